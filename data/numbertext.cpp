@@ -1,0 +1,218 @@
+#include "numbertext.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kalvor {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+bool isShowable(long double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kMaxShownMagnitude;
+}
+
+std::string formatLeak(long double value, std::string_view separator)
+{
+    constexpr int kDecimals = 7;
+    constexpr int kSignificant = 18;
+    if (!std::isfinite(value))
+        return {};
+
+    // "d.ddddddddddddddddde+xx": the decimal digits that an x87 value carries.
+    char sci[64];
+    const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                         std::chars_format::scientific, kSignificant - 1);
+    if (ec != std::errc())
+        return {};
+    char digits[kSignificant];
+    digits[0] = sci[0];
+    for (int i = 1; i < kSignificant; ++i)
+        digits[i] = sci[i + 1];
+    int exponent = 0;
+    std::from_chars(sci + kSignificant + 2 + (sci[kSignificant + 2] == '+'), end, exponent);
+
+    // Places from 10^top down to 10^-7, one character each.
+    const int top = exponent > 0 ? exponent : 0;
+    std::string places(static_cast<size_t>(top + 1 + kDecimals), '0');
+    for (int i = 0; i < kSignificant; ++i) {
+        const int place = exponent - i;
+        if (place >= -kDecimals && place <= top)
+            places[static_cast<size_t>(top - place)] = digits[i];
+    }
+    const int roundingDigit = exponent + kDecimals + 1;
+    if (roundingDigit >= 0 && roundingDigit < kSignificant && digits[roundingDigit] >= '5') {
+        size_t i = places.size();
+        while (i > 0 && places[i - 1] == '9')
+            places[--i] = '0';
+        if (i == 0)
+            places.insert(places.begin(), '1');
+        else
+            ++places[i - 1];
+    }
+
+    const size_t integerLength = places.size() - kDecimals;
+    size_t firstInteger = 0;
+    while (firstInteger + 1 < integerLength && places[firstInteger] == '0')
+        ++firstInteger;
+    size_t fractionLength = kDecimals;
+    while (fractionLength > 0 && places[integerLength + fractionLength - 1] == '0')
+        --fractionLength;
+
+    std::string text;
+    const bool zero = fractionLength == 0 && integerLength - firstInteger == 1 &&
+                      places[firstInteger] == '0';
+    if (std::signbit(value) && !zero)
+        text += '-';
+    text.append(places, firstInteger, integerLength - firstInteger);
+    if (fractionLength > 0) {
+        text += separator;
+        text.append(places, integerLength, fractionLength);
+    }
+    return text;
+}
+
+std::string formatStored(double value, std::string_view separator)
+{
+    constexpr int kSignificant = 15;
+    if (!std::isfinite(value))
+        return {};
+    if (value == 0)
+        return "0";
+
+    char sci[64];
+    const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                         std::chars_format::scientific, kSignificant - 1);
+    if (ec != std::errc())
+        return {};
+    std::string digits(1, sci[0]);
+    digits.append(sci + 2, sci + 1 + kSignificant);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int exponent = 0;
+    const char *exponentText = sci + kSignificant + 2;
+    std::from_chars(exponentText + (*exponentText == '+'), end, exponent);
+
+    std::string text = value < 0 ? "-" : "";
+    const int digitCount = static_cast<int>(digits.size());
+    if (exponent >= 0) {
+        const int integerDigits = exponent + 1;
+        if (digitCount <= integerDigits) {
+            text += digits;
+            text.append(static_cast<size_t>(integerDigits - digitCount), '0');
+        } else {
+            text.append(digits, 0, static_cast<size_t>(integerDigits));
+            text += separator;
+            text.append(digits, static_cast<size_t>(integerDigits));
+        }
+    } else {
+        text += '0';
+        text += separator;
+        text.append(static_cast<size_t>(-exponent - 1), '0');
+        text += digits;
+    }
+    return text;
+}
+
+std::optional<double> parseNumber(std::string_view text, std::string_view separator)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+
+    // Rewritten in the notation that std::from_chars reads: "-", digits, ".", exponent.
+    std::string plain;
+    plain.reserve(end - begin);
+    size_t i = begin;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-')
+            plain += '-';
+        ++i;
+    }
+    bool separatorSeen = false;
+    bool mantissaDigit = false;
+    while (i < end) {
+        if (isDigit(text[i])) {
+            plain += text[i++];
+            mantissaDigit = true;
+        } else if (!separator.empty() && !separatorSeen && text.substr(i).starts_with(separator)) {
+            plain += '.';
+            separatorSeen = true;
+            i += separator.size();
+        } else {
+            break;
+        }
+    }
+    if (!mantissaDigit)
+        return std::nullopt;
+    if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+        plain += 'e';
+        ++i;
+        if (i < end && (text[i] == '+' || text[i] == '-'))
+            plain += text[i++];
+        bool exponentDigit = false;
+        while (i < end && isDigit(text[i])) {
+            plain += text[i++];
+            exponentDigit = true;
+        }
+        if (!exponentDigit)
+            return std::nullopt;
+    }
+    if (i != end)
+        return std::nullopt;
+
+    const char *first = plain.data();
+    const char *last = first + plain.size();
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc::result_out_of_range) {
+        // Tell an underflow (a value that is 0 for all purposes) from an overflow.
+        long double wide = 0;
+        auto [widePtr, wideEc] = std::from_chars(first, last, wide);
+        if (wideEc != std::errc() || widePtr != last || std::fabs(wide) >= 1)
+            return std::nullopt;
+        value = static_cast<double>(wide);
+        ptr = widePtr;
+        ec = std::errc();
+    }
+    if (ec != std::errc() || ptr != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string ClearChars(std::string_view text, std::string_view separator)
+{
+    std::string result;
+    result.reserve(text.size() + 2);
+    bool separatorKept = false;
+    for (size_t i = 0; i < text.size();) {
+        if (isDigit(text[i])) {
+            result += text[i++];
+        } else if (!separator.empty() && text.substr(i).starts_with(separator)) {
+            if (!separatorKept)
+                result += separator;
+            separatorKept = true;
+            i += separator.size();
+        } else {
+            ++i;
+        }
+    }
+    if (separatorKept) {
+        if (std::string_view(result).starts_with(separator))
+            result.insert(0, 1, '0');
+        if (std::string_view(result).ends_with(separator))
+            result += '0';
+    }
+    return result;
+}
+
+} // namespace kalvor

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Number text as the user types and reads it. Every function takes the decimal separator of the
+// user's regional settings ("." or "," as a rule; any UTF-8 sequence works) as a parameter, so
+// that nothing here depends on the process locale.
+namespace kalvor {
+
+// Largest magnitude that the leak pattern shows: beyond it the plain pattern would show digits
+// that the number does not have.
+inline constexpr long double kMaxShownMagnitude = 1e18L;
+
+// True when formatLeak can show the value: finite and below kMaxShownMagnitude.
+bool isShowable(long double value);
+
+// The pattern "0.#######": at least one integer digit, at most seven decimals rounded half away
+// from zero, trailing zeros and a bare separator dropped, no grouping. The value is first taken
+// to 18 significant digits, as x87 extended values are. A result that rounds to zero is "0".
+// Returns an empty string for infinity or NaN.
+std::string formatLeak(long double value, std::string_view separator);
+
+// A stored value as the editors show it after loading: the shortest text of at most 15
+// significant digits, always in plain notation (0.00005, never 5E-5).
+std::string formatStored(double value, std::string_view separator);
+
+// Parses a number in the locale notation: optional blanks around it, an optional sign, digits
+// with at most one separator, an optional exponent. No digit grouping, no "inf" or "nan".
+// Values too small for a double become 0; values too large for one are refused.
+std::optional<double> parseNumber(std::string_view text, std::string_view separator);
+
+// Cleans a typed number: keeps the digits 0-9 and the first separator, drops everything else
+// (signs included) and completes a separator at either end with "0".
+std::string ClearChars(std::string_view text, std::string_view separator);
+
+} // namespace kalvor

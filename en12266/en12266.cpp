@@ -1,0 +1,37 @@
+#include "en12266.h"
+
+#include <cmath>
+
+#include "data/numbertext.h"
+
+namespace kalvor::en12266 {
+
+CalcStatus CalculateResults(int rateIndex, int mediumIndex, std::string_view dnText,
+                            std::string_view separator, Fields &fields)
+{
+    if (mediumIndex == kNoMedium)
+        return {MessageId::CalculateResults, {}};
+
+    const std::optional<double> typed = parseNumber(dnText, separator);
+    if (!typed)
+        return {MessageId::InvalidNumber, std::string(dnText)};
+    const long double dn = fields.UseMM ? *typed : kMillimetresPerInch * *typed;
+    if (!std::isfinite(static_cast<double>(dn)))
+        return {MessageId::ResultTooLarge, {}};
+    fields.DN = static_cast<double>(dn);
+
+    // A rate outside the list has no factor; the last one stays.
+    if (rateIndex >= 0 && rateIndex < kRateCount) {
+        const auto &factors = mediumIndex == kLiquidMedium ? kLiquidFactors : kGasFactors;
+        fields.Factor = factors[static_cast<size_t>(rateIndex)];
+    }
+
+    // mm³/s per mm × mm = mm³/s; × 3600 s/h = mm³/h; ÷ 10⁹ mm³/m³ = m³/h.
+    const long double leak = static_cast<long double>(fields.DN) * fields.Factor * 3600 / 1e9L;
+    if (!isShowable(static_cast<double>(leak)))
+        return {MessageId::ResultTooLarge, {}};
+    fields.Leak = static_cast<double>(leak);
+    return {};
+}
+
+} // namespace kalvor::en12266

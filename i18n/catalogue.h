@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+// The texts that the translator writes into the four screens, in English and German, in the
+// order in which they are assigned. Plain data: the windows and the command line share it.
+namespace kalvor {
+
+enum class Language { English, German };
+
+// "EN" or "DE", exactly; any other code (lower case, padded, empty) is no language.
+std::optional<Language> languageFromCode(std::string_view code);
+
+enum class Screen { Main, Settings, Standard12266, Standard60534_4 };
+
+struct CatalogueEntry
+{
+    Screen screen;
+    std::string_view target; // object name of a control, or the name of a message field
+    int index;               // grid column or combo entry; -1 for the target itself
+    std::string_view english;
+    std::string_view german;
+
+    std::string_view text(Language language) const
+    {
+        return language == Language::German ? german : english;
+    }
+};
+
+inline constexpr int kCatalogueSize = 108;
+extern const std::array<CatalogueEntry, kCatalogueSize> kCatalogue;
+
+// The entry of a target; nullptr when the catalogue has none.
+const CatalogueEntry *findCatalogueEntry(Screen screen, std::string_view target, int index = -1);
+
+} // namespace kalvor

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "catalogue.h"
+
+// What a calculation reports when it cannot give a result. The calculations return a code; the
+// windows show the current text of the message field that the code names, the command line the
+// English text.
+namespace kalvor {
+
+enum class MessageId {
+    None,
+    // Message fields of the calculator windows.
+    CalculateResults, // EN 12266: no test medium selected
+    CommonAll1,
+    CommonAll2,
+    CommonAll3,
+    CommonAll4,
+    Common1_4_1,
+    Common1_4_2,
+    Common1_4_3,
+    Common1_4_4,
+    Common1_4_5,
+    Common1_4_6,
+    Liquid1,
+    Liquid2,
+    Liquid3,
+    Liquid4,
+    Liquid5,
+    Liquid6,
+    Liquid7,
+    Common5,
+    // Inputs that leave a formula without a value.
+    InvalidNumber, // the subject is the text that did not parse
+    ZeroInletPressure,
+    ZeroXT,
+    ZeroMolarMass,
+    ZeroGasTemperature,
+    ZeroCompressibility,
+    NegativeGasRoot,
+    ZeroCriticalPressure,
+    NegativeVapourRatio,
+    ZeroLiquidDensity,
+    NegativeLiquidRoot,
+    ResultTooLarge,
+};
+
+// A run's outcome: MessageId::None when it gave a result.
+struct CalcStatus
+{
+    MessageId message = MessageId::None;
+    std::string subject; // the offending text, for InvalidNumber
+
+    bool ok() const { return message == MessageId::None; }
+};
+
+// The message field that shows the message ("Message_CommonAll1"); empty for the messages that
+// have no field of their own.
+std::string_view messageField(MessageId id);
+
+// The text in a language, with the subject put in where the message names it.
+std::string messageText(MessageId id, Language language, std::string_view subject = {});
+
+} // namespace kalvor

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/interpolation.h"
+#include "data/schema.h"
+#include "i18n/messages.h"
+
+// The IEC 60534-4 seat leakage limits of the thirteen leak cases. Flow Q and classes II to IV-S1
+// take a fraction of the valve's flow capacity from the turbulent-flow sizing equations of
+// IEC 60534-2-1; class V follows from the seat diameter, class VI for gas from the seat table.
+namespace kalvor::iec60534 {
+
+enum class LeakCase {
+    GasFlowQ,
+    GasII,
+    GasIII,
+    GasIV,
+    GasIVS1,
+    GasV,
+    GasVI,
+    LiquidFlowQ,
+    LiquidII,
+    LiquidIII,
+    LiquidIV,
+    LiquidIVS1,
+    LiquidV,
+};
+inline constexpr int kLeakCaseCount = 13;
+
+bool isGasCase(LeakCase leakCase);
+
+// The calculator's working values, in declaration order. All are doubles that keep their values
+// between runs; a run overwrites those it reaches.
+enum class Field {
+    PConvert,
+    KVSConvert,
+    LConvert,
+    KVSValue,
+    SeatDia,
+    ChiValue,
+    ChiSizing,
+    ChiT,
+    PV,
+    Factor,
+    Leak,
+    Flow,
+    YValue,
+    FL,
+    FF,
+    XT,
+    N1,
+    Ro0,
+    Ro1,
+    P1,
+    P2,
+    DeltaP,
+    DeltaPChocked,
+    DeltaPSizing,
+    N9,
+    FP,
+    T1,
+    Z1,
+    M,
+};
+inline constexpr int kFieldCount = 29;
+
+std::string_view fieldName(Field field);
+
+struct Fields
+{
+    std::array<double, kFieldCount> values{};
+
+    double &operator[](Field field) { return values[static_cast<size_t>(field)]; }
+    double operator[](Field field) const { return values[static_cast<size_t>(field)]; }
+};
+
+// The texts of the form's input editors. An empty xT or FL is filled with its default (0.7, 0.9)
+// by the run that needs it, and the editor keeps that text.
+struct Inputs
+{
+    std::string pin;
+    std::string pout;
+    std::string kvs;
+    std::string seat;
+    std::string xt;
+    std::string fl;
+};
+
+// What a run reads from the configuration.
+struct Configuration
+{
+    bool usePsi = false;
+    bool useInch = false;
+    bool useCv = false;
+    SettingsTexts editors; // the settings editors' current texts
+    SettingsTexts stored;  // the stored settings row as text; OtherPamb, LiquidPv, LiquidPc
+    std::vector<TablePoint> seatTable; // SeatDia to Factor
+};
+
+struct RunResult
+{
+    CalcStatus status;
+    bool computed = false;         // Leak holds the result of this run
+    std::bitset<kFieldCount> written; // fields this run set
+    std::optional<bool> choked;    // for the flow cases: the flow is choked
+};
+
+// Runs one leak case; an index outside the thirteen cases does nothing. A failed run leaves Leak
+// as it was; the fields that the steps before the failure computed keep their new values.
+RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuration &configuration,
+                           std::string_view separator, Fields &fields);
+
+} // namespace kalvor::iec60534

@@ -1,0 +1,246 @@
+// leakcalc end to end: results, every failing check, usage errors and the JSON report.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/commandline.h"
+
+namespace {
+
+struct Outcome
+{
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome leakcalc(std::vector<std::string_view> args)
+{
+    Outcome outcome;
+    outcome.code = kalvor::cli::run(args, outcome.out, outcome.err);
+    return outcome;
+}
+
+struct Case
+{
+    std::vector<std::string_view> args;
+    const char *expected; // standard output on success, standard error on an input problem
+};
+
+} // namespace
+
+TEST(Leakcalc, PrintsTheLimitInTheUnit)
+{
+    const Case cases[] = {
+        {{"en12266", "--rate", "D", "--dn", "50", "--medium", "gas"}, "0.0054\n"},
+        {{"en12266", "--rate", "D", "--dn", "50", "--medium", "gas", "--unit", "l/min"},
+         "0.09\n"},
+        {{"en12266", "--rate=G", "--dn=2", "--medium=gas", "--inch"}, "1.09728\n"},
+        {{"en12266", "--rate", "B", "--dn", "10", "--medium", "liquid", "--unit", "mm3/sec"},
+         "0.1\n"},
+        {{"en12266", "--rate", "D", "--dn", "-5 0 mm", "--medium", "gas"}, "0.0054\n"},
+        {{"iec60534", "--case", "gas-flow-q", "--pin", "3.5", "--pout", "0", "--kv", "10"},
+         "715.8105398\n"},
+        {{"iec60534", "--case", "1", "--pin", "3.5", "--pout", "0", "--kv", "10"},
+         "3.5790527\n"},
+        {{"iec60534", "--case", "gas-iv-s1", "--pin", "3.5", "--pout", "0", "--kv", "10",
+          "--xt", ""},
+         "0.0035791\n"},
+        {{"iec60534", "--case", "liquid-flow-q", "--pin", "6", "--pout", "0", "--kv", "10"},
+         "23.7961998\n"},
+        {{"iec60534", "--case", "gas-v", "--seat", "2", "--inch"}, "0.0005486\n"},
+        {{"iec60534", "--case", "gas-vi", "--pin", "4", "--pout", "0", "--seat", "50"},
+         "0.0000324\n"},
+        {{"iec60534", "--case", "liquid-v", "--pin", "4", "--pout", "0", "--seat", "50", "--unit",
+          "ml/min"},
+         "0.06\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "50", "--pout", "0", "--kv", "10", "--psi",
+          "--set", "OtherPamb=14.7"},
+         "3.5402349\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3.5", "--pout", "0", "--kv", "10", "--set",
+          "USECV=true"},
+         "3.094449\n"},
+        {{"convert", "--leak", "0.0054", "--unit", "Bubbles/min"}, "600\n"},
+        {{"convert", "--leak", "21.6", "--unit", "gal/min"}, "95.10192\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, 0) << c.args[0] << ' ' << outcome.err;
+        EXPECT_EQ(outcome.out, c.expected) << c.args[0] << ' ' << c.args[2];
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST(Leakcalc, ReportsEachFailingCheckInEnglish)
+{
+    const Case cases[] = {
+        {{"en12266", "--rate", "D", "--dn", "50"}, "Please select Test Medium\n"},
+        {{"en12266", "--rate", "D", "--medium", "gas"},
+         "'' is not a valid floating point value\n"},
+        {{"iec60534", "--case", "gas-ii"}, "P in is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3"}, "P out is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "2", "--pout", "3"}, "P in < P out.\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0", "--set", "OtherPamb="},
+         "Pamb in Other Settings is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0", "--set", "OtherN9="},
+         "N9 in Other Settings is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0", "--set", "OtherFp="},
+         "FP in Other Settings is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0", "--set", "GasT1="},
+         "T1 in Gas Settings is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0", "--set", "GasZ1="},
+         "Z1 in Gas Settings is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0", "--set", "GasM="},
+         "M in Gas Settings is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0"}, "KVS is empty\n"},
+        {{"iec60534", "--case", "liquid-ii", "--pin", "3", "--pout", "0"}, "KVS is empty\n"},
+        {{"iec60534", "--case", "liquid-ii", "--pin", "3", "--pout", "0", "--kv", "1", "--set",
+          "OtherN1="},
+         "N1 is Other Settings is empty\n"},
+        {{"iec60534", "--case", "liquid-ii", "--pin", "3", "--pout", "0", "--kv", "1", "--set",
+          "OtherFp="},
+         "FP in Other Settings is empty\n"},
+        {{"iec60534", "--case", "liquid-ii", "--pin", "3", "--pout", "0", "--kv", "1", "--set",
+          "LiquidPc="},
+         "Pc in Liquid Settings is empty\n"},
+        {{"iec60534", "--case", "liquid-ii", "--pin", "3", "--pout", "0", "--kv", "1", "--set",
+          "LiquidPv="},
+         "Pv in Liquid Settings is empty\n"},
+        {{"iec60534", "--case", "liquid-ii", "--pin", "3", "--pout", "0", "--kv", "1", "--set",
+          "LiquidP0="},
+         "P0 in Liquid Settings is empty\n"},
+        {{"iec60534", "--case", "liquid-ii", "--pin", "3", "--pout", "0", "--kv", "1", "--set",
+          "LiquidP1="},
+         "P1 in Liquid Settings is empty\n"},
+        {{"iec60534", "--case", "gas-v"}, "Seat is empty\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0", "--kv", "1", "--set",
+          "GasM=0"},
+         "M in Gas Settings must not be 0\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0", "--kv", "1", "--set",
+          "GasT1=warm"},
+         "'warm' is not a valid floating point value\n"},
+        {{"iec60534", "--case", "gas-v", "--seat", "999999999999999999999999"},
+         "The result is too large to show\n"},
+        {{"convert", "--leak", "nan"}, "'nan' is not a valid floating point value\n"},
+        {{"convert", "--leak", "1e17", "--unit", "mm3/sec"}, "The result is too large to show\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, 1) << c.expected;
+        EXPECT_EQ(outcome.err, c.expected);
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(Leakcalc, RefusesMisuseWithUsage)
+{
+    const std::vector<std::vector<std::string_view>> cases = {
+        {},
+        {"calculate"},
+        {"en12266", "--rate", "H", "--dn", "50", "--medium", "gas"},
+        {"en12266", "--rate", "d", "--dn", "50", "--medium", "gas"},
+        {"en12266", "--dn", "50", "--medium", "gas"},
+        {"en12266", "--rate", "D", "--dn", "50", "--medium", "water"},
+        {"en12266", "--rate", "D", "--dn"},
+        {"en12266", "--rate", "D", "--dn", "50", "--medium", "gas", "--unit", "furlongs"},
+        {"en12266", "--rate", "D", "--dn", "50", "--medium", "gas", "--psi"},
+        {"en12266", "--rate", "D", "50"},
+        {"iec60534", "--pin", "3"},
+        {"iec60534", "--case", "13"},
+        {"iec60534", "--case", "gas-vii"},
+        {"iec60534", "--case", "gas-ii", "--set", "Nothing=1"},
+        {"iec60534", "--case", "gas-ii", "--set", "GasT1"},
+        {"iec60534", "--case", "gas-ii", "--set", "USEPSI=maybe"},
+        {"iec60534", "--case", "gas-ii", "--json=yes"},
+        {"convert", "--unit", "l/h"},
+        {"units", "--json"},
+    };
+    for (const auto &args : cases) {
+        const Outcome outcome = leakcalc(args);
+        EXPECT_EQ(outcome.code, 2) << (args.empty() ? "" : args.back());
+        EXPECT_NE(outcome.err.find("usage: leakcalc"), std::string::npos);
+        EXPECT_EQ(outcome.out, "");
+    }
+    const Outcome help = leakcalc({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: leakcalc"), std::string::npos);
+}
+
+TEST(Leakcalc, ListsTheUnits)
+{
+    const Outcome outcome = leakcalc({"units"});
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.out, "m³/h\nl/h\nl/min\nl/sec\nml/min\nsccm\nml/sec\nmm³/sec\n"
+                           "Bubbles/min\ngal/h\ngal/min\n");
+}
+
+TEST(Leakcalc, JsonShowsTheCalculationStepByStep)
+{
+    const Outcome gas = leakcalc({"iec60534", "--case", "gas-ii", "--pin", "3.5", "--pout", "0",
+                                  "--kv", "10", "--unit", "l/h", "--json"});
+    ASSERT_EQ(gas.code, 0) << gas.err;
+    for (const char *part :
+         {"{\"ok\":true,", "\"case\":1,", "\"caseText\":\"Gas - Leak Class II\"",
+          "\"xt\":\"0.7\"", "\"P1\":4.51325,", "\"ChiSizing\":0.7,", "\"YValue\":0.6666666666666666",
+          "\"Factor\":0.005,", "\"FF\":null", "\"choked\":true", "\"leakText\":\"3.5790527\"",
+          "\"unit\":\"l/h\"", "\"convertedText\":\"3579.0526989\"", "\"GasT1\":\"288.6\""})
+        EXPECT_NE(gas.out.find(part), std::string::npos) << part << "\n" << gas.out;
+    EXPECT_EQ(gas.out.back(), '\n');
+    EXPECT_EQ(gas.out.find('\n'), gas.out.size() - 1); // one line
+
+    const Outcome failed = leakcalc({"iec60534", "--case", "liquid-ii", "--pin", "2", "--pout",
+                                     "3", "--json"});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.err, "P in < P out.\n");
+    for (const char *part : {"{\"ok\":false,", "\"error\":\"P in < P out.\"",
+                             "\"messageField\":\"Message_CommonAll3\"", "\"leak\":null"})
+        EXPECT_NE(failed.out.find(part), std::string::npos) << part << "\n" << failed.out;
+
+    const Outcome en = leakcalc({"en12266", "--rate", "D", "--dn", "50\"\x01\xff", "--medium",
+                                 "gas", "--json"});
+    ASSERT_EQ(en.code, 0);
+    for (const char *part : {"\"dn\":\"50\"", "\"DN\":50,", "\"Factor\":30,", "\"leak\":0.0054,"})
+        EXPECT_NE(en.out.find(part), std::string::npos) << part << "\n" << en.out;
+}
+
+TEST(Leakcalc, JsonEscapesWhatItEchoes)
+{
+    const Outcome outcome = leakcalc({"iec60534", "--case", "gas-ii", "--pin", "3", "--pout",
+                                      "0", "--kv", "1", "--set", "GasName=\"A\\r\"\n\xff",
+                                      "--json"});
+    ASSERT_EQ(outcome.code, 0);
+    EXPECT_NE(outcome.out.find("\"GasName\":\"\\\"A\\\\r\\\"\\u000a\\ufffd\""),
+              std::string::npos)
+        << outcome.out;
+}
+
+TEST(Leakcalc, RunsAsAProgram)
+{
+    const struct
+    {
+        const char *arguments;
+        int code;
+        const char *out;
+    } cases[] = {
+        {"en12266 --rate D --dn 50 --medium gas --unit l/h", 0, "5.4\n"},
+        {"iec60534 --case gas-ii 2>/dev/null", 1, ""},
+        {"iec60534 --case 99 2>/dev/null", 2, ""},
+    };
+    for (const auto &c : cases) {
+        const std::string command = std::string(LEAKCALC_PATH) + " " + c.arguments;
+        FILE *pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[256];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.arguments;
+        EXPECT_EQ(out, c.out) << c.arguments;
+    }
+}
