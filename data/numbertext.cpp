@@ -18,16 +18,17 @@ bool isShowable(long double value)
     return std::isfinite(value) && std::fabs(value) < kMaxShownMagnitude;
 }
 
-std::string formatLeak(long double value, std::string_view separator)
-{
-    constexpr int kDecimals = 7;
-    constexpr int kSignificant = 18;
-    if (!std::isfinite(value))
-        return {};
+namespace {
 
-    // "d.ddddddddddddddddde+xx": the decimal digits that an x87 value carries.
+constexpr int kLeakDecimals = 7;
+
+// The magnitude in units of 10^-7, rounded: exact for every value, at the cost of printing it to
+// the 18 significant digits that an x87 value carries first.
+std::string leakPlacesExact(long double magnitude)
+{
+    constexpr int kSignificant = 18;
     char sci[64];
-    const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+    const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, magnitude,
                                          std::chars_format::scientific, kSignificant - 1);
     if (ec != std::errc())
         return {};
@@ -36,17 +37,18 @@ std::string formatLeak(long double value, std::string_view separator)
     for (int i = 1; i < kSignificant; ++i)
         digits[i] = sci[i + 1];
     int exponent = 0;
-    std::from_chars(sci + kSignificant + 2 + (sci[kSignificant + 2] == '+'), end, exponent);
+    const char *exponentText = sci + kSignificant + 2;
+    std::from_chars(exponentText + (*exponentText == '+'), end, exponent);
 
     // Places from 10^top down to 10^-7, one character each.
     const int top = exponent > 0 ? exponent : 0;
-    std::string places(static_cast<size_t>(top + 1 + kDecimals), '0');
+    std::string places(static_cast<size_t>(top + 1 + kLeakDecimals), '0');
     for (int i = 0; i < kSignificant; ++i) {
         const int place = exponent - i;
-        if (place >= -kDecimals && place <= top)
+        if (place >= -kLeakDecimals && place <= top)
             places[static_cast<size_t>(top - place)] = digits[i];
     }
-    const int roundingDigit = exponent + kDecimals + 1;
+    const int roundingDigit = exponent + kLeakDecimals + 1;
     if (roundingDigit >= 0 && roundingDigit < kSignificant && digits[roundingDigit] >= '5') {
         size_t i = places.size();
         while (i > 0 && places[i - 1] == '9')
@@ -56,12 +58,43 @@ std::string formatLeak(long double value, std::string_view separator)
         else
             ++places[i - 1];
     }
+    return places;
+}
 
-    const size_t integerLength = places.size() - kDecimals;
+// The same in integer arithmetic, for the common case where the rounding is beyond doubt: the
+// value times 10^7 lies clear of a half, further than both the product's rounding error and the
+// 18-digit step could move it.
+std::optional<std::string> leakPlacesFast(long double magnitude)
+{
+    if (!(magnitude < 1e9L))
+        return std::nullopt;
+    const long double scaled = magnitude * 1e7L;
+    const long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5L) <= scaled * 1e-16L)
+        return std::nullopt;
+    const auto rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5L ? 1 : 0);
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded);
+    std::string places(buffer, end);
+    if (places.size() < kLeakDecimals + 1)
+        places.insert(0, kLeakDecimals + 1 - places.size(), '0');
+    return places;
+}
+
+} // namespace
+
+namespace {
+
+std::string leakText(long double value, const std::string &places, std::string_view separator)
+{
+    if (places.empty())
+        return {};
+    const size_t integerLength = places.size() - kLeakDecimals;
     size_t firstInteger = 0;
     while (firstInteger + 1 < integerLength && places[firstInteger] == '0')
         ++firstInteger;
-    size_t fractionLength = kDecimals;
+    size_t fractionLength = kLeakDecimals;
     while (fractionLength > 0 && places[integerLength + fractionLength - 1] == '0')
         --fractionLength;
 
@@ -77,6 +110,29 @@ std::string formatLeak(long double value, std::string_view separator)
     }
     return text;
 }
+
+} // namespace
+
+std::string formatLeak(long double value, std::string_view separator)
+{
+    if (!std::isfinite(value))
+        return {};
+    const long double magnitude = std::fabs(value);
+    if (std::optional<std::string> fast = leakPlacesFast(magnitude))
+        return leakText(value, *fast, separator);
+    return leakText(value, leakPlacesExact(magnitude), separator);
+}
+
+namespace detail {
+
+std::string formatLeakExact(long double value, std::string_view separator)
+{
+    if (!std::isfinite(value))
+        return {};
+    return leakText(value, leakPlacesExact(std::fabs(value)), separator);
+}
+
+} // namespace detail
 
 std::string formatStored(double value, std::string_view separator)
 {

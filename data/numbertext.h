@@ -22,6 +22,11 @@ bool isShowable(long double value);
 // Returns an empty string for infinity or NaN.
 std::string formatLeak(long double value, std::string_view separator);
 
+namespace detail {
+// formatLeak without its fast path, to check the two against each other.
+std::string formatLeakExact(long double value, std::string_view separator);
+} // namespace detail
+
 // A stored value as the editors show it after loading: the shortest text of at most 15
 // significant digits, always in plain notation (0.00005, never 5E-5).
 std::string formatStored(double value, std::string_view separator);

@@ -1,6 +1,7 @@
 // Number text (cleaning, parsing, both display formats) and the seat-table interpolation.
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,26 @@ TEST(FormatLeak, RoundsTheEighteenDigitValue)
     // digits it is the tie 0.00000015, which rounds up.
     EXPECT_EQ(formatLeak(0.0000001499999999999999999L, "."), "0.0000002");
     EXPECT_EQ(formatLeak(0.00000014999999999L, "."), "0.0000001");
+}
+
+TEST(FormatLeak, FastPathAgreesWithTheExactOne)
+{
+    // Random magnitudes, and values right at and around halves of the seventh decimal.
+    std::mt19937_64 random(12266);
+    std::uniform_real_distribution<double> exponent(-12, 12);
+    std::vector<long double> values;
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(std::pow(10.0L, exponent(random)) * (i % 2 ? 1 : -1));
+    for (long long k = 0; k < 20000; ++k) {
+        const long double half = (static_cast<long double>(k * 7919 % 10000000) + 0.5L) / 1e7L;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0L));
+        values.push_back(std::nextafter(half, 1.0L));
+        values.push_back(static_cast<double>(half) * 1000);
+    }
+    for (long double value : values)
+        ASSERT_EQ(formatLeak(value, "."), detail::formatLeakExact(value, "."))
+            << static_cast<double>(value);
 }
 
 TEST(FormatLeak, ShowsNothingForValuesWithoutDigits)
