@@ -1,0 +1,154 @@
+#include "FMain.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/clickablelabel.h"
+#include "data/FData.h"
+#include "en12266/FStndard12266.h"
+#include "i18n/FSelectLanguage.h"
+#include "iec60534/FStndard60534_4.h"
+#include "settings/FSettings.h"
+
+namespace kalvor {
+
+TFormMain::TFormMain(QWidget *parent)
+    : PhoneForm(QStringLiteral("FormMain"), QStringLiteral("Kalvor GmbH Leak Calulator"), parent)
+{
+    auto *decoration = new QLabel(this);
+    decoration->setObjectName(QStringLiteral("Image1"));
+    decoration->setPixmap(QPixmap(QStringLiteral(":/images/decoration.png")));
+    decoration->setAlignment(Qt::AlignCenter);
+    decoration->setGeometry(8, 152, 320 - 16, 265);
+
+    LName = new QLabel(QStringLiteral("LEAK Calculator"), this);
+    LName->setObjectName(QStringLiteral("LName"));
+    LName->setProperty("role", "title");
+    LName->setAlignment(Qt::AlignCenter);
+    LName->setGeometry(0, 41, kWidth, 34);
+
+    LSelectStandard = new QLabel(QStringLiteral("Select Standard"), this);
+    LSelectStandard->setObjectName(QStringLiteral("LSelectStandard"));
+    LSelectStandard->setProperty("role", "subtitle");
+    LSelectStandard->setAlignment(Qt::AlignCenter);
+    LSelectStandard->setGeometry(0, 75, kWidth, 38);
+
+    BStandard60534_4 = new QPushButton(QStringLiteral("60534-4"), this);
+    BStandard60534_4->setObjectName(QStringLiteral("BStandard60534_4"));
+    BStandard60534_4->setProperty("role", "roundedbutton");
+    BStandard60534_4->setGeometry(32, 113, 257, 28);
+    BStandard12266 = new QPushButton(QStringLiteral("12266"), this);
+    BStandard12266->setObjectName(QStringLiteral("BStandard12266"));
+    BStandard12266->setProperty("role", "roundedbutton");
+    BStandard12266->setGeometry(32, 152, 257, 28);
+
+    auto *panel = new ClickableFrame(this);
+    panel->setObjectName(QStringLiteral("PanelBottom"));
+    panel->setGeometry(0, kHeight - 68, kWidth, 68);
+    panel->setCursor(Qt::PointingHandCursor);
+    panel->setAccessibleName(QStringLiteral("Kalvor GmbH"));
+
+    auto *gear = new ClickableLabel(panel);
+    gear->setObjectName(QStringLiteral("BSettings"));
+    gear->setPixmap(QPixmap(QStringLiteral(":/images/gear.png")));
+    gear->setAlignment(Qt::AlignCenter);
+    gear->setGeometry(3, 1, 72, 66);
+    gear->setAccessibleName(QStringLiteral("Settings"));
+
+    auto *logo = new ClickableLabel(panel);
+    logo->setObjectName(QStringLiteral("ImageLogo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+    logo->setGeometry(kWidth - 209 - 7, 10, 209, 50);
+    logo->setCursor(Qt::PointingHandCursor);
+    logo->setAccessibleName(QStringLiteral("Kalvor GmbH"));
+
+    connect(BStandard60534_4, &QPushButton::clicked, this, &TFormMain::BStandard60534_4Click);
+    connect(BStandard12266, &QPushButton::clicked, this, &TFormMain::BStandard12266Click);
+    connect(gear, &ClickableLabel::clicked, this, &TFormMain::BSettingsClick);
+    connect(logo, &ClickableLabel::clicked, this, &TFormMain::ImageLogoClick);
+    connect(panel, &ClickableFrame::clicked, this, &TFormMain::ImageLogoClick);
+}
+
+void TFormMain::attach(TDMData *data, TFormSelectLanguage *selectLanguage,
+                       TFormSettings *settings, TFormStandard12266 *standard12266,
+                       TFormStandard60534_4 *standard60534_4)
+{
+    m_data = data;
+    m_selectLanguage = selectLanguage;
+    m_settings = settings;
+    m_standard12266 = standard12266;
+    m_standard60534_4 = standard60534_4;
+}
+
+bool TFormMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return PhoneForm::event(event);
+}
+
+// Showing counts as an activation too: without a window manager the window is never activated.
+void TFormMain::showEvent(QShowEvent *event)
+{
+    PhoneForm::showEvent(event);
+    FormActivate();
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program.
+    event->accept();
+    emit closed();
+}
+
+void TFormMain::FormActivate()
+{
+    if (!m_data || !m_selectLanguage)
+        return;
+    if (m_data->TableSettings()->asBoolean(QStringLiteral("FirstRun"))) {
+        m_selectLanguage->show();
+        m_selectLanguage->raise();
+        m_selectLanguage->activateWindow();
+    }
+}
+
+void TFormMain::BStandard60534_4Click()
+{
+    if (!m_standard60534_4)
+        return;
+    m_standard60534_4->showFirstPage();
+    m_standard60534_4->show();
+    m_standard60534_4->raise();
+    m_standard60534_4->activateWindow();
+}
+
+void TFormMain::BStandard12266Click()
+{
+    if (!m_standard12266)
+        return;
+    m_standard12266->show();
+    m_standard12266->raise();
+    m_standard12266->activateWindow();
+}
+
+void TFormMain::BSettingsClick()
+{
+    if (!m_settings)
+        return;
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+    m_data->TableSettings()->edit();
+}
+
+void TFormMain::ImageLogoClick()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerSite)));
+}
+
+} // namespace kalvor

@@ -1,0 +1,88 @@
+#include "listrow.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace kalvor {
+
+ListRow::ListRow(const QString &objectName, const QString &text, QWidget *control, QWidget *parent)
+    : QFrame(parent), m_text(new QLabel(text, this)), m_chevron(new QLabel(QStringLiteral("›"), this)),
+      m_control(control)
+{
+    setObjectName(objectName);
+    setProperty("role", "row");
+    setFixedHeight(44);
+    m_text->setProperty("role", "rowText");
+    m_chevron->setProperty("role", "chevron");
+    m_chevron->hide();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 0, 10, 0);
+    layout->setSpacing(6);
+    layout->addWidget(m_text, 1);
+    if (m_control) {
+        m_control->setParent(this);
+        layout->addWidget(m_control, 0, Qt::AlignVCenter | Qt::AlignRight);
+    }
+    layout->addWidget(m_chevron);
+    nameControl();
+}
+
+QString ListRow::text() const { return m_text->text(); }
+
+void ListRow::setText(const QString &text)
+{
+    m_text->setText(text);
+    nameControl();
+}
+
+void ListRow::setChevron(bool shown)
+{
+    m_chevron->setVisible(shown);
+    setClickable(shown);
+}
+
+void ListRow::setClickable(bool clickable)
+{
+    setProperty("clickable", clickable);
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAccessibleName(text());
+}
+
+void ListRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (property("clickable").toBool() && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        emit clicked();
+    QFrame::mouseReleaseEvent(event);
+}
+
+void ListRow::keyPressEvent(QKeyEvent *event)
+{
+    if (property("clickable").toBool() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+         event->key() == Qt::Key_Space)) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void ListRow::nameControl()
+{
+    if (property("clickable").toBool())
+        setAccessibleName(text());
+    if (!m_control)
+        return;
+    m_control->setAccessibleName(text());
+    // An editable combo box is found by name on itself and on its text field.
+    if (auto *combo = qobject_cast<QComboBox *>(m_control); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(text());
+}
+
+} // namespace kalvor

@@ -1,0 +1,104 @@
+#include "phoneform.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/listrow.h"
+
+namespace kalvor {
+
+PhoneForm::PhoneForm(const QString &objectName, const QString &caption, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(objectName);
+    setProperty("phoneForm", true);
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowTitle(caption);
+    setFixedSize(kWidth, kHeight);
+    centreOnDesktop();
+}
+
+void PhoneForm::centreOnDesktop()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void PhoneForm::closeEvent(QCloseEvent *event)
+{
+    // A window lives for the whole run: the frame's close button only hides it.
+    event->ignore();
+    hide();
+}
+
+QFrame *PhoneForm::addToolBar(QWidget *page, const QString &objectName)
+{
+    auto *toolBar = new QFrame(page);
+    toolBar->setObjectName(objectName);
+    toolBar->setProperty("role", "toolbar");
+    toolBar->setFixedHeight(44);
+    auto *layout = new QHBoxLayout(toolBar);
+    layout->setContentsMargins(7, 8, 7, 3);
+    layout->setSpacing(6);
+    if (auto *pageLayout = qobject_cast<QBoxLayout *>(page->layout()))
+        pageLayout->addWidget(toolBar);
+    return toolBar;
+}
+
+QPushButton *PhoneForm::addToolButton(QFrame *toolBar, const QString &objectName,
+                                      const QString &text, bool right)
+{
+    auto *button = new QPushButton(text, toolBar);
+    button->setObjectName(objectName);
+    button->setFixedSize(97, 33);
+    auto *layout = static_cast<QHBoxLayout *>(toolBar->layout());
+    if (right) {
+        if (layout->count() == 0 || !layout->itemAt(layout->count() - 1)->spacerItem())
+            layout->addStretch();
+        layout->addWidget(button);
+    } else {
+        layout->insertWidget(0, button);
+    }
+    return button;
+}
+
+QLabel *PhoneForm::addToolTitle(QFrame *toolBar, const QString &objectName, const QString &text)
+{
+    auto *title = new QLabel(text, toolBar);
+    title->setObjectName(objectName);
+    title->setProperty("role", "toolbarTitle");
+    title->setAlignment(Qt::AlignCenter);
+    static_cast<QHBoxLayout *>(toolBar->layout())->addWidget(title, 1);
+    return title;
+}
+
+QFrame *PhoneForm::addList(QWidget *page)
+{
+    auto *list = new QFrame(page);
+    list->setProperty("role", "list");
+    auto *layout = new QVBoxLayout(list);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (auto *pageLayout = qobject_cast<QBoxLayout *>(page->layout())) {
+        auto *margins = new QVBoxLayout;
+        margins->setContentsMargins(5, 15, 5, 0);
+        margins->addWidget(list);
+        pageLayout->addLayout(margins);
+    }
+    return list;
+}
+
+ListRow *PhoneForm::addRow(QFrame *list, const QString &objectName, const QString &text,
+                           QWidget *control)
+{
+    auto *row = new ListRow(objectName, text, control, list);
+    list->layout()->addWidget(row);
+    return row;
+}
+
+} // namespace kalvor

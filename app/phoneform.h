@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kalvor {
+
+class ListRow;
+
+// What every window shares: a fixed 320 × 548 client area centred on the desktop, the shared
+// style, hiding instead of closing, and the message fields that the translator fills.
+class PhoneForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 548;
+
+    PhoneForm(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
+
+    // A message field ("Message_CommonAll1", "MessageTitle3"): empty until a language is set.
+    QString message(const QString &field) const { return m_messages.value(field); }
+    void setMessage(const QString &field, const QString &text) { m_messages.insert(field, text); }
+
+    void centreOnDesktop();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+    // Building blocks of the pages.
+    static QFrame *addToolBar(QWidget *page, const QString &objectName);
+    static QPushButton *addToolButton(QFrame *toolBar, const QString &objectName,
+                                      const QString &text, bool right = false);
+    static QLabel *addToolTitle(QFrame *toolBar, const QString &objectName, const QString &text);
+    static QFrame *addList(QWidget *page);
+    static ListRow *addRow(QFrame *list, const QString &objectName, const QString &text,
+                           QWidget *control = nullptr);
+
+private:
+    QHash<QString, QString> m_messages;
+};
+
+} // namespace kalvor

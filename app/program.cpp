@@ -1,0 +1,67 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLocale>
+
+#include "app/FMain.h"
+#include "app/dialogs.h"
+#include "data/FData.h"
+#include "en12266/FStndard12266.h"
+#include "i18n/FKalvorTranslator.h"
+#include "i18n/FSelectLanguage.h"
+#include "iec60534/FStndard60534_4.h"
+#include "settings/FSettings.h"
+
+namespace kalvor {
+
+namespace {
+
+void applySharedStyle()
+{
+    QFile style(QStringLiteral(":/style.qss"));
+    if (style.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+}
+
+} // namespace
+
+Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
+    : m_translator(std::make_unique<TKalvorTranslator>())
+{
+    applySharedStyle();
+    m_formMain = std::make_unique<TFormMain>();
+    m_formSelectLanguage = std::make_unique<TFormSelectLanguage>();
+    m_data = std::make_unique<TDMData>(
+        databaseFolder, decimalSeparator,
+        [this](const QString &message) { showMessage(m_formMain.get(), message); });
+    m_formSettings = std::make_unique<TFormSettings>(m_data.get(), decimalSeparator);
+    m_formStandard12266 = std::make_unique<TFormStandard12266>(m_data.get(), m_formSettings.get(),
+                                                               decimalSeparator);
+    m_formStandard60534_4 = std::make_unique<TFormStandard60534_4>(
+        m_data.get(), m_formSettings.get(), decimalSeparator);
+
+    m_formMain->attach(m_data.get(), m_formSelectLanguage.get(), m_formSettings.get(),
+                       m_formStandard12266.get(), m_formStandard60534_4.get());
+    m_formSelectLanguage->attach(m_data.get(), m_translator.get());
+    m_formSettings->attach(m_formStandard60534_4.get(), m_translator.get());
+    // Only now, with all four screens there, does a language reach them.
+    m_translator->attach(m_formMain.get(), m_formSettings.get(), m_formStandard12266.get(),
+                         m_formStandard60534_4.get());
+    m_translator->SetLanguage(m_formSettings->CBLanguage->currentText());
+}
+
+Program::~Program()
+{
+    m_formMain.reset();
+    m_formStandard60534_4.reset();
+    m_formStandard12266.reset();
+    m_formSettings.reset();
+    m_data.reset();
+    m_formSelectLanguage.reset();
+}
+
+QString Program::systemDecimalSeparator() { return QLocale::system().decimalPoint(); }
+
+} // namespace kalvor

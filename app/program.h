@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+namespace kalvor {
+
+class TDMData;
+class TFormMain;
+class TFormSelectLanguage;
+class TFormSettings;
+class TFormStandard12266;
+class TFormStandard60534_4;
+class TKalvorTranslator;
+
+// The program's single instances, created in one place: the main menu, the language chooser,
+// the data module on the settings file in databaseFolder, the settings editor and the two
+// calculators, in that order; destroyed with the main menu first and the rest in reverse.
+class Program
+{
+public:
+    Program(const QString &databaseFolder, const QString &decimalSeparator);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // The decimal separator of the user's regional settings.
+    static QString systemDecimalSeparator();
+
+    TFormMain *FormMain() const { return m_formMain.get(); }
+    TFormSelectLanguage *FormSelectLanguage() const { return m_formSelectLanguage.get(); }
+    TDMData *DMData() const { return m_data.get(); }
+    TFormSettings *FormSettings() const { return m_formSettings.get(); }
+    TFormStandard12266 *FormStandard12266() const { return m_formStandard12266.get(); }
+    TFormStandard60534_4 *FormStandard60534_4() const { return m_formStandard60534_4.get(); }
+    TKalvorTranslator *translator() const { return m_translator.get(); }
+
+private:
+    std::unique_ptr<TKalvorTranslator> m_translator;
+    std::unique_ptr<TFormMain> m_formMain;
+    std::unique_ptr<TFormSelectLanguage> m_formSelectLanguage;
+    std::unique_ptr<TDMData> m_data;
+    std::unique_ptr<TFormSettings> m_formSettings;
+    std::unique_ptr<TFormStandard12266> m_formStandard12266;
+    std::unique_ptr<TFormStandard60534_4> m_formStandard60534_4;
+};
+
+} // namespace kalvor

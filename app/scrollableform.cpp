@@ -1,0 +1,106 @@
+#include "scrollableform.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/slidingpages.h"
+
+namespace kalvor {
+
+ScrollableForm::ScrollableForm(const QString &objectName, const QString &caption,
+                               const QString &tabControlName, QWidget *parent)
+    : PhoneForm(objectName, caption, parent), m_scrollBox(new QScrollArea(this)),
+      m_mainLayout(new QWidget), m_pages(new SlidingPages(m_mainLayout))
+{
+    m_scrollBox->setObjectName(QStringLiteral("VertScrollBox"));
+    m_scrollBox->setFrameShape(QFrame::NoFrame);
+    m_scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollBox->setWidgetResizable(true);
+    m_mainLayout->setObjectName(QStringLiteral("MainLayout"));
+    m_pages->setObjectName(tabControlName);
+    auto *layout = new QVBoxLayout(m_mainLayout);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+    m_scrollBox->setWidget(m_mainLayout);
+    auto *formLayout = new QVBoxLayout(this);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->addWidget(m_scrollBox);
+
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, [this, inputMethod] {
+        if (!isVisible())
+            return;
+        const QRect bounds = inputMethod->keyboardRectangle().toRect();
+        if (bounds.isEmpty())
+            FormVirtualKeyboardHidden();
+        else
+            FormVirtualKeyboardShown(bounds);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            FormFocusChanged();
+    });
+}
+
+QWidget *ScrollableForm::addPage(const QString &objectName)
+{
+    auto *page = new QWidget;
+    page->setObjectName(objectName);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pages->addWidget(page);
+    return page;
+}
+
+void ScrollableForm::FormVirtualKeyboardShown(const QRect &screenBounds)
+{
+    const QPoint topLeft = mapFromGlobal(screenBounds.topLeft());
+    const QPoint bottomRight = mapFromGlobal(screenBounds.bottomRight() + QPoint(1, 1));
+    m_keyboard.keyboardShown({float(topLeft.x()), float(topLeft.y()), float(bottomRight.x()),
+                              float(bottomRight.y())});
+    ScrollFocusedAboveKeyboard();
+}
+
+void ScrollableForm::FormVirtualKeyboardHidden()
+{
+    m_keyboard.keyboardHidden();
+    ResetViewportOffset();
+}
+
+void ScrollableForm::FormFocusChanged() { ScrollFocusedAboveKeyboard(); }
+
+void ScrollableForm::ScrollFocusedAboveKeyboard()
+{
+    std::optional<KeyboardRect> focused;
+    if (QWidget *control = focusWidget(); control && isAncestorOf(control)) {
+        const QRect r(control->mapTo(this, QPoint(0, 0)), control->size());
+        focused = KeyboardRect{float(r.left()), float(r.top()), float(r.right() + 1),
+                               float(r.bottom() + 1)};
+    }
+    QScrollBar *vertical = m_scrollBox->verticalScrollBar();
+    const std::optional<float> offset =
+        m_keyboard.placeFocused(focused, float(m_scrollBox->horizontalScrollBar()->value()),
+                                float(vertical->value()));
+    if (!offset) {
+        ResetViewportOffset();
+        return;
+    }
+    // Let the content grow past the keyboard, then scroll the editor onto its top edge.
+    m_mainLayout->setMinimumHeight(
+        int(m_keyboard.contentBottom(float(m_scrollBox->viewport()->height()), height())));
+    m_mainLayout->adjustSize();
+    vertical->setValue(int(*offset));
+}
+
+void ScrollableForm::ResetViewportOffset()
+{
+    m_scrollBox->verticalScrollBar()->setValue(0);
+    m_mainLayout->setMinimumHeight(0);
+}
+
+} // namespace kalvor

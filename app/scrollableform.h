@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/keyboardavoidance.h"
+#include "app/phoneform.h"
+
+class QScrollArea;
+class SlidingPages;
+
+namespace kalvor {
+
+// A window whose pages slide inside a scroll box, and which keeps the focused editor above an
+// on-screen keyboard.
+class ScrollableForm : public PhoneForm
+{
+    Q_OBJECT
+
+public:
+    ScrollableForm(const QString &objectName, const QString &caption,
+                   const QString &tabControlName, QWidget *parent = nullptr);
+
+    SlidingPages *tabControl() const { return m_pages; }
+    KeyboardAvoidance &keyboardAvoidance() { return m_keyboard; }
+
+    // The keyboard's rectangle in screen coordinates; an empty one means it went away.
+    void FormVirtualKeyboardShown(const QRect &screenBounds);
+    void FormVirtualKeyboardHidden();
+    void FormFocusChanged();
+
+protected:
+    // A new page with a vertical layout, added to the tab control.
+    QWidget *addPage(const QString &objectName);
+
+private:
+    void ScrollFocusedAboveKeyboard();
+    void ResetViewportOffset();
+
+    QScrollArea *m_scrollBox;
+    QWidget *m_mainLayout;
+    SlidingPages *m_pages;
+    KeyboardAvoidance m_keyboard;
+};
+
+} // namespace kalvor

@@ -1,0 +1,114 @@
+#include "FData.h"
+
+#include <vector>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "data/interpolation.h"
+#include "data/numbertext.h"
+#include "data/settingsfile.h"
+#include "data/sqlite.h"
+
+namespace kalvor {
+
+TDMData::TDMData(const QString &folder, const QString &decimalSeparator,
+                 ProblemReporter reportProblem, QObject *parent)
+    : QObject(parent), m_path(QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName))),
+      m_separator(decimalSeparator), m_reportProblem(std::move(reportProblem))
+{
+    QString problem;
+    if (!DataModuleCreate(problem)) {
+        m_connection.reset(); // the file is closed before anything else happens to it
+        report(tr("The settings file \"%1\" cannot be used: %2.\n\nThe program runs on the "
+                  "factory settings and saves nothing.")
+                   .arg(QDir::toNativeSeparators(m_path), problem));
+        openFallback();
+    }
+}
+
+TDMData::~TDMData()
+{
+    // A settings edit still pending at the end is not stored.
+    for (Table *table : {TableSettings(), TableSeat(), TableUserValues()}) {
+        if (table)
+            table->close();
+    }
+}
+
+bool TDMData::DataModuleCreate(QString &problem)
+{
+    if (!QFileInfo::exists(m_path)) {
+        if (!createFactoryFile(m_path, problem)) {
+            problem = tr("it is missing and cannot be created (%1)").arg(problem);
+            return false;
+        }
+    }
+    m_connection = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadWrite, problem);
+    if (!m_connection)
+        return false;
+    return checkSchema(*m_connection, problem) && openTables(problem);
+}
+
+bool TDMData::openTables(QString &problem)
+{
+    m_settings = std::make_unique<Table>(m_connection.get(), QStringLiteral("Settings"),
+                                         kSettingsColumns);
+    m_seat = std::make_unique<Table>(m_connection.get(), QStringLiteral("seat"), kSeatColumns);
+    m_userValues = std::make_unique<Table>(m_connection.get(), QStringLiteral("uservalues"),
+                                           kUserValuesColumns);
+    m_settings->setOrderBy(QStringLiteral("Name"));
+    for (Table *table : {TableSettings(), TableSeat(), TableUserValues()}) {
+        if (!table->open()) {
+            problem = table->lastError();
+            return false;
+        }
+        connect(table, &Table::failed, this, [this](const QString &message) { report(message); });
+    }
+    return true;
+}
+
+void TDMData::openFallback()
+{
+    m_fallback = true;
+    QString error;
+    m_connection = SqliteConnection::open({}, SqliteConnection::Mode::Memory, error);
+    if (m_connection)
+        writeFactoryDatabase(*m_connection, error);
+    openTables(error);
+}
+
+void TDMData::report(const QString &message) const
+{
+    if (m_reportProblem)
+        m_reportProblem(message);
+}
+
+QString TDMData::ClearChars(const QString &AValue) const
+{
+    return QString::fromStdString(
+        kalvor::ClearChars(AValue.toStdString(), m_separator.toStdString()));
+}
+
+double TDMData::TableInterpolation(double Input, const QString &InputChoice,
+                                   const QString &ReturnChoice, Table *SQLTable)
+{
+    const int inputColumn = SQLTable->fieldIndex(InputChoice);
+    const int returnColumn = SQLTable->fieldIndex(ReturnChoice);
+    if (inputColumn < 0 || returnColumn < 0) {
+        report(tr("The table %1 has no column %2")
+                   .arg(SQLTable->name(), inputColumn < 0 ? InputChoice : ReturnChoice));
+        return 0;
+    }
+    // Ordering and the move to the first row complete a seat row being edited first.
+    SQLTable->setOrderBy(InputChoice);
+    SQLTable->first();
+    std::vector<TablePoint> rows;
+    rows.reserve(static_cast<size_t>(SQLTable->recordCount()));
+    for (int row = 0; row < SQLTable->recordCount(); ++row)
+        rows.push_back({SQLTable->rowValue(row, inputColumn).toDouble(),
+                        SQLTable->rowValue(row, returnColumn).toDouble()});
+    return kalvor::TableInterpolation(Input, rows);
+}
+
+} // namespace kalvor

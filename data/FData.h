@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QString>
+
+#include "data/table.h"
+
+namespace kalvor {
+
+class SqliteConnection;
+
+// The data module: owns the connection to the settings file and its three tables, and offers
+// the number cleaning and the seat-table lookup that the calculators use.
+class TDMData : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ProblemReporter = std::function<void(const QString &message)>;
+
+    // Opens (or, when it is missing, creates) the settings file in folder. A file that cannot be
+    // used is reported and left untouched; the program then runs on the factory settings in
+    // memory and writes nothing.
+    TDMData(const QString &folder, const QString &decimalSeparator, ProblemReporter reportProblem,
+            QObject *parent = nullptr);
+    ~TDMData() override;
+
+    QString databasePath() const { return m_path; }
+    // True when the file could not be used and the factory settings stand in for it.
+    bool usesFactoryFallback() const { return m_fallback; }
+    QString decimalSeparator() const { return m_separator; }
+
+    QString ClearChars(const QString &AValue) const;
+    double TableInterpolation(double Input, const QString &InputChoice,
+                              const QString &ReturnChoice, Table *SQLTable);
+
+    // Always there; while the file cannot be used they stand on the factory settings in memory.
+    Table *TableSettings() const { return m_settings.get(); }
+    Table *TableSeat() const { return m_seat.get(); }
+    Table *TableUserValues() const { return m_userValues.get(); }
+
+private:
+    bool DataModuleCreate(QString &problem);
+    bool openTables(QString &problem);
+    void openFallback();
+    void report(const QString &message) const;
+
+    QString m_path;
+    QString m_separator;
+    ProblemReporter m_reportProblem;
+    std::unique_ptr<SqliteConnection> m_connection;
+    std::unique_ptr<Table> m_settings;
+    std::unique_ptr<Table> m_seat;
+    std::unique_ptr<Table> m_userValues;
+    bool m_fallback = false;
+};
+
+} // namespace kalvor

@@ -1,0 +1,115 @@
+#include "binding.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "data/numbertext.h"
+#include "data/table.h"
+
+namespace kalvor {
+
+TableBinding::TableBinding(Table *table, QString decimalSeparator, QObject *parent)
+    : QObject(parent), m_table(table), m_separator(std::move(decimalSeparator))
+{
+    connect(m_table, &Table::changed, this, &TableBinding::refresh);
+}
+
+void TableBinding::addSwitch(QAbstractButton *control, const QString &column)
+{
+    connect(control, &QAbstractButton::toggled, this, [this, column](bool on) {
+        if (!m_refreshing && beginWrite())
+            m_table->setValue(column, on);
+    });
+    m_refreshers.push_back([this, control, column] {
+        const QSignalBlocker blocker(control);
+        control->setChecked(m_table->asBoolean(column));
+    });
+    m_refreshers.back()();
+}
+
+void TableBinding::addEditor(QLineEdit *control, const QString &column)
+{
+    const int index = m_table->fieldIndex(column);
+    const ColumnInfo info = m_table->column(index);
+    if (info.type == ColumnType::Text && info.size > 0)
+        control->setMaxLength(info.size);
+    connect(control, &QLineEdit::editingFinished, this, [this, control, column, info] {
+        const QString text = control->text();
+        if (m_refreshing || text == shownText(column) || !beginWrite())
+            return;
+        if (info.type == ColumnType::Text) {
+            m_table->setValue(column, text);
+        } else if (text.trimmed().isEmpty()) {
+            m_table->setValue(column, QVariant()); // an emptied editor empties the field
+        } else if (const std::optional<double> number =
+                       parseNumber(text.toStdString(), m_separator.toStdString())) {
+            m_table->setValue(column, *number);
+        }
+        // Text that is no number is refused by the field, which keeps its value; the editor
+        // keeps the text, and the calculation that reads it says what is wrong with it.
+    });
+    m_refreshers.push_back([this, control, column] {
+        // An editor the user is typing into keeps its text until the edit ends.
+        if (control->hasFocus() && control->isModified())
+            return;
+        const QString text = shownText(column);
+        if (control->text() != text) {
+            const QSignalBlocker blocker(control);
+            control->setText(text);
+        }
+        control->setModified(false);
+    });
+    m_refreshers.back()();
+}
+
+void TableBinding::addCombo(QComboBox *control, const QString &column)
+{
+    connect(control, &QComboBox::currentTextChanged, this, [this, column](const QString &text) {
+        if (!m_refreshing && beginWrite())
+            m_table->setValue(column, text);
+    });
+    m_refreshers.push_back([this, control, column] {
+        const QSignalBlocker blocker(control);
+        control->setCurrentIndex(control->findText(m_table->asString(column)));
+    });
+    m_refreshers.back()();
+}
+
+void TableBinding::addView(const QString &column, std::function<void(QString)> show)
+{
+    m_refreshers.push_back([this, column, show = std::move(show)] { show(shownText(column)); });
+    m_refreshers.back()();
+}
+
+void TableBinding::refresh()
+{
+    m_refreshing = true;
+    for (const auto &refresher : m_refreshers)
+        refresher();
+    m_refreshing = false;
+}
+
+bool TableBinding::beginWrite()
+{
+    if (m_table->state() == Table::State::Browse)
+        m_table->edit();
+    return m_table->state() == Table::State::Edit || m_table->state() == Table::State::Insert;
+}
+
+QString TableBinding::shownText(const QString &column) const
+{
+    const QVariant value = m_table->value(column);
+    if (value.isNull())
+        return {};
+    const int index = m_table->fieldIndex(column);
+    switch (m_table->column(index).type) {
+    case ColumnType::Float:
+        return QString::fromStdString(formatStored(value.toDouble(), m_separator.toStdString()));
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace kalvor

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace kalvor {
+
+class Table;
+
+// Links controls to the fields of one table's current row. Switches and combo boxes write their
+// field as soon as they change; editors when their edit ends. Whenever the row changes (a move,
+// a cancel, a value set by code) the controls show it again. A control that writes into a table
+// that is not being edited starts the edit.
+class TableBinding : public QObject
+{
+    Q_OBJECT
+
+public:
+    TableBinding(Table *table, QString decimalSeparator, QObject *parent);
+
+    void addSwitch(QAbstractButton *control, const QString &column);
+    void addEditor(QLineEdit *control, const QString &column);
+    void addCombo(QComboBox *control, const QString &column);
+    // A read-only view of a field through a setter (a row's text, for instance).
+    void addView(const QString &column, std::function<void(QString)> show);
+
+    void refresh();
+
+private:
+    bool beginWrite();
+    QString shownText(const QString &column) const;
+
+    Table *m_table;
+    QString m_separator;
+    std::vector<std::function<void()>> m_refreshers;
+    bool m_refreshing = false;
+};
+
+} // namespace kalvor

@@ -1,0 +1,180 @@
+#include "settingsfile.h"
+
+#include <span>
+
+#include <QFile>
+#include <QSet>
+
+#include "data/numbertext.h"
+#include "data/schema.h"
+#include "data/sqlite.h"
+
+namespace kalvor {
+
+namespace {
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString declaration(const ColumnInfo &column)
+{
+    switch (column.type) {
+    case ColumnType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(column.size);
+    case ColumnType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case ColumnType::Float:
+        return QStringLiteral("DOUBLE");
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::AutoIncrement:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    return {};
+}
+
+QString createTable(std::string_view table, std::span<const ColumnInfo> columns)
+{
+    QStringList parts;
+    for (const ColumnInfo &column : columns)
+        parts << quotedIdentifier(toQString(column.name)) + u' ' + declaration(column);
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quotedIdentifier(toQString(table)), parts.join(QStringLiteral(", ")));
+}
+
+QVariant factoryValue(const ColumnInfo &column)
+{
+    const std::string text(column.defaults);
+    switch (column.type) {
+    case ColumnType::Float:
+        return parseNumber(text, ".").value_or(0);
+    case ColumnType::Boolean:
+    case ColumnType::Integer:
+        return static_cast<qint64>(parseNumber(text, ".").value_or(0));
+    default:
+        return toQString(column.defaults);
+    }
+}
+
+bool insertRow(SqliteConnection &connection, std::string_view table,
+               std::span<const ColumnInfo> columns, const QVariantList &values, QString &error)
+{
+    QStringList names;
+    QStringList marks;
+    for (const ColumnInfo &column : columns) {
+        names << quotedIdentifier(toQString(column.name));
+        marks << QStringLiteral("?");
+    }
+    const auto statement = connection.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(quotedIdentifier(toQString(table)),
+                                                       names.join(u','), marks.join(u',')),
+                                              error);
+    if (!statement)
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement->bind(static_cast<int>(i + 1), values[i]);
+    if (!statement->run()) {
+        error = connection.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool fail(SqliteConnection &connection, QString &error)
+{
+    QString ignored;
+    connection.exec("ROLLBACK", ignored);
+    if (error.isEmpty())
+        error = connection.lastError();
+    return false;
+}
+
+} // namespace
+
+bool writeFactoryDatabase(SqliteConnection &connection, QString &error)
+{
+    if (!connection.exec("BEGIN", error))
+        return false;
+    for (const QString &sql : {createTable(kSettingsTable, kSettingsColumns),
+                               createTable(kSeatTable, kSeatColumns),
+                               createTable(kUserValuesTable, kUserValuesColumns)}) {
+        if (!connection.exec(sql.toUtf8().constData(), error))
+            return fail(connection, error);
+    }
+
+    QVariantList settings;
+    for (const ColumnInfo &column : kSettingsColumns)
+        settings << factoryValue(column);
+    if (!insertRow(connection, kSettingsTable, kSettingsColumns, settings, error))
+        return fail(connection, error);
+    for (const SeatRow &row : kFactorySeatRows) {
+        if (!insertRow(connection, kSeatTable, std::span(kSeatColumns).subspan(1),
+                       {row.seatDia, row.factor}, error))
+            return fail(connection, error);
+    }
+    QVariantList userValues;
+    for (const ColumnInfo &column : kUserValuesColumns)
+        userValues << factoryValue(column);
+    if (!insertRow(connection, kUserValuesTable, kUserValuesColumns, userValues, error))
+        return fail(connection, error);
+    return connection.exec("COMMIT", error) || fail(connection, error);
+}
+
+bool createFactoryFile(const QString &path, QString &error)
+{
+    const QString partial = path + QStringLiteral(".new");
+    QFile::remove(partial);
+    {
+        const auto connection =
+            SqliteConnection::open(partial, SqliteConnection::Mode::ReadWriteCreate, error);
+        if (!connection)
+            return false;
+        if (!writeFactoryDatabase(*connection, error)) {
+            QFile::remove(partial);
+            return false;
+        }
+    }
+    // rename() does not replace: a file that appeared meanwhile is somebody's data and stays.
+    if (!QFile::rename(partial, path)) {
+        error = QFile::exists(path) ? QStringLiteral("the file appeared while it was being made")
+                                    : QStringLiteral("it cannot be written in this folder");
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+bool checkSchema(SqliteConnection &connection, QString &error)
+{
+    const auto check = [&](std::string_view table, std::span<const ColumnInfo> columns) {
+        const auto statement = connection.prepare(
+            QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(toQString(table))), error);
+        if (!statement)
+            return false;
+        QSet<QString> present;
+        while (statement->next())
+            present.insert(statement->column(1).toString().toLower());
+        if (statement->failed()) {
+            error = connection.lastError();
+            return false;
+        }
+        if (present.isEmpty()) {
+            error = QStringLiteral("it has no table \"%1\"").arg(toQString(table));
+            return false;
+        }
+        for (const ColumnInfo &column : columns) {
+            if (!present.contains(toQString(column.name).toLower())) {
+                error = QStringLiteral("its table \"%1\" has no column \"%2\"")
+                            .arg(toQString(table), toQString(column.name));
+                return false;
+            }
+        }
+        return true;
+    };
+    return check(kSettingsTable, kSettingsColumns) && check(kSeatTable, kSeatColumns) &&
+           check(kUserValuesTable, kUserValuesColumns);
+}
+
+} // namespace kalvor

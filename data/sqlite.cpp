@@ -1,0 +1,143 @@
+#include "sqlite.h"
+
+#include <sqlite3.h>
+
+namespace kalvor {
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Mode mode,
+                                                         QString &error)
+{
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::Memory:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY;
+        break;
+    }
+    sqlite3 *handle = nullptr;
+    const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:") : path.toUtf8();
+    const int result = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
+    if (result != SQLITE_OK) {
+        error = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result));
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    // Another program holding the file briefly (a backup, a second copy) is waited for.
+    sqlite3_busy_timeout(handle, 2000);
+    return std::unique_ptr<SqliteConnection>(new SqliteConnection(handle));
+}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(m_handle); }
+
+bool SqliteConnection::exec(const char *sql, QString &error)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_handle));
+    sqlite3_free(message);
+    return false;
+}
+
+std::unique_ptr<SqliteStatement> SqliteConnection::prepare(const QString &sql, QString &error)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, text.constData(), static_cast<int>(text.size()), &statement,
+                           nullptr) != SQLITE_OK) {
+        error = lastError();
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStatement>(new SqliteStatement(statement));
+}
+
+qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_handle); }
+
+QString SqliteConnection::lastError() const { return QString::fromUtf8(sqlite3_errmsg(m_handle)); }
+
+bool SqliteConnection::isReadOnly() const { return sqlite3_db_readonly(m_handle, "main") == 1; }
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
+
+void SqliteStatement::bind(int index, const QVariant &value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(m_statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(m_statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(m_statement, index, value.toDouble());
+        break;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(m_statement, index, text.constData(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+bool SqliteStatement::next()
+{
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    m_failed = result != SQLITE_DONE;
+    return false;
+}
+
+bool SqliteStatement::run()
+{
+    next();
+    sqlite3_reset(m_statement);
+    return !m_failed;
+}
+
+QVariant SqliteStatement::column(int index) const
+{
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(m_statement, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, index));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index)),
+            sqlite3_column_bytes(m_statement, index)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, index)),
+                                   sqlite3_column_bytes(m_statement, index)));
+    default:
+        return {};
+    }
+}
+
+int SqliteStatement::columnCount() const { return sqlite3_column_count(m_statement); }
+
+QString quotedIdentifier(QStringView name)
+{
+    QString quoted = name.toString();
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace kalvor

@@ -1,0 +1,392 @@
+#include "table.h"
+
+#include <algorithm>
+
+#include "data/numbertext.h"
+#include "data/sqlite.h"
+
+namespace kalvor {
+
+Table::Table(SqliteConnection *connection, QString name, std::span<const ColumnInfo> columns,
+             QObject *parent)
+    : QObject(parent), m_connection(connection), m_name(std::move(name)), m_columns(columns)
+{
+}
+
+bool Table::open()
+{
+    if (!m_connection)
+        return fail(tr("The table %1 has no database").arg(m_name));
+    QStringList names;
+    for (const ColumnInfo &column : m_columns)
+        names << quotedIdentifier(QString::fromUtf8(column.name.data(),
+                                                    static_cast<qsizetype>(column.name.size())));
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2")
+                            .arg(names.join(u','), quotedIdentifier(m_name));
+    QString error;
+    const std::unique_ptr<SqliteStatement> statement = m_connection->prepare(sql, error);
+    if (!statement)
+        return fail(error);
+    std::vector<Row> rows;
+    while (statement->next()) {
+        Row row{statement->column(0).toLongLong(), {}};
+        for (int i = 0; i < columnCount(); ++i)
+            row.values << typed(i, statement->column(i + 1));
+        rows.push_back(std::move(row));
+    }
+    if (statement->failed())
+        return fail(m_connection->lastError());
+    m_rows = std::move(rows);
+    m_state = State::Browse;
+    sortRows();
+    m_index = 0;
+    emit changed();
+    return true;
+}
+
+void Table::close()
+{
+    m_rows.clear();
+    m_buffer.clear();
+    m_state = State::Inactive;
+    m_modified = false;
+}
+
+bool Table::setOrderBy(const QString &column)
+{
+    const int index = column.isEmpty() ? -1 : fieldIndex(column);
+    if (!column.isEmpty() && index < 0)
+        return fail(tr("The table %1 has no column %2").arg(m_name, column));
+    completePendingEdit();
+    m_orderColumn = index;
+    sortRows();
+    m_index = 0;
+    emit changed();
+    return true;
+}
+
+void Table::first()
+{
+    completePendingEdit();
+    m_index = 0;
+    emit changed();
+}
+
+void Table::last()
+{
+    completePendingEdit();
+    m_index = std::max(recordCount() - 1, 0);
+    emit changed();
+}
+
+void Table::next()
+{
+    completePendingEdit();
+    if (m_index < recordCount())
+        ++m_index;
+    emit changed();
+}
+
+void Table::prior()
+{
+    completePendingEdit();
+    if (m_index > 0)
+        --m_index;
+    emit changed();
+}
+
+void Table::moveTo(int row)
+{
+    completePendingEdit();
+    if (row >= 0 && row < recordCount())
+        m_index = row;
+    emit changed();
+}
+
+// The cursor may stand one place past the last row; that place is the end of the table.
+bool Table::eof() const { return m_index >= recordCount(); }
+
+bool Table::bof() const { return m_index == 0; }
+
+int Table::recordCount() const { return static_cast<int>(m_rows.size()); }
+
+void Table::edit()
+{
+    if (m_state == State::Edit || m_state == State::Insert || m_state == State::Inactive)
+        return;
+    if (m_rows.empty()) {
+        insert();
+        return;
+    }
+    m_index = std::min(m_index, recordCount() - 1);
+    m_buffer = m_rows[static_cast<size_t>(m_index)].values;
+    m_changedColumns.assign(m_columns.size(), false);
+    m_modified = false;
+    m_state = State::Edit;
+}
+
+void Table::insert()
+{
+    if (m_state == State::Inactive)
+        return;
+    completePendingEdit();
+    m_buffer.clear();
+    for (int i = 0; i < columnCount(); ++i)
+        m_buffer << QVariant();
+    m_changedColumns.assign(m_columns.size(), false);
+    m_modified = false;
+    m_state = State::Insert;
+    emit changed();
+}
+
+bool Table::remove()
+{
+    if (m_state == State::Inactive)
+        return false;
+    if (m_state == State::Edit || m_state == State::Insert)
+        cancel();
+    if (m_rows.empty() || eof())
+        return false;
+    QString error;
+    const auto statement = m_connection->prepare(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedIdentifier(m_name)), error);
+    if (!statement)
+        return fail(error);
+    statement->bind(1, m_rows[static_cast<size_t>(m_index)].rowId);
+    if (!statement->run())
+        return fail(m_connection->lastError());
+    m_rows.erase(m_rows.begin() + m_index);
+    m_index = std::min(m_index, std::max(recordCount() - 1, 0));
+    emit changed();
+    return true;
+}
+
+bool Table::post()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return true;
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < columnCount(); ++i) {
+        const bool written = m_state == State::Insert
+                                 ? m_columns[static_cast<size_t>(i)].type != ColumnType::AutoIncrement
+                                 : m_changedColumns[static_cast<size_t>(i)];
+        if (!written)
+            continue;
+        names << quotedIdentifier(QString::fromUtf8(column(i).name.data(),
+                                                    static_cast<qsizetype>(column(i).name.size())));
+        values << m_buffer[i];
+    }
+    if (m_state == State::Edit && names.isEmpty()) {
+        m_state = State::Browse;
+        emit changed();
+        return true;
+    }
+
+    QString sql;
+    if (m_state == State::Edit) {
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                  .arg(quotedIdentifier(m_name), names.join(QStringLiteral(" = ?, ")));
+    } else {
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quotedIdentifier(m_name), names.join(u','), marks.join(u','));
+    }
+    QString error;
+    const auto statement = m_connection->prepare(sql, error);
+    if (!statement)
+        return fail(error);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement->bind(static_cast<int>(i + 1), values[i]);
+    if (m_state == State::Edit)
+        statement->bind(static_cast<int>(values.size() + 1), m_rows[static_cast<size_t>(m_index)].rowId);
+    if (!statement->run())
+        return fail(m_connection->lastError());
+
+    if (m_state == State::Edit) {
+        m_rows[static_cast<size_t>(m_index)].values = m_buffer;
+    } else {
+        Row row{m_connection->lastInsertRowId(), m_buffer};
+        for (int i = 0; i < columnCount(); ++i) {
+            if (column(i).type == ColumnType::AutoIncrement)
+                row.values[i] = row.rowId;
+        }
+        m_rows.push_back(std::move(row));
+        const qint64 inserted = m_rows.back().rowId;
+        sortRows();
+        const auto at = std::find_if(m_rows.begin(), m_rows.end(),
+                                     [&](const Row &r) { return r.rowId == inserted; });
+        m_index = static_cast<int>(at - m_rows.begin());
+    }
+    m_state = State::Browse;
+    m_modified = false;
+    m_buffer.clear();
+    emit changed();
+    return true;
+}
+
+void Table::cancel()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    m_state = State::Browse;
+    m_modified = false;
+    m_buffer.clear();
+    m_index = std::min(m_index, std::max(recordCount() - 1, 0));
+    emit changed();
+}
+
+int Table::fieldIndex(const QString &column) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        const std::string_view name = m_columns[static_cast<size_t>(i)].name;
+        if (QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
+                .compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Table::value(const QString &column) const
+{
+    const int index = fieldIndex(column);
+    const QVariantList *values = currentValues();
+    if (index < 0 || !values)
+        return {};
+    return (*values)[index];
+}
+
+void Table::setValue(const QString &column, const QVariant &value)
+{
+    const int index = fieldIndex(column);
+    if (index < 0) {
+        fail(tr("The table %1 has no column %2").arg(m_name, column));
+        return;
+    }
+    if (m_state != State::Edit && m_state != State::Insert) {
+        fail(tr("The table %1 is not being edited").arg(m_name));
+        return;
+    }
+    const QVariant stored = typed(index, value);
+    if (stored == m_buffer[index] && stored.isNull() == m_buffer[index].isNull())
+        return;
+    m_buffer[index] = stored;
+    m_changedColumns[static_cast<size_t>(index)] = true;
+    m_modified = true;
+    emit changed();
+}
+
+double Table::asFloat(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::QString)
+        return parseNumber(v.toString().toStdString(), ".").value_or(0);
+    return v.isNull() ? 0 : v.toDouble();
+}
+
+bool Table::asBoolean(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+               v.toString().toLongLong() != 0;
+    return v.toLongLong() != 0;
+}
+
+qint64 Table::asInteger(const QString &column) const
+{
+    const QVariant v = value(column);
+    return v.typeId() == QMetaType::Double ? static_cast<qint64>(v.toDouble()) : v.toLongLong();
+}
+
+QString Table::asString(const QString &column) const { return value(column).toString(); }
+
+QVariant Table::rowValue(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= columnCount())
+        return {};
+    return m_rows[static_cast<size_t>(row)].values[column];
+}
+
+void Table::completePendingEdit()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void Table::sortRows()
+{
+    const int column = m_orderColumn;
+    const bool numeric = column >= 0 && m_columns[static_cast<size_t>(column)].type != ColumnType::Text;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row &a, const Row &b) {
+        if (column >= 0) {
+            const QVariant &x = a.values[column];
+            const QVariant &y = b.values[column];
+            if (numeric) {
+                const double dx = x.toDouble();
+                const double dy = y.toDouble();
+                if (dx != dy)
+                    return dx < dy;
+            } else if (const int order = x.toString().compare(y.toString()); order != 0) {
+                return order < 0;
+            }
+        }
+        return a.rowId < b.rowId;
+    });
+}
+
+QVariant Table::typed(int column, const QVariant &value) const
+{
+    if (value.isNull())
+        return {};
+    const ColumnInfo &info = m_columns[static_cast<size_t>(column)];
+    switch (info.type) {
+    case ColumnType::Float:
+        if (value.typeId() == QMetaType::QString) {
+            // Text in a number column (another program wrote it): a number if it reads as one.
+            const std::optional<double> number = parseNumber(value.toString().toStdString(), ".");
+            return number ? QVariant(*number) : QVariant();
+        }
+        return value.toDouble();
+    case ColumnType::Boolean:
+        if (value.typeId() == QMetaType::QString)
+            return QVariant(qint64(value.toString().compare(u"true", Qt::CaseInsensitive) == 0 ||
+                                   value.toString().toLongLong() != 0));
+        return QVariant(qint64(value.toDouble() != 0));
+    case ColumnType::Integer:
+    case ColumnType::AutoIncrement:
+        return value.typeId() == QMetaType::QString ? QVariant(value.toString().toLongLong())
+                                                    : QVariant(static_cast<qint64>(value.toDouble()));
+    case ColumnType::Text: {
+        QString text = value.toString();
+        if (info.size > 0 && text.size() > info.size)
+            text.truncate(info.size);
+        return text;
+    }
+    }
+    return value;
+}
+
+bool Table::fail(const QString &message)
+{
+    m_lastError = message;
+    emit failed(message);
+    return false;
+}
+
+const QVariantList *Table::currentValues() const
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return &m_buffer;
+    if (m_rows.empty())
+        return nullptr;
+    return &m_rows[static_cast<size_t>(std::min(m_index, recordCount() - 1))].values;
+}
+
+} // namespace kalvor

@@ -1,0 +1,66 @@
+#include "FKalvorTranslator.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+
+#include "app/listrow.h"
+#include "app/phoneform.h"
+
+namespace kalvor {
+
+void TKalvorTranslator::attach(PhoneForm *main, PhoneForm *settings, PhoneForm *standard12266,
+                               PhoneForm *standard60534_4)
+{
+    m_screens = {main, settings, standard12266, standard60534_4};
+}
+
+void TKalvorTranslator::SetLanguage(const QString &code)
+{
+    if (const std::optional<Language> language = languageFromCode(code.toStdString()))
+        apply(*language);
+}
+
+void TKalvorTranslator::SetEnglishTexts() { apply(Language::English); }
+
+void TKalvorTranslator::SetGermanTexts() { apply(Language::German); }
+
+void TKalvorTranslator::apply(Language language)
+{
+    for (PhoneForm *screen : m_screens) {
+        if (!screen)
+            return; // the screens are still being created
+    }
+    for (const CatalogueEntry &entry : kCatalogue)
+        assign(entry, language);
+}
+
+void TKalvorTranslator::assign(const CatalogueEntry &entry, Language language)
+{
+    PhoneForm *screen = m_screens[static_cast<size_t>(entry.screen)];
+    const std::string_view textView = entry.text(language);
+    const QString text = QString::fromUtf8(textView.data(), static_cast<qsizetype>(textView.size()));
+    const QString target = QString::fromUtf8(entry.target.data(),
+                                             static_cast<qsizetype>(entry.target.size()));
+    if (target.startsWith(QLatin1String("Message"))) {
+        screen->setMessage(target, text);
+        return;
+    }
+    QObject *control = screen->findChild<QObject *>(target);
+    if (auto *grid = qobject_cast<QTableView *>(control)) {
+        if (grid->model())
+            grid->model()->setHeaderData(entry.index, Qt::Horizontal, text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        combo->setItemText(entry.index, text);
+    } else if (auto *row = qobject_cast<ListRow *>(control)) {
+        row->setText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(control)) {
+        label->setText(text);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        button->setText(text);
+    }
+}
+
+} // namespace kalvor

@@ -1,0 +1,443 @@
+#include "FSettings.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/dialogs.h"
+#include "app/listrow.h"
+#include "app/slidingpages.h"
+#include "app/switch.h"
+#include "data/FData.h"
+#include "data/binding.h"
+#include "data/numbertext.h"
+#include "data/schema.h"
+#include "i18n/FKalvorTranslator.h"
+#include "iec60534/FStndard60534_4.h"
+
+namespace kalvor {
+
+namespace {
+
+enum Page { TabMain, TabLiquid, TabGas, TabOther, TabSeat };
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+// The seat rows for the grid, in the table's current order.
+class SeatGridModel : public QAbstractTableModel
+{
+public:
+    SeatGridModel(Table *table, QString separator, QObject *parent)
+        : QAbstractTableModel(parent), m_table(table), m_separator(std::move(separator))
+    {
+        for (const ColumnInfo &column : kSeatColumns)
+            m_headers << toQString(column.name);
+        connect(m_table, &Table::changed, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table->recordCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table->columnCount();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return {};
+        const QVariant value = m_table->rowValue(index.row(), index.column());
+        if (value.isNull() || m_table->column(index.column()).type != ColumnType::Float)
+            return value;
+        return QString::fromStdString(formatStored(value.toDouble(), m_separator.toStdString()));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_headers.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role) override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_headers.size())
+            return false;
+        m_headers[section] = value.toString();
+        emit headerDataChanged(orientation, section, section);
+        Q_UNUSED(role);
+        return true;
+    }
+
+private:
+    Table *m_table;
+    QString m_separator;
+    QStringList m_headers;
+};
+
+TFormSettings::TFormSettings(TDMData *data, const QString &decimalSeparator, QWidget *parent)
+    : ScrollableForm(QStringLiteral("FormSettings"),
+                     QStringLiteral("Kalvor GmbH Leak Calculator - Settings"),
+                     QStringLiteral("TCSettings"), parent),
+      m_data(data), m_separator(decimalSeparator),
+      m_settingsBinding(new TableBinding(data->TableSettings(), decimalSeparator, this)),
+      m_seatBinding(new TableBinding(data->TableSeat(), decimalSeparator, this)),
+      m_seatModel(new SeatGridModel(data->TableSeat(), decimalSeparator, this))
+{
+    buildMainPage();
+    buildLiquidPage();
+    buildGasPage();
+    buildOtherPage();
+    buildSeatPage();
+    tabControl()->setCurrentIndex(TabMain);
+}
+
+void TFormSettings::attach(TFormStandard60534_4 *standard60534_4, TKalvorTranslator *translator)
+{
+    m_standard60534_4 = standard60534_4;
+    m_translator = translator;
+}
+
+void TFormSettings::buildMainPage()
+{
+    QWidget *page = addPage(QStringLiteral("TabMain"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
+    QPushButton *cancel = addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
+    QPushButton *save = addToolButton(toolBar, QStringLiteral("BSave"), QStringLiteral("Save"), true);
+
+    QFrame *switches = addList(page);
+    const auto addSwitch = [&](const QString &row, const QString &name, const QString &text,
+                               const QString &column) {
+        auto *control = new Switch;
+        control->setObjectName(name);
+        addRow(switches, row, text, control);
+        m_settingsBinding->addSwitch(control, column);
+        return control;
+    };
+    SwitchPSI = addSwitch(QStringLiteral("ListUsePSI"), QStringLiteral("SwitchPSI"),
+                          QStringLiteral("Use PSI"), QStringLiteral("USEPSI"));
+    SwitchInch = addSwitch(QStringLiteral("ListUseINCH"), QStringLiteral("SwitchInch"),
+                           QStringLiteral("Use INCH"), QStringLiteral("USEINCH"));
+    SwitchCv = addSwitch(QStringLiteral("ListUseCV"), QStringLiteral("SwitchCv"),
+                         QStringLiteral("Use Cv"), QStringLiteral("USECV"));
+
+    QFrame *pages = addList(page);
+    const auto addPageRow = [&](const QString &row, const QString &text) {
+        ListRow *item = addRow(pages, row, text);
+        item->setChevron(true);
+        return item;
+    };
+    connect(addPageRow(QStringLiteral("ListLiquid"), QStringLiteral("Liquid")), &ListRow::clicked,
+            this, &TFormSettings::ListLiquidClick);
+    connect(addPageRow(QStringLiteral("ListGas"), QStringLiteral("Gas")), &ListRow::clicked, this,
+            &TFormSettings::ListGasClick);
+    connect(addPageRow(QStringLiteral("ListOther"), QStringLiteral("Other")), &ListRow::clicked,
+            this, &TFormSettings::ListOtherClick);
+
+    QFrame *more = addList(page);
+    CBLanguage = new QComboBox;
+    CBLanguage->setObjectName(QStringLiteral("CBLanguage"));
+    CBLanguage->addItems({QStringLiteral("DE"), QStringLiteral("EN")});
+    CBLanguage->setCurrentIndex(1);
+    addRow(more, QStringLiteral("ListLanguage"), QStringLiteral("Language"), CBLanguage);
+    m_settingsBinding->addCombo(CBLanguage, QStringLiteral("LanguageID"));
+    ListRow *defaults = addRow(more, QStringLiteral("ListDefaultValues"),
+                               QStringLiteral("Load Default Values"));
+    defaults->setClickable(true);
+    ListSeat = addPageRow(QStringLiteral("ListSeat"), QStringLiteral("Seat Table (expert only)"));
+    more->layout()->addWidget(ListSeat);
+    ListSeat->hide(); // an expert page; nothing in the program opens its row
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+
+    connect(save, &QPushButton::clicked, this, &TFormSettings::BSaveClick);
+    connect(cancel, &QPushButton::clicked, this, &TFormSettings::BCancelClick);
+    connect(defaults, &ListRow::clicked, this, &TFormSettings::ListDefaultValuesClick);
+    connect(ListSeat, &ListRow::clicked, this, &TFormSettings::ListSeatClick);
+    connect(CBLanguage, &QComboBox::currentTextChanged, this, &TFormSettings::CBLanguageChange);
+}
+
+QWidget *TFormSettings::addBackPage(const QString &page, const QString &toolBar,
+                                    const QString &back)
+{
+    QWidget *widget = addPage(page);
+    QFrame *bar = addToolBar(widget, toolBar);
+    connect(addToolButton(bar, back, QStringLiteral("Back")), &QPushButton::clicked, this,
+            &TFormSettings::BBackClick);
+    return widget;
+}
+
+QLineEdit *TFormSettings::addEditor(QFrame *list, const QString &row, const QString &editor,
+                                    const QString &text, const QString &column)
+{
+    auto *control = new QLineEdit;
+    control->setObjectName(editor);
+    control->setFixedSize(148, 34);
+    addRow(list, row, text, control);
+    m_settingsBinding->addEditor(control, column);
+    return control;
+}
+
+void TFormSettings::buildLiquidPage()
+{
+    QWidget *page = addBackPage(QStringLiteral("TabLiquid"), QStringLiteral("ToolBar2"),
+                                QStringLiteral("BBack"));
+    QFrame *list = addList(page);
+    ELiquidName = addEditor(list, QStringLiteral("ListLiquidName"), QStringLiteral("ELiquidName"),
+                            QStringLiteral("Liquid Name"), QStringLiteral("LiquidName"));
+    ELiquidPc = addEditor(list, QStringLiteral("ListPC"), QStringLiteral("ELiquidPc"),
+                          QStringLiteral("Pc [bar]"), QStringLiteral("LiquidPc"));
+    ELiquidPv = addEditor(list, QStringLiteral("ListPV"), QStringLiteral("ELiquidPv"),
+                          QStringLiteral("Pv [bar]"), QStringLiteral("LiquidPv"));
+    ELiquidP0 = addEditor(list, QStringLiteral("ListP0"), QStringLiteral("ELiquidP0"),
+                          QStringLiteral("p0"), QStringLiteral("LiquidP0"));
+    ELiquidP1 = addEditor(list, QStringLiteral("ListP1"), QStringLiteral("ELiquidP1"),
+                          QStringLiteral("p1"), QStringLiteral("LiquidP1"));
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+}
+
+void TFormSettings::buildGasPage()
+{
+    QWidget *page = addBackPage(QStringLiteral("TabGas"), QStringLiteral("ToolBar3"),
+                                QStringLiteral("BBack2"));
+    QFrame *list = addList(page);
+    EGasName = addEditor(list, QStringLiteral("ListGasName"), QStringLiteral("EGasName"),
+                         QStringLiteral("Gas Name"), QStringLiteral("GasName"));
+    EGasT1 = addEditor(list, QStringLiteral("ListT1"), QStringLiteral("EGasT1"),
+                       QStringLiteral("T1 [°K]"), QStringLiteral("GasT1"));
+    EGasM = addEditor(list, QStringLiteral("ListM"), QStringLiteral("EGasM"),
+                      QStringLiteral("M [kg/kmol]"), QStringLiteral("GasM"));
+    EGasZ1 = addEditor(list, QStringLiteral("ListZ1"), QStringLiteral("EGasZ1"),
+                       QStringLiteral("Z1"), QStringLiteral("GasZ1"));
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+}
+
+void TFormSettings::buildOtherPage()
+{
+    QWidget *page = addBackPage(QStringLiteral("TabOther"), QStringLiteral("ToolBar4"),
+                                QStringLiteral("BBack3"));
+    QFrame *list = addList(page);
+    EOtherPamb = addEditor(list, QStringLiteral("ListPamb"), QStringLiteral("EOtherPamb"),
+                           QStringLiteral("Pamb."), QStringLiteral("OtherPamb"));
+    EOtherN1 = addEditor(list, QStringLiteral("ListN1"), QStringLiteral("EOtherN1"),
+                         QStringLiteral("N1"), QStringLiteral("OtherN1"));
+    EOtherN9 = addEditor(list, QStringLiteral("ListN9"), QStringLiteral("EOtherN9"),
+                         QStringLiteral("N9"), QStringLiteral("OtherN9"));
+    EOtherFP = addEditor(list, QStringLiteral("ListFP"), QStringLiteral("EOtherFP"),
+                         QStringLiteral("FP"), QStringLiteral("OtherFp"));
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+}
+
+void TFormSettings::buildSeatPage()
+{
+    QWidget *page = addBackPage(QStringLiteral("TabSeat"), QStringLiteral("ToolBar5"),
+                                QStringLiteral("BBack4"));
+    Table *seat = m_data->TableSeat();
+
+    auto *navigator = new QWidget(page);
+    navigator->setObjectName(QStringLiteral("NavigatorBindSourceDB2"));
+    navigator->setFixedHeight(41);
+    auto *buttons = new QHBoxLayout(navigator);
+    buttons->setContentsMargins(5, 4, 5, 4);
+    buttons->setSpacing(2);
+    const auto addButton = [&](const QString &symbol, const QString &name, auto action) {
+        auto *button = new QPushButton(symbol, navigator);
+        button->setObjectName(QStringLiteral("Nav") + name);
+        button->setProperty("role", "navigator");
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
+    };
+    addButton(QStringLiteral("⏮"), QStringLiteral("First"), [seat] { seat->first(); });
+    addButton(QStringLiteral("◀"), QStringLiteral("Prior"), [seat] { seat->prior(); });
+    addButton(QStringLiteral("▶"), QStringLiteral("Next"), [seat] {
+        seat->next();
+        if (seat->eof())
+            seat->last(); // the grid keeps a row selected
+    });
+    addButton(QStringLiteral("⏭"), QStringLiteral("Last"), [seat] { seat->last(); });
+    addButton(QStringLiteral("+"), QStringLiteral("Insert"), [seat] { seat->insert(); });
+    addButton(QStringLiteral("−"), QStringLiteral("Delete"), [this, seat] {
+        if (seat->recordCount() > 0 && confirm(this, tr("Delete record?")))
+            seat->remove();
+    });
+    addButton(QStringLiteral("✎"), QStringLiteral("Edit"), [seat] { seat->edit(); });
+    addButton(QStringLiteral("✔"), QStringLiteral("Post"), [seat] { seat->post(); });
+    addButton(QStringLiteral("✖"), QStringLiteral("Cancel"), [seat] { seat->cancel(); });
+    addButton(QStringLiteral("⟳"), QStringLiteral("Refresh"), [seat] {
+        seat->cancel();
+        seat->open();
+    });
+    static_cast<QBoxLayout *>(page->layout())->addWidget(navigator);
+
+    QFrame *list = addList(page);
+    ListID = addRow(list, QStringLiteral("ListID"), QStringLiteral("ID"));
+    m_seatBinding->addView(QStringLiteral("ID"), [this](const QString &id) {
+        ListID->setText(id.isEmpty() ? QStringLiteral("ID") : id);
+    });
+    const auto addSeatEditor = [&](const QString &row, const QString &name, const QString &text,
+                                   const QString &column) {
+        auto *control = new QLineEdit;
+        control->setObjectName(name);
+        control->setFixedSize(148, 34);
+        addRow(list, row, text, control);
+        m_seatBinding->addEditor(control, column);
+        return control;
+    };
+    ESeatDia = addSeatEditor(QStringLiteral("ListSeatDia"), QStringLiteral("ESeatDia"),
+                             QStringLiteral("Seat dia"), QStringLiteral("SeatDia"));
+    ESeatFactor = addSeatEditor(QStringLiteral("ListFactor"), QStringLiteral("ESeatFactor"),
+                                QStringLiteral("Factor"), QStringLiteral("Factor"));
+
+    SeatGrid = new QTableView(page);
+    SeatGrid->setObjectName(QStringLiteral("SeatGrid"));
+    SeatGrid->setModel(m_seatModel);
+    SeatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SeatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SeatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SeatGrid->verticalHeader()->setDefaultSectionSize(21);
+    SeatGrid->verticalHeader()->hide();
+    SeatGrid->horizontalHeader()->setSectionsMovable(true);
+    SeatGrid->setFixedHeight(245 - 20);
+    auto *gridMargins = new QVBoxLayout;
+    gridMargins->setContentsMargins(20, 10, 20, 10);
+    gridMargins->addWidget(SeatGrid);
+    static_cast<QBoxLayout *>(page->layout())->addLayout(gridMargins);
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+
+    connect(SeatGrid, &QTableView::clicked, this,
+            [seat](const QModelIndex &index) { seat->moveTo(index.row()); });
+    connect(seat, &Table::changed, this, [this, seat] {
+        SeatGrid->selectRow(seat->recordIndex());
+    });
+}
+
+void TFormSettings::showEvent(QShowEvent *event)
+{
+    ScrollableForm::showEvent(event);
+    Table *settings = m_data->TableSettings();
+    settings->first();
+    settings->edit();
+}
+
+void TFormSettings::resizeEvent(QResizeEvent *event)
+{
+    ScrollableForm::resizeEvent(event);
+    FormResize();
+}
+
+void TFormSettings::FormResize()
+{
+    const int width = SeatGrid->width() / 2 - 10;
+    SeatGrid->setColumnWidth(1, width);
+    SeatGrid->setColumnWidth(2, width);
+}
+
+void TFormSettings::BSaveClick()
+{
+    // An editor being typed into hands its text over first.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    if (m_data->TableSettings()->post())
+        hide();
+}
+
+void TFormSettings::BCancelClick()
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    m_data->TableSettings()->cancel();
+    // The texts follow the stored language again, as everything else does.
+    if (m_translator)
+        m_translator->SetLanguage(CBLanguage->currentText());
+    hide();
+}
+
+void TFormSettings::BBackClick() { tabControl()->slideTo(TabMain, SlidingPages::Direction::Back); }
+
+void TFormSettings::ListLiquidClick()
+{
+    tabControl()->slideTo(TabLiquid, SlidingPages::Direction::Forward);
+}
+
+void TFormSettings::ListGasClick()
+{
+    tabControl()->slideTo(TabGas, SlidingPages::Direction::Forward);
+}
+
+void TFormSettings::ListOtherClick()
+{
+    tabControl()->slideTo(TabOther, SlidingPages::Direction::Forward);
+}
+
+void TFormSettings::ListSeatClick()
+{
+    if (!confirm(this, message(QStringLiteral("Message_ListSeatClick"))))
+        return;
+    tabControl()->slideTo(TabSeat, SlidingPages::Direction::Forward);
+    SeatGrid->setColumnHidden(0, true);
+    FormResize();
+}
+
+void TFormSettings::ListDefaultValuesClick()
+{
+    if (confirm(this, message(QStringLiteral("Message_ListSetDefaultValues")))) {
+        // Into the record being edited: Save keeps them, Cancel drops them.
+        Table *settings = m_data->TableSettings();
+        if (settings->state() == Table::State::Browse)
+            settings->edit();
+        const SettingsTexts defaults = factorySettingsTexts(m_separator.toStdString());
+        for (int i = static_cast<int>(SettingsColumn::LiquidName);
+             i <= static_cast<int>(SettingsColumn::FirstRun); ++i) {
+            const auto column = static_cast<SettingsColumn>(i);
+            const ColumnInfo &info = columnInfo(column);
+            if (column == SettingsColumn::LanguageID)
+                continue;
+            const QString name = toQString(info.name);
+            const std::string &text = defaults[column];
+            if (info.type == ColumnType::Float)
+                settings->setValue(name, parseNumber(text, m_separator.toStdString()).value_or(0));
+            else if (info.type == ColumnType::Boolean)
+                settings->setValue(name, text != "0");
+            else
+                settings->setValue(name, QString::fromStdString(text));
+        }
+
+        if (m_standard60534_4)
+            m_standard60534_4->setDefaultFactors();
+
+        // The seat rows are replaced at once, whatever Save or Cancel does later.
+        Table *seat = m_data->TableSeat();
+        seat->first();
+        for (int n = seat->recordCount(); n > 0; --n)
+            seat->remove();
+        for (const SeatRow &row : kFactorySeatRows) {
+            seat->insert();
+            seat->setValue(QStringLiteral("SeatDia"), row.seatDia);
+            seat->setValue(QStringLiteral("Factor"), row.factor);
+            seat->post();
+        }
+    }
+    if (m_translator)
+        m_translator->SetLanguage(CBLanguage->currentText());
+}
+
+void TFormSettings::CBLanguageChange()
+{
+    if (m_translator)
+        m_translator->SetLanguage(CBLanguage->currentText());
+}
+
+} // namespace kalvor

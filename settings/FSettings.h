@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/scrollableform.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class Switch;
+
+namespace kalvor {
+
+class ListRow;
+class TDMData;
+class TFormStandard60534_4;
+class TKalvorTranslator;
+class TableBinding;
+class SeatGridModel;
+
+// The settings editor: the unit switches, the test liquid and gas, the equation constants and
+// the language, bound to the single settings row, which stays in edit mode while the window is
+// open. Save posts it, Cancel cancels it. The calculators read this window's editors and
+// switches as their live configuration.
+class TFormSettings : public ScrollableForm
+{
+    Q_OBJECT
+
+public:
+    TFormSettings(TDMData *data, const QString &decimalSeparator, QWidget *parent = nullptr);
+
+    void attach(TFormStandard60534_4 *standard60534_4, TKalvorTranslator *translator);
+
+    void BSaveClick();
+    void BCancelClick();
+    void BBackClick();
+    void ListLiquidClick();
+    void ListGasClick();
+    void ListOtherClick();
+    void ListSeatClick();
+    void ListDefaultValuesClick();
+    void CBLanguageChange();
+    void FormResize();
+
+    // The controls that the rest of the program reads.
+    Switch *SwitchPSI;
+    Switch *SwitchInch;
+    Switch *SwitchCv;
+    QComboBox *CBLanguage;
+    QLineEdit *ELiquidName;
+    QLineEdit *ELiquidPc;
+    QLineEdit *ELiquidPv;
+    QLineEdit *ELiquidP0;
+    QLineEdit *ELiquidP1;
+    QLineEdit *EGasName;
+    QLineEdit *EGasT1;
+    QLineEdit *EGasM;
+    QLineEdit *EGasZ1;
+    QLineEdit *EOtherPamb;
+    QLineEdit *EOtherN1;
+    QLineEdit *EOtherN9;
+    QLineEdit *EOtherFP;
+    QLineEdit *ESeatDia;
+    QLineEdit *ESeatFactor;
+    QTableView *SeatGrid;
+    ListRow *ListSeat;
+    ListRow *ListID;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMainPage();
+    void buildLiquidPage();
+    void buildGasPage();
+    void buildOtherPage();
+    void buildSeatPage();
+    QLineEdit *addEditor(QFrame *list, const QString &row, const QString &editor,
+                         const QString &text, const QString &column);
+    QWidget *addBackPage(const QString &page, const QString &toolBar, const QString &back);
+
+    TDMData *m_data;
+    QString m_separator;
+    TableBinding *m_settingsBinding;
+    TableBinding *m_seatBinding;
+    SeatGridModel *m_seatModel;
+    TFormStandard60534_4 *m_standard60534_4 = nullptr;
+    TKalvorTranslator *m_translator = nullptr;
+};
+
+} // namespace kalvor
