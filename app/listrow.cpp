@@ -40,6 +40,8 @@ void ListRow::setText(const QString &text)
     nameControl();
 }
 
+void ListRow::setTextAlignment(Qt::Alignment alignment) { m_text->setAlignment(alignment); }
+
 void ListRow::setChevron(bool shown)
 {
     m_chevron->setVisible(shown);

@@ -19,6 +19,7 @@ public:
     QString text() const;
     void setText(const QString &text);
     QWidget *control() const { return m_control; }
+    void setTextAlignment(Qt::Alignment alignment);
 
     // A row that opens something shows a chevron and reacts to clicks.
     void setChevron(bool shown);

@@ -96,8 +96,13 @@ QFrame *PhoneForm::addList(QWidget *page)
 ListRow *PhoneForm::addRow(QFrame *list, const QString &objectName, const QString &text,
                            QWidget *control)
 {
+    // The list's own border closes its last row.
+    QLayout *rows = list->layout();
+    if (rows->count() > 0)
+        rows->itemAt(rows->count() - 1)->widget()->setProperty("last", false);
     auto *row = new ListRow(objectName, text, control, list);
-    list->layout()->addWidget(row);
+    row->setProperty("last", true);
+    rows->addWidget(row);
     return row;
 }
 

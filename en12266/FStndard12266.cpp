@@ -19,7 +19,6 @@ TFormStandard12266::TFormStandard12266(TDMData *data, TFormSettings *settings,
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
     BBack = addToolButton(toolBar, QStringLiteral("BBack"), QStringLiteral("Back"));
     addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 12266"));
-    static_cast<QBoxLayout *>(toolBar->layout())->addSpacing(97);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
     connect(BBack, &QPushButton::clicked, this, &TFormStandard12266::BBackClick);
 }

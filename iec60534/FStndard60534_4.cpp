@@ -21,7 +21,6 @@ TFormStandard60534_4::TFormStandard60534_4(TDMData *data, TFormSettings *setting
     QFrame *toolBar = addToolBar(main, QStringLiteral("ToolBar1"));
     BCancelMain = addToolButton(toolBar, QStringLiteral("BCancelMain"), QStringLiteral("Cancel"));
     addToolTitle(toolBar, QStringLiteral("LeakClassTitle"), QStringLiteral("Standard 60534-4"));
-    static_cast<QBoxLayout *>(toolBar->layout())->addSpacing(97);
     static_cast<QBoxLayout *>(main->layout())->addStretch();
 
     QWidget *casePage = addPage(QStringLiteral("TabLeakClass1"));

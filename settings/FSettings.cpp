@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,16 +135,16 @@ void TFormSettings::buildMainPage()
                          QStringLiteral("Use Cv"), QStringLiteral("USECV"));
 
     QFrame *pages = addList(page);
-    const auto addPageRow = [&](const QString &row, const QString &text) {
-        ListRow *item = addRow(pages, row, text);
+    const auto addPageRow = [&](QFrame *list, const QString &row, const QString &text) {
+        ListRow *item = addRow(list, row, text);
         item->setChevron(true);
         return item;
     };
-    connect(addPageRow(QStringLiteral("ListLiquid"), QStringLiteral("Liquid")), &ListRow::clicked,
+    connect(addPageRow(pages, QStringLiteral("ListLiquid"), QStringLiteral("Liquid")), &ListRow::clicked,
             this, &TFormSettings::ListLiquidClick);
-    connect(addPageRow(QStringLiteral("ListGas"), QStringLiteral("Gas")), &ListRow::clicked, this,
+    connect(addPageRow(pages, QStringLiteral("ListGas"), QStringLiteral("Gas")), &ListRow::clicked, this,
             &TFormSettings::ListGasClick);
-    connect(addPageRow(QStringLiteral("ListOther"), QStringLiteral("Other")), &ListRow::clicked,
+    connect(addPageRow(pages, QStringLiteral("ListOther"), QStringLiteral("Other")), &ListRow::clicked,
             this, &TFormSettings::ListOtherClick);
 
     QFrame *more = addList(page);
@@ -156,9 +157,9 @@ void TFormSettings::buildMainPage()
     ListRow *defaults = addRow(more, QStringLiteral("ListDefaultValues"),
                                QStringLiteral("Load Default Values"));
     defaults->setClickable(true);
-    ListSeat = addPageRow(QStringLiteral("ListSeat"), QStringLiteral("Seat Table (expert only)"));
-    more->layout()->addWidget(ListSeat);
+    ListSeat = addPageRow(more, QStringLiteral("ListSeat"), QStringLiteral("Seat Table (expert only)"));
     ListSeat->hide(); // an expert page; nothing in the program opens its row
+    defaults->setProperty("last", true);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
     connect(save, &QPushButton::clicked, this, &TFormSettings::BSaveClick);
@@ -249,8 +250,8 @@ void TFormSettings::buildSeatPage()
     navigator->setObjectName(QStringLiteral("NavigatorBindSourceDB2"));
     navigator->setFixedHeight(41);
     auto *buttons = new QHBoxLayout(navigator);
-    buttons->setContentsMargins(5, 4, 5, 4);
-    buttons->setSpacing(2);
+    buttons->setContentsMargins(5, 5, 5, 5);
+    buttons->setSpacing(3);
     const auto addButton = [&](const QString &symbol, const QString &name, auto action) {
         auto *button = new QPushButton(symbol, navigator);
         button->setObjectName(QStringLiteral("Nav") + name);
@@ -260,14 +261,14 @@ void TFormSettings::buildSeatPage()
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, action);
     };
-    addButton(QStringLiteral("⏮"), QStringLiteral("First"), [seat] { seat->first(); });
-    addButton(QStringLiteral("◀"), QStringLiteral("Prior"), [seat] { seat->prior(); });
-    addButton(QStringLiteral("▶"), QStringLiteral("Next"), [seat] {
+    addButton(QStringLiteral("«"), QStringLiteral("First"), [seat] { seat->first(); });
+    addButton(QStringLiteral("‹"), QStringLiteral("Prior"), [seat] { seat->prior(); });
+    addButton(QStringLiteral("›"), QStringLiteral("Next"), [seat] {
         seat->next();
         if (seat->eof())
             seat->last(); // the grid keeps a row selected
     });
-    addButton(QStringLiteral("⏭"), QStringLiteral("Last"), [seat] { seat->last(); });
+    addButton(QStringLiteral("»"), QStringLiteral("Last"), [seat] { seat->last(); });
     addButton(QStringLiteral("+"), QStringLiteral("Insert"), [seat] { seat->insert(); });
     addButton(QStringLiteral("−"), QStringLiteral("Delete"), [this, seat] {
         if (seat->recordCount() > 0 && confirm(this, tr("Delete record?")))
@@ -276,7 +277,7 @@ void TFormSettings::buildSeatPage()
     addButton(QStringLiteral("✎"), QStringLiteral("Edit"), [seat] { seat->edit(); });
     addButton(QStringLiteral("✔"), QStringLiteral("Post"), [seat] { seat->post(); });
     addButton(QStringLiteral("✖"), QStringLiteral("Cancel"), [seat] { seat->cancel(); });
-    addButton(QStringLiteral("⟳"), QStringLiteral("Refresh"), [seat] {
+    addButton(QStringLiteral("↻"), QStringLiteral("Refresh"), [seat] {
         seat->cancel();
         seat->open();
     });
@@ -284,6 +285,7 @@ void TFormSettings::buildSeatPage()
 
     QFrame *list = addList(page);
     ListID = addRow(list, QStringLiteral("ListID"), QStringLiteral("ID"));
+    ListID->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_seatBinding->addView(QStringLiteral("ID"), [this](const QString &id) {
         ListID->setText(id.isEmpty() ? QStringLiteral("ID") : id);
     });
@@ -317,6 +319,7 @@ void TFormSettings::buildSeatPage()
     static_cast<QBoxLayout *>(page->layout())->addLayout(gridMargins);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
+    SeatGrid->installEventFilter(this);
     connect(SeatGrid, &QTableView::clicked, this,
             [seat](const QModelIndex &index) { seat->moveTo(index.row()); });
     connect(seat, &Table::changed, this, [this, seat] {
@@ -327,6 +330,7 @@ void TFormSettings::buildSeatPage()
 void TFormSettings::showEvent(QShowEvent *event)
 {
     ScrollableForm::showEvent(event);
+    FormResize();
     Table *settings = m_data->TableSettings();
     settings->first();
     settings->edit();
@@ -336,6 +340,14 @@ void TFormSettings::resizeEvent(QResizeEvent *event)
 {
     ScrollableForm::resizeEvent(event);
     FormResize();
+}
+
+bool TFormSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid gets its width from the layout after the window's own resize.
+    if (watched == SeatGrid && event->type() == QEvent::Resize)
+        FormResize();
+    return ScrollableForm::eventFilter(watched, event);
 }
 
 void TFormSettings::FormResize()
