@@ -13,3 +13,5 @@ hyperfine --shell=none --warmup 100 --runs 2000 \
     'build-release/bench/print_one_line' \
     'build-release/leakcalc en12266 --rate D --dn 50 --medium gas' \
     'build-release/leakcalc iec60534 --case gas-ii --pin 3.5 --pout 0 --kv 10 --unit l/h'
+
+bench/startup.sh build-release

@@ -15,9 +15,9 @@ TFormSelectLanguage::TFormSelectLanguage(QWidget *parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    auto *picture = new QLabel(this);
+    m_picture = new QLabel(this);
+    QLabel *picture = m_picture;
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(QStringLiteral(":/images/language.png")));
     picture->setAlignment(Qt::AlignCenter);
     picture->setGeometry((kWidth - 289) / 2, (kHeight - 212) / 2, 289, 212);
 
@@ -44,6 +44,14 @@ TFormSelectLanguage::TFormSelectLanguage(QWidget *parent)
             &TFormSelectLanguage::ListBoxItemDeutschClick);
     connect(ListBoxItemEnglish, &QPushButton::clicked, this,
             &TFormSelectLanguage::ListBoxItemEnglishClick);
+}
+
+void TFormSelectLanguage::showEvent(QShowEvent *event)
+{
+    // Most starts never show the chooser: its picture is read when it is first needed.
+    if (m_picture->pixmap().isNull())
+        m_picture->setPixmap(QPixmap(QStringLiteral(":/images/language.png")));
+    PhoneForm::showEvent(event);
 }
 
 void TFormSelectLanguage::attach(TDMData *data, TKalvorTranslator *translator)

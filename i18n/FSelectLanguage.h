@@ -2,6 +2,7 @@
 
 #include "app/phoneform.h"
 
+class QLabel;
 class QPushButton;
 
 namespace kalvor {
@@ -26,9 +27,13 @@ public:
     QPushButton *ListBoxItemDeutsch;
     QPushButton *ListBoxItemEnglish;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void choose(const QString &code);
 
+    QLabel *m_picture;
     TDMData *m_data = nullptr;
     TKalvorTranslator *m_translator = nullptr;
 };

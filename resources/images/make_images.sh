@@ -70,7 +70,7 @@ $IM -size 776x696 xc:none \
     -draw "translate 300,290 rotate -10 roundrectangle -210,-210 210,210 70,70" \
     -fill 'rgba(72,196,170,0.40)' \
     -draw "translate 480,410 rotate 12 roundrectangle -190,-190 190,190 64,64" \
-    -resize 194x174 decoration.png
+    -resize 194x174 -depth 8 PNG32:decoration.png
 
 # language.png, 194 x 174: a globe and two speech bubbles.
 $IM -size 776x696 xc:none \
@@ -93,7 +93,7 @@ $IM -size 776x696 xc:none \
     -fill white \
     -draw "circle 520,155 520,177" -draw "circle 585,155 585,177" -draw "circle 650,155 650,177" \
     -draw "roundrectangle 560,345 680,363 9,9" -draw "roundrectangle 560,378 650,396 9,9" \
-    -resize 194x174 language.png
+    -resize 194x174 -depth 8 PNG32:language.png
 
 # arrow_down.png, 12 x 12: the drop-down mark of combo boxes.
 $IM -size 48x48 xc:none -fill none -stroke '#8e8e93' -strokewidth 6 -draw "stroke-linecap round stroke-linejoin round polyline 10,18 24,32 38,18" \
