@@ -17,6 +17,9 @@ ListRow::ListRow(const QString &objectName, const QString &text, QWidget *contro
     setProperty("role", "row");
     setFixedHeight(44);
     m_text->setProperty("role", "rowText");
+    // A long text in a narrow row is cut rather than widening the window.
+    m_text->setMinimumWidth(1);
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_chevron->setProperty("role", "chevron");
     m_chevron->hide();
 
@@ -32,15 +35,33 @@ ListRow::ListRow(const QString &objectName, const QString &text, QWidget *contro
     nameControl();
 }
 
+void ListRow::setUnit(QLabel *unit)
+{
+    unit->setParent(this);
+    unit->setProperty("role", "unit");
+    unit->setFixedWidth(58);
+    auto *rowLayout = static_cast<QHBoxLayout *>(layout());
+    rowLayout->insertWidget(rowLayout->indexOf(m_chevron), unit);
+}
+
 QString ListRow::text() const { return m_text->text(); }
 
 void ListRow::setText(const QString &text)
 {
     m_text->setText(text);
     nameControl();
+    emit textChanged(text);
 }
 
 void ListRow::setTextAlignment(Qt::Alignment alignment) { m_text->setAlignment(alignment); }
+
+void ListRow::fillWithControl(const QMargins &margins)
+{
+    m_text->hide();
+    layout()->setAlignment(m_control, {});
+    static_cast<QHBoxLayout *>(layout())->setStretchFactor(m_control, 1);
+    layout()->setContentsMargins(margins);
+}
 
 void ListRow::setChevron(bool shown)
 {

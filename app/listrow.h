@@ -16,10 +16,15 @@ class ListRow : public QFrame
 public:
     ListRow(const QString &objectName, const QString &text, QWidget *control, QWidget *parent);
 
+    // A unit label beside the control ("bar", "mm").
+    void setUnit(QLabel *unit);
+
     QString text() const;
     void setText(const QString &text);
     QWidget *control() const { return m_control; }
     void setTextAlignment(Qt::Alignment alignment);
+    // The control takes the whole row (a button that fills it), inside the given margins.
+    void fillWithControl(const QMargins &margins);
 
     // A row that opens something shows a chevron and reacts to clicks.
     void setChevron(bool shown);
@@ -27,6 +32,7 @@ public:
 
 signals:
     void clicked();
+    void textChanged(const QString &text);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

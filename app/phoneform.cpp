@@ -29,6 +29,14 @@ void PhoneForm::centreOnDesktop()
         move(screen->availableGeometry().center() - rect().center());
 }
 
+QString PhoneForm::problemText(const CalcStatus &status) const
+{
+    const std::string_view field = messageField(status.message);
+    if (!field.empty())
+        return message(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())));
+    return QString::fromStdString(messageText(status.message, m_language, status.subject));
+}
+
 void PhoneForm::closeEvent(QCloseEvent *event)
 {
     // A window lives for the whole run: the frame's close button only hides it.

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "i18n/catalogue.h"
+#include "i18n/messages.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -30,6 +33,13 @@ public:
 
     void centreOnDesktop();
 
+    // The language of the texts the translator wrote last; English until then.
+    Language language() const { return m_language; }
+    void setLanguage(Language language) { m_language = language; }
+    // What to tell the user about a calculation that gave no result: the current text of the
+    // message field that the code names, or the program's own text in the current language.
+    QString problemText(const CalcStatus &status) const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -44,6 +54,7 @@ protected:
 
 private:
     QHash<QString, QString> m_messages;
+    Language m_language = Language::English;
 };
 
 } // namespace kalvor

@@ -22,6 +22,8 @@ ScrollableForm::ScrollableForm(const QString &objectName, const QString &caption
     m_scrollBox->setWidgetResizable(true);
     m_mainLayout->setObjectName(QStringLiteral("MainLayout"));
     m_pages->setObjectName(tabControlName);
+    // The pages fit the window's width: a control too wide for it is cut, never the window.
+    m_pages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(m_mainLayout);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);

@@ -90,17 +90,16 @@ QString TDMData::ClearChars(const QString &AValue) const
         kalvor::ClearChars(AValue.toStdString(), m_separator.toStdString()));
 }
 
-double TDMData::TableInterpolation(double Input, const QString &InputChoice,
-                                   const QString &ReturnChoice, Table *SQLTable)
+std::vector<TablePoint> TDMData::tablePoints(const QString &InputChoice,
+                                             const QString &ReturnChoice, Table *SQLTable)
 {
     const int inputColumn = SQLTable->fieldIndex(InputChoice);
     const int returnColumn = SQLTable->fieldIndex(ReturnChoice);
     if (inputColumn < 0 || returnColumn < 0) {
         report(tr("The table %1 has no column %2")
                    .arg(SQLTable->name(), inputColumn < 0 ? InputChoice : ReturnChoice));
-        return 0;
+        return {};
     }
-    // Ordering and the move to the first row complete a seat row being edited first.
     SQLTable->setOrderBy(InputChoice);
     SQLTable->first();
     std::vector<TablePoint> rows;
@@ -108,7 +107,29 @@ double TDMData::TableInterpolation(double Input, const QString &InputChoice,
     for (int row = 0; row < SQLTable->recordCount(); ++row)
         rows.push_back({SQLTable->rowValue(row, inputColumn).toDouble(),
                         SQLTable->rowValue(row, returnColumn).toDouble()});
-    return kalvor::TableInterpolation(Input, rows);
+    return rows;
+}
+
+double TDMData::TableInterpolation(double Input, const QString &InputChoice,
+                                   const QString &ReturnChoice, Table *SQLTable)
+{
+    return kalvor::TableInterpolation(Input, tablePoints(InputChoice, ReturnChoice, SQLTable));
+}
+
+SettingsTexts TDMData::storedSettingsTexts() const
+{
+    SettingsTexts texts;
+    Table *settings = TableSettings();
+    for (int i = 0; i < kSettingsColumnCount; ++i) {
+        const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
+        const QString name = QString::fromUtf8(column.name.data(),
+                                               static_cast<qsizetype>(column.name.size()));
+        texts.texts[static_cast<size_t>(i)] =
+            column.type == ColumnType::Float
+                ? formatRoundTrip(settings->asFloat(name), m_separator.toStdString())
+                : settings->asString(name).toStdString();
+    }
+    return texts;
 }
 
 } // namespace kalvor

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QObject>
 #include <QString>
 
+#include "data/interpolation.h"
+#include "data/schema.h"
 #include "data/table.h"
 
 namespace kalvor {
@@ -34,8 +37,15 @@ public:
     QString decimalSeparator() const { return m_separator; }
 
     QString ClearChars(const QString &AValue) const;
+    // The rows of a table as (InputChoice, ReturnChoice) pairs in ascending order of InputChoice.
+    // Ordering and moving to the first row complete a row being edited first.
+    std::vector<TablePoint> tablePoints(const QString &InputChoice, const QString &ReturnChoice,
+                                        Table *SQLTable);
     double TableInterpolation(double Input, const QString &InputChoice,
                               const QString &ReturnChoice, Table *SQLTable);
+
+    // The stored settings row as text, numbers written so that they read back exactly.
+    SettingsTexts storedSettingsTexts() const;
 
     // Always there; while the file cannot be used they stand on the factory settings in memory.
     Table *TableSettings() const { return m_settings.get(); }

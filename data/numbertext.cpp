@@ -176,6 +176,16 @@ std::string formatStored(double value, std::string_view separator)
     return text;
 }
 
+std::string formatRoundTrip(double value, std::string_view separator)
+{
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, separator);
+    return text;
+}
+
 std::optional<double> parseNumber(std::string_view text, std::string_view separator)
 {
     size_t begin = 0;

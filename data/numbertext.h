@@ -31,6 +31,9 @@ std::string formatLeakExact(long double value, std::string_view separator);
 // significant digits, always in plain notation (0.00005, never 5E-5).
 std::string formatStored(double value, std::string_view separator);
 
+// The shortest text that parses back to exactly the same double.
+std::string formatRoundTrip(double value, std::string_view separator);
+
 // Parses a number in the locale notation: optional blanks around it, an optional sign, digits
 // with at most one separator, an optional exponent. No digit grouping, no "inf" or "nan".
 // Values too small for a double become 0; values too large for one are refused.

@@ -2,11 +2,32 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include "app/dialogs.h"
+#include "app/listrow.h"
 #include "app/slidingpages.h"
+#include "app/switch.h"
+#include "data/FData.h"
+#include "data/numbertext.h"
+#include "settings/FSettings.h"
+#include "units/leakrate.h"
 
 namespace kalvor {
+
+namespace {
+
+const char *const kNominalSizes[] = {"10",  "15",  "20",  "25",  "32",  "40",  "50",
+                                     "65",  "80",  "100", "125", "150", "200", "250",
+                                     "300", "350", "400", "450", "500", "600", "650",
+                                     "700", "800", "900", "1000"};
+
+const QString kRateIndex = QStringLiteral("2-LeakClassIndex");
+const QString kDn = QStringLiteral("2-DN");
+const QString kMediumIndex = QStringLiteral("2-TestMediumIndex");
+
+} // namespace
 
 TFormStandard12266::TFormStandard12266(TDMData *data, TFormSettings *settings,
                                        const QString &decimalSeparator, QWidget *parent)
@@ -15,12 +36,177 @@ TFormStandard12266::TFormStandard12266(TDMData *data, TFormSettings *settings,
                      QStringLiteral("TabControl1"), parent),
       m_data(data), m_settings(settings), m_separator(decimalSeparator)
 {
-    QWidget *page = addPage(QStringLiteral("TabItem1"));
+    QWidget *page = addPage(QStringLiteral("TabMain"));
+    addPage(QStringLiteral("TabItem2")); // an empty page of the design, never shown
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
     BBack = addToolButton(toolBar, QStringLiteral("BBack"), QStringLiteral("Back"));
-    addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 12266"));
+    QLabel *title = addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 12266"));
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    QFrame *list = addList(page);
+    CBLeakClass = new PopupComboBox;
+    CBLeakClass->setObjectName(QStringLiteral("CBLeakClass"));
+    CBLeakClass->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                           QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
+                           QStringLiteral("G")});
+    CBLeakClass->setFixedSize(149, 32);
+    addRow(list, QStringLiteral("ListClass"), QStringLiteral("Leak Class"), CBLeakClass);
+
+    EDN = new PopupComboBox;
+    EDN->setObjectName(QStringLiteral("EDN"));
+    EDN->setEditable(true);
+    EDN->setInsertPolicy(QComboBox::NoInsert);
+    for (const char *size : kNominalSizes)
+        EDN->addItem(QString::fromLatin1(size));
+    EDN->setCurrentIndex(-1);
+    EDN->setFixedSize(85, 32);
+    EDN->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    ListRow *dnRow = addRow(list, QStringLiteral("ListDN"), QStringLiteral("DN"), EDN);
+    LDNUnit = new QLabel(QStringLiteral("mm"));
+    LDNUnit->setObjectName(QStringLiteral("LDNUnit"));
+    dnRow->setUnit(LDNUnit);
+
+    CBTestMedium = new PopupComboBox;
+    CBTestMedium->setObjectName(QStringLiteral("CBTestMedium"));
+    CBTestMedium->setFixedSize(149, 32);
+    addRow(list, QStringLiteral("ListMedium"), QStringLiteral("Test Medium"), CBTestMedium);
+
+    BCalculate = new QPushButton(QStringLiteral("Calculate Results"));
+    BCalculate->setObjectName(QStringLiteral("BCalculate"));
+    addRow(list, QStringLiteral("ListCalcResults"), QString(), BCalculate)
+        ->fillWithControl(QMargins(9, 7, 9, 5));
+
+    ELeak = new QLineEdit;
+    ELeak->setObjectName(QStringLiteral("ELeak"));
+    ELeak->setReadOnly(true);
+    ELeak->setFixedSize(118, 32);
+    ListRow *leakRow = addRow(list, QStringLiteral("ListLeak"), QStringLiteral("Leak Limit"), ELeak);
+    auto *leakUnit = new QLabel(QStringLiteral("m³/h"));
+    leakUnit->setObjectName(QStringLiteral("LLeakLimitUnit"));
+    leakRow->setUnit(leakUnit);
+
+    CBConversionFactor = new PopupComboBox;
+    CBConversionFactor->setObjectName(QStringLiteral("CBConversionFactor"));
+    for (const LeakUnit &unit : kLeakUnits)
+        CBConversionFactor->addItem(
+            QString::fromUtf8(unit.text.data(), static_cast<qsizetype>(unit.text.size())));
+    CBConversionFactor->setFixedWidth(149);
+    addRow(list, QStringLiteral("ListConvertTo"), QStringLiteral("Convert To"), CBConversionFactor);
+
+    EConvertedResult = new QLineEdit;
+    EConvertedResult->setObjectName(QStringLiteral("EConvertedResult"));
+    EConvertedResult->setReadOnly(true);
+    EConvertedResult->setFixedWidth(149);
+    addRow(list, QStringLiteral("ListConverted"), QStringLiteral("Converted Leak"), EConvertedResult);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
+
+    cleanOnFocusLoss(EDN->lineEdit());
+    cleanOnFocusLoss(ELeak);
+    cleanOnFocusLoss(EConvertedResult);
     connect(BBack, &QPushButton::clicked, this, &TFormStandard12266::BBackClick);
+    connect(BCalculate, &QPushButton::clicked, this, &TFormStandard12266::BCalculateClick);
+    connect(CBConversionFactor, &QComboBox::currentIndexChanged, this,
+            &TFormStandard12266::ConvertResults);
+    connect(CBConversionFactor, &PopupComboBox::popupClosed, this,
+            &TFormStandard12266::ConvertResults);
+
+    tabControl()->setCurrentIndex(0);
+    LoadValues();
+}
+
+TFormStandard12266::~TFormStandard12266() { SaveValues(); }
+
+void TFormStandard12266::cleanOnFocusLoss(QLineEdit *editor)
+{
+    connect(editor, &QLineEdit::editingFinished, this,
+            [this, editor] { editor->setText(m_data->ClearChars(editor->text())); });
+}
+
+void TFormStandard12266::showEvent(QShowEvent *event)
+{
+    ScrollableForm::showEvent(event);
+    FormShow();
+}
+
+void TFormStandard12266::hideEvent(QHideEvent *event)
+{
+    ScrollableForm::hideEvent(event);
+    SaveValues();
+}
+
+void TFormStandard12266::FormShow()
+{
+    // The medium names come from the settings editor as they stand now; the choice stays.
+    const int medium = m_mediaFilled ? CBTestMedium->currentIndex() : m_storedMedium;
+    const QSignalBlocker blocker(CBTestMedium);
+    CBTestMedium->clear();
+    CBTestMedium->addItem(m_settings->ELiquidName->text());
+    CBTestMedium->addItem(m_settings->EGasName->text());
+    CBTestMedium->setCurrentIndex(medium >= 0 && medium < CBTestMedium->count() ? medium : -1);
+    m_mediaFilled = true;
+
+    fields.UseMM = !m_settings->SwitchInch->isChecked();
+    LDNUnit->setText(fields.UseMM ? QStringLiteral("mm") : QStringLiteral("inch"));
+}
+
+void TFormStandard12266::BCalculateClick()
+{
+    // Pressing Calculate takes the focus from the DN editor; its text is cleaned first.
+    if (EDN->lineEdit()->hasFocus())
+        EDN->setEditText(m_data->ClearChars(EDN->currentText()));
+    CalculateResults();
+}
+
+void TFormStandard12266::CalculateResults()
+{
+    const CalcStatus status =
+        en12266::CalculateResults(CBLeakClass->currentIndex(), CBTestMedium->currentIndex(),
+                                  EDN->currentText().toStdString(), m_separator.toStdString(), fields);
+    if (!status.ok()) {
+        showMessage(this, problemText(status));
+        // Without a medium the last limit is still shown in the chosen unit; a DN that is no
+        // number ends the run there.
+        if (!messageField(status.message).empty())
+            ConvertResults();
+        return;
+    }
+    ELeak->setText(QString::fromStdString(formatLeak(fields.Leak, m_separator.toStdString())));
+    ConvertResults();
+}
+
+void TFormStandard12266::ConvertResults()
+{
+    const std::optional<std::string> text = convertedLeakText(
+        fields.Leak, CBConversionFactor->currentIndex(), m_separator.toStdString());
+    if (text)
+        EConvertedResult->setText(QString::fromStdString(*text));
+}
+
+void TFormStandard12266::LoadValues()
+{
+    Table *values = m_data->TableUserValues();
+    values->first();
+    const qint64 rate = values->asInteger(kRateIndex);
+    CBLeakClass->setCurrentIndex(rate >= 0 && rate < en12266::kRateCount ? int(rate) : -1);
+    EDN->setEditText(QString::fromStdString(
+        formatStored(values->asFloat(kDn), m_separator.toStdString())));
+    const qint64 medium = values->asInteger(kMediumIndex);
+    m_storedMedium = medium >= 0 && medium <= 1 ? int(medium) : -1;
+}
+
+void TFormStandard12266::SaveValues()
+{
+    Table *values = m_data->TableUserValues();
+    values->first();
+    values->edit();
+    values->setValue(kRateIndex, CBLeakClass->currentIndex());
+    // An emptied DN keeps the stored one.
+    if (const std::optional<double> dn =
+            parseNumber(EDN->currentText().toStdString(), m_separator.toStdString()))
+        values->setValue(kDn, *dn);
+    values->setValue(kMediumIndex, m_mediaFilled ? CBTestMedium->currentIndex() : m_storedMedium);
+    if (!values->post())
+        values->cancel(); // the row is never left half edited
 }
 
 } // namespace kalvor

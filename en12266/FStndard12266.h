@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/popupcombobox.h"
 #include "app/scrollableform.h"
+#include "en12266/en12266.h"
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace kalvor {
@@ -9,7 +13,8 @@ namespace kalvor {
 class TDMData;
 class TFormSettings;
 
-// The EN 12266 calculator window.
+// The EN 12266 calculator: leakage rate, nominal size and test medium give the limit, shown in
+// m³/h and in a unit of the user's choice. The inputs are kept in the shared row of user values.
 class TFormStandard12266 : public ScrollableForm
 {
     Q_OBJECT
@@ -17,15 +22,42 @@ class TFormStandard12266 : public ScrollableForm
 public:
     TFormStandard12266(TDMData *data, TFormSettings *settings, const QString &decimalSeparator,
                        QWidget *parent = nullptr);
+    ~TFormStandard12266() override;
 
     void BBackClick() { hide(); }
+    void BCalculateClick();
+    void CalculateResults();
+    void ConvertResults();
+    void LoadValues();
+    void SaveValues();
+
+    // UseMM, DN, Factor and the limit Leak of the last calculation.
+    en12266::Fields fields;
 
     QPushButton *BBack;
+    PopupComboBox *CBLeakClass;
+    PopupComboBox *EDN;
+    QLabel *LDNUnit;
+    PopupComboBox *CBTestMedium;
+    QPushButton *BCalculate;
+    QLineEdit *ELeak;
+    PopupComboBox *CBConversionFactor;
+    QLineEdit *EConvertedResult;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void FormShow();
+    void cleanOnFocusLoss(QLineEdit *editor);
+
     TDMData *m_data;
     TFormSettings *m_settings;
     QString m_separator;
+    // The stored medium, selected once the medium list has been filled for the first time.
+    int m_storedMedium = -1;
+    bool m_mediaFilled = false;
 };
 
 } // namespace kalvor

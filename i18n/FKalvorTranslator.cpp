@@ -33,6 +33,8 @@ void TKalvorTranslator::apply(Language language)
         if (!screen)
             return; // the screens are still being created
     }
+    for (PhoneForm *screen : m_screens)
+        screen->setLanguage(language);
     for (const CatalogueEntry &entry : kCatalogue)
         assign(entry, language);
 }

@@ -1,14 +1,56 @@
 #include "FStndard60534_4.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include "app/dialogs.h"
 #include "app/listrow.h"
+#include "app/popupcombobox.h"
 #include "app/slidingpages.h"
+#include "app/switch.h"
+#include "data/FData.h"
+#include "data/numbertext.h"
+#include "settings/FSettings.h"
+#include "units/leakrate.h"
 
 namespace kalvor {
+
+namespace {
+
+enum Page { Tab1Main, TabLeakClass1_4, TabLeakClass5Gas };
+
+constexpr int kFlowQGas = 0, kClassVGas = 5, kClassVIGas = 6, kFlowQLiquid = 7,
+              kClassVLiquid = 12;
+
+// Preset entries: integer part and two-digit fraction, joined by the locale's separator.
+constexpr const char *kPinPresets[] = {"3.50", "6.00"};
+constexpr const char *kKvsPresets[] = {
+    "1.60",   "2.50",   "4.00",   "6.30",    "10.00",   "16.00",   "25.00",   "35.00",
+    "40.00",  "63.00",  "80.00",  "100.00",  "140.00",  "160.00",  "200.00",  "250.00",
+    "360.00", "630.00", "1000.00", "1500.00", "2000.00", "2500.00", "4000.00"};
+constexpr const char *kXtPresets[] = {"0.70", "0.84", "0.75", "0.72", "0.68", "0.65", "0.60", "0.55"};
+constexpr const char *kFlPresets[] = {"0.90", "0.98", "0.95", "0.85", "0.80",
+                                      "0.79", "0.77", "0.74", "0.72", "0.70"};
+
+const char *const kDesignCases[] = {"Flow Q-Gas",    "II-Gas",     "III-Gas",    "IV-Gas",
+                                    "IV-S1-Gas",     "V-Gas",      "VI-Gas",     "Flow Q-Liquid",
+                                    "II-Liquid",     "III-Liquid", "IV-Liquid",  "IV-S1-Liquid",
+                                    "V-Liquid"};
+
+template <size_t N>
+QStringList presets(const char *const (&entries)[N], const QString &separator)
+{
+    QStringList list;
+    for (const char *entry : entries)
+        list << QString::fromLatin1(entry).replace(u'.', separator);
+    return list;
+}
+
+QString toQString(const std::string &text) { return QString::fromStdString(text); }
+
+} // namespace
 
 TFormStandard60534_4::TFormStandard60534_4(TDMData *data, TFormSettings *settings,
                                            const QString &decimalSeparator, QWidget *parent)
@@ -17,37 +59,355 @@ TFormStandard60534_4::TFormStandard60534_4(TDMData *data, TFormSettings *setting
                      QStringLiteral("TCStandard60534_4"), parent),
       m_data(data), m_settings(settings), m_separator(decimalSeparator)
 {
-    QWidget *main = addPage(QStringLiteral("Tab1Main"));
-    QFrame *toolBar = addToolBar(main, QStringLiteral("ToolBar1"));
-    BCancelMain = addToolButton(toolBar, QStringLiteral("BCancelMain"), QStringLiteral("Cancel"));
-    addToolTitle(toolBar, QStringLiteral("LeakClassTitle"), QStringLiteral("Standard 60534-4"));
-    static_cast<QBoxLayout *>(main->layout())->addStretch();
-
-    QWidget *casePage = addPage(QStringLiteral("TabLeakClass1"));
-    QFrame *list = addList(casePage);
-    const auto addFactor = [&](const QString &row, const QString &name, const QString &text) {
-        auto *combo = new QComboBox;
-        combo->setObjectName(name);
-        combo->setEditable(true);
-        combo->setFixedSize(148, 34);
-        addRow(list, row, text, combo);
-        return combo;
-    };
-    CBClass1XT = addFactor(QStringLiteral("ListClass1XT"), QStringLiteral("CBClass1XT"),
-                           QStringLiteral("XT"));
-    CBClass1FL = addFactor(QStringLiteral("ListClass1FL"), QStringLiteral("CBClass1FL"),
-                           QStringLiteral("FL"));
-    static_cast<QBoxLayout *>(casePage->layout())->addStretch();
-
-    connect(BCancelMain, &QPushButton::clicked, this, &TFormStandard60534_4::BCancelClick);
+    buildMainPage();
+    buildCasePage();
+    buildClassFivePage();
+    LoadValues();
+    tabControl()->setCurrentIndex(Tab1Main);
 }
 
-void TFormStandard60534_4::showFirstPage() { tabControl()->setCurrentIndex(0); }
+TFormStandard60534_4::~TFormStandard60534_4() { SaveValues(); }
+
+void TFormStandard60534_4::buildMainPage()
+{
+    QWidget *page = addPage(QStringLiteral("Tab1Main"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
+    // The design's first Cancel lies under BCancelMain, which is the one the user sees.
+    QPushButton *hiddenCancel = addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
+    hiddenCancel->hide();
+    BCancelMain = addToolButton(toolBar, QStringLiteral("BCancelMain"), QStringLiteral("Cancel"));
+    QLabel *title = addToolTitle(toolBar, QStringLiteral("LeakClassTitle"), QStringLiteral("Standard 60534-4"));
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    QFrame *list = addList(page);
+    addRow(list, QStringLiteral("ItemLeakClass"), QStringLiteral("Select Leak Class"));
+    CBLeakClass = new PopupComboBox;
+    CBLeakClass->setObjectName(QStringLiteral("CBLeakClass"));
+    for (const char *entry : kDesignCases)
+        CBLeakClass->addItem(QString::fromLatin1(entry));
+    CBLeakClass->setCurrentIndex(0);
+    // The longest case name must not widen the window: the list is as wide as the row allows.
+    CBLeakClass->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CBLeakClass->setMinimumContentsLength(12);
+    BActivateLeakClass = new QPushButton(QStringLiteral(">"));
+    BActivateLeakClass->setObjectName(QStringLiteral("BActivateLeakClass"));
+    BActivateLeakClass->setFixedSize(54, 30);
+    auto *selection = new QWidget;
+    auto *selectionLayout = new QHBoxLayout(selection);
+    selectionLayout->setContentsMargins(0, 0, 0, 0);
+    selectionLayout->addWidget(CBLeakClass, 1);
+    selectionLayout->addWidget(BActivateLeakClass);
+    addRow(list, QStringLiteral("ItemLeakClassSelection"), QString(), selection)
+        ->fillWithControl(QMargins(12, 0, 10, 0));
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+
+    // Outside tools find the case list by the row above it.
+    const auto nameCaseList = [this, list] {
+        const QString name = list->findChild<ListRow *>(QStringLiteral("ItemLeakClass"))->text();
+        CBLeakClass->setAccessibleName(name);
+    };
+    nameCaseList();
+    connect(list->findChild<ListRow *>(QStringLiteral("ItemLeakClass")), &ListRow::textChanged,
+            this, nameCaseList);
+
+    connect(BCancelMain, &QPushButton::clicked, this, &TFormStandard60534_4::BCancelClick);
+    connect(hiddenCancel, &QPushButton::clicked, this, &TFormStandard60534_4::BCancelClick);
+    connect(BActivateLeakClass, &QPushButton::clicked, this,
+            &TFormStandard60534_4::BActivateLeakClassClick);
+    connect(CBLeakClass, &QComboBox::activated, this, &TFormStandard60534_4::BActivateLeakClassClick);
+    connect(CBLeakClass, &PopupComboBox::popupClosed, this,
+            &TFormStandard60534_4::BActivateLeakClassClick);
+}
+
+void TFormStandard60534_4::buildCasePage()
+{
+    QWidget *page = addPage(QStringLiteral("TabLeakClass1_4"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar3"));
+    connect(addToolButton(toolBar, QStringLiteral("BBack1"), QStringLiteral("Back")),
+            &QPushButton::clicked, this, &TFormStandard60534_4::BBack1Click);
+    QLabel *title = addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 60534-4"));
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    QFrame *list = addList(page);
+    m_titleRow = addRow(list, QStringLiteral("LClass1Title"), QStringLiteral("Flow Q - Gas"));
+    m_titleRow->setProperty("role", "titleRow");
+    m_titleRow->setTextAlignment(Qt::AlignCenter);
+
+    const auto unitLabel = [](const QString &name, const QString &text) {
+        auto *label = new QLabel(text);
+        label->setObjectName(name);
+        return label;
+    };
+    const auto comboEditor = [](const QString &name, const QStringList &entries) {
+        auto *combo = new PopupComboBox;
+        combo->setObjectName(name);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(entries);
+        combo->setCurrentIndex(-1);
+        combo->setFixedSize(118, 34);
+        return combo;
+    };
+    const auto editor = [](const QString &name, bool readOnly = false) {
+        auto *edit = new QLineEdit;
+        edit->setObjectName(name);
+        edit->setReadOnly(readOnly);
+        edit->setFixedSize(118, 34);
+        return edit;
+    };
+
+    EClass1PIN = comboEditor(QStringLiteral("EClass1PIN"), presets(kPinPresets, m_separator));
+    m_pinRow = addRow(list, QStringLiteral("ListClass1PIN"), QStringLiteral("P in"), EClass1PIN);
+    LClass1GasPINUnit = unitLabel(QStringLiteral("LClass1GasPINUnit"), QStringLiteral("bar"));
+    m_pinRow->setUnit(LClass1GasPINUnit);
+
+    EClass1POUT = editor(QStringLiteral("EClass1POUT"));
+    m_poutRow = addRow(list, QStringLiteral("ListClass1POUT"), QStringLiteral("P out"), EClass1POUT);
+    LClass1GasPOUTUnit = unitLabel(QStringLiteral("LClass1GasPOUTUnit"), QStringLiteral("bar"));
+    m_poutRow->setUnit(LClass1GasPOUTUnit);
+
+    EClass1KVS = comboEditor(QStringLiteral("EClass1KVS"), presets(kKvsPresets, m_separator));
+    m_kvsRow = addRow(list, QStringLiteral("ListClass1KVS"), QStringLiteral("KVS"), EClass1KVS);
+    LClass1KVSUnit = unitLabel(QStringLiteral("LClass1KVSUnit"), QStringLiteral("m³/h"));
+    m_kvsRow->setUnit(LClass1KVSUnit);
+
+    EClass1Seat = editor(QStringLiteral("EClass1Seat"));
+    m_seatRow = addRow(list, QStringLiteral("ListClass1Seat"), QStringLiteral("Seat"), EClass1Seat);
+    LClass1SeatUnit = unitLabel(QStringLiteral("LClass1SeatUnit"), QStringLiteral("mm"));
+    m_seatRow->setUnit(LClass1SeatUnit);
+    m_seatRow->hide();
+
+    LClass1TestMedium = new QLabel(QStringLiteral("Test Medium"));
+    LClass1TestMedium->setObjectName(QStringLiteral("LClass1TestMedium"));
+    LClass1TestMedium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addRow(list, QStringLiteral("ListClass1TestMediumTitle"), QStringLiteral("Test Medium"),
+           LClass1TestMedium);
+
+    CBClass1XT = comboEditor(QStringLiteral("CBClass1XT"), presets(kXtPresets, m_separator));
+    m_xtRow = addRow(list, QStringLiteral("ListClass1XT"), QStringLiteral("XT"), CBClass1XT);
+    m_xtRow->hide();
+    CBClass1FL = comboEditor(QStringLiteral("CBClass1FL"), presets(kFlPresets, m_separator));
+    m_flRow = addRow(list, QStringLiteral("ListClass1FL"), QStringLiteral("FL"), CBClass1FL);
+    m_flRow->hide();
+
+    BClass1Calculate = new QPushButton(QStringLiteral("Calculate Results"));
+    BClass1Calculate->setObjectName(QStringLiteral("BClass1Calculate"));
+    addRow(list, QStringLiteral("ListClass1Calculate"), QString(), BClass1Calculate)
+        ->fillWithControl(QMargins(9, 5, 9, 5));
+
+    EClass1Leak = editor(QStringLiteral("EClass1Leak"), true);
+    ListRow *leakRow = addRow(list, QStringLiteral("ListClass1Leak"), QStringLiteral("Leak Limit"), EClass1Leak);
+    leakRow->setUnit(unitLabel(QStringLiteral("LLeakLimitUnit"), QStringLiteral("m³/h")));
+
+    CBClass1ConversionFactor = new PopupComboBox;
+    CBClass1ConversionFactor->setObjectName(QStringLiteral("CBClass1ConversionFactor"));
+    for (const LeakUnit &unit : kLeakUnits)
+        CBClass1ConversionFactor->addItem(
+            QString::fromUtf8(unit.text.data(), static_cast<qsizetype>(unit.text.size())));
+    CBClass1ConversionFactor->setFixedWidth(149);
+    addRow(list, QStringLiteral("ListClass1ConvertTo"), QStringLiteral("Convert To"),
+           CBClass1ConversionFactor);
+
+    EClass1ConvertedResult = editor(QStringLiteral("EClass1ConvertedResult"), true);
+    EClass1ConvertedResult->setFixedWidth(149);
+    addRow(list, QStringLiteral("ListClass1ConvertedResult"), QStringLiteral("Converted Leak"),
+           EClass1ConvertedResult);
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+
+    for (QWidget *input : {static_cast<QWidget *>(EClass1PIN), static_cast<QWidget *>(EClass1POUT),
+                           static_cast<QWidget *>(EClass1KVS), static_cast<QWidget *>(EClass1Seat),
+                           static_cast<QWidget *>(CBClass1XT), static_cast<QWidget *>(CBClass1FL),
+                           static_cast<QWidget *>(EClass1Leak),
+                           static_cast<QWidget *>(EClass1ConvertedResult)})
+        cleanOnFocusLoss(inputEditor(input));
+
+    connect(BClass1Calculate, &QPushButton::clicked, this, &TFormStandard60534_4::BClass1CalculateClick);
+    connect(CBClass1ConversionFactor, &QComboBox::currentIndexChanged, this,
+            &TFormStandard60534_4::ConvertResults);
+    connect(CBClass1ConversionFactor, &PopupComboBox::popupClosed, this,
+            &TFormStandard60534_4::ConvertResults);
+}
+
+void TFormStandard60534_4::buildClassFivePage()
+{
+    // A page of the design that nothing opens.
+    QWidget *page = addPage(QStringLiteral("TabLeakClass5Gas"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar2"));
+    connect(addToolButton(toolBar, QStringLiteral("Button6"), QStringLiteral("Back")),
+            &QPushButton::clicked, this, &TFormStandard60534_4::BBack1Click);
+    addToolTitle(toolBar, QStringLiteral("Label1"), QStringLiteral("Standard 60534-4"));
+    QFrame *list = addList(page);
+    addRow(list, QStringLiteral("ListBoxItem5Title"), QStringLiteral("Leak Class 5 - Gas"));
+    auto *pc = new QLineEdit;
+    pc->setObjectName(QStringLiteral("EClass5Pc"));
+    pc->setFixedSize(118, 34);
+    addRow(list, QStringLiteral("ListBoxItem5Pc"), QStringLiteral("Pc [bar]"), pc);
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+}
+
+QLineEdit *TFormStandard60534_4::inputEditor(QWidget *control) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(control);
+}
+
+void TFormStandard60534_4::cleanOnFocusLoss(QLineEdit *editor)
+{
+    m_cleanedEditors << editor;
+    connect(editor, &QLineEdit::editingFinished, this,
+            [this, editor] { editor->setText(m_data->ClearChars(editor->text())); });
+}
+
+void TFormStandard60534_4::cleanFocusedEditor()
+{
+    // Pressing Calculate takes the focus from the editor being typed into; its text is
+    // cleaned first, as when the user leaves it.
+    for (QLineEdit *editor : std::as_const(m_cleanedEditors)) {
+        if (editor->hasFocus())
+            editor->setText(m_data->ClearChars(editor->text()));
+    }
+}
+
+void TFormStandard60534_4::showFirstPage() { tabControl()->setCurrentIndex(Tab1Main); }
 
 void TFormStandard60534_4::setDefaultFactors()
 {
     CBClass1XT->setEditText(QStringLiteral("0") + m_separator + QStringLiteral("7"));
     CBClass1FL->setEditText(QStringLiteral("0") + m_separator + QStringLiteral("9"));
+}
+
+void TFormStandard60534_4::BActivateLeakClassClick()
+{
+    const bool psi = m_settings->SwitchPSI->isChecked();
+    const bool inch = m_settings->SwitchInch->isChecked();
+    const bool cv = m_settings->SwitchCv->isChecked();
+    LClass1GasPINUnit->setText(psi ? QStringLiteral("PSI") : QStringLiteral("bar"));
+    LClass1GasPOUTUnit->setText(psi ? QStringLiteral("PSI") : QStringLiteral("bar"));
+    LClass1SeatUnit->setText(inch ? QStringLiteral("in") : QStringLiteral("mm"));
+    LClass1KVSUnit->setText(cv ? QStringLiteral("gal/min") : QStringLiteral("m³/h"));
+    m_kvsRow->setText(cv ? QStringLiteral("CV") : QStringLiteral("KVS"));
+
+    const int index = CBLeakClass->currentIndex();
+    if (index < 0 || index >= iec60534::kLeakCaseCount)
+        return;
+    m_titleRow->setText(message(QStringLiteral("MessageTitle%1").arg(index)));
+    LClass1TestMedium->setText(index <= kClassVIGas ? m_settings->EGasName->text()
+                                                    : m_settings->ELiquidName->text());
+
+    const bool gasFlow = index >= kFlowQGas && index < kClassVGas;
+    const bool liquidFlow = index >= kFlowQLiquid && index < kClassVLiquid;
+    const bool seat = index == kClassVGas || index == kClassVIGas || index == kClassVLiquid;
+    // Hidden rows leave no gap: the list's layout passes over them.
+    m_flRow->setVisible(liquidFlow);
+    m_seatRow->setVisible(seat);
+    m_xtRow->setVisible(gasFlow);
+    m_kvsRow->setVisible(gasFlow || liquidFlow);
+    m_pinRow->setEnabled(index != kClassVGas);
+    m_poutRow->setEnabled(index != kClassVGas);
+
+    tabControl()->slideTo(TabLeakClass1_4, SlidingPages::Direction::Forward);
+}
+
+void TFormStandard60534_4::BBack1Click()
+{
+    tabControl()->slideTo(Tab1Main, SlidingPages::Direction::Back);
+}
+
+void TFormStandard60534_4::BClass1CalculateClick()
+{
+    cleanFocusedEditor();
+    CalculateResults();
+}
+
+void TFormStandard60534_4::CalculateResults()
+{
+    iec60534::Inputs inputs{EClass1PIN->currentText().toStdString(), EClass1POUT->text().toStdString(),
+                            EClass1KVS->currentText().toStdString(), EClass1Seat->text().toStdString(),
+                            CBClass1XT->currentText().toStdString(), CBClass1FL->currentText().toStdString()};
+    iec60534::Configuration configuration;
+    configuration.usePsi = m_settings->SwitchPSI->isChecked();
+    configuration.useInch = m_settings->SwitchInch->isChecked();
+    configuration.useCv = m_settings->SwitchCv->isChecked();
+    configuration.editors = m_settings->editorTexts();
+    configuration.stored = m_data->storedSettingsTexts();
+    const int index = CBLeakClass->currentIndex();
+    if (index == kClassVIGas)
+        configuration.seatTable = m_data->tablePoints(QStringLiteral("SeatDia"),
+                                                      QStringLiteral("Factor"), m_data->TableSeat());
+
+    const std::string xt = inputs.xt;
+    const std::string fl = inputs.fl;
+    const iec60534::RunResult result =
+        iec60534::CalculateResults(index, inputs, configuration, m_separator.toStdString(), fields);
+    // An empty xT or FL was filled with its default, and the editor keeps it.
+    if (inputs.xt != xt)
+        CBClass1XT->setEditText(toQString(inputs.xt));
+    if (inputs.fl != fl)
+        CBClass1FL->setEditText(toQString(inputs.fl));
+
+    if (!result.status.ok()) {
+        showMessage(this, problemText(result.status));
+        // A failed check still shows the last limit in the chosen unit; an input that leaves a
+        // formula without a value ends the run there.
+        if (!messageField(result.status.message).empty())
+            ConvertResults();
+        return;
+    }
+    if (result.computed)
+        EClass1Leak->setText(toQString(formatLeak(fields[iec60534::Field::Leak], m_separator.toStdString())));
+    ConvertResults();
+}
+
+void TFormStandard60534_4::ConvertResults()
+{
+    const std::optional<std::string> text = convertedLeakText(
+        fields[iec60534::Field::Leak], CBClass1ConversionFactor->currentIndex(),
+        m_separator.toStdString());
+    if (text)
+        EClass1ConvertedResult->setText(toQString(*text));
+}
+
+void TFormStandard60534_4::LoadValues()
+{
+    Table *values = m_data->TableUserValues();
+    values->first();
+    const auto stored = [&](const char *column) {
+        return toQString(formatStored(values->asFloat(QString::fromLatin1(column)),
+                                      m_separator.toStdString()));
+    };
+    EClass1PIN->setEditText(stored("PIN"));
+    EClass1POUT->setText(stored("POUT"));
+    EClass1KVS->setEditText(stored("KVS"));
+    EClass1Seat->setText(stored("SEAT"));
+    CBClass1XT->setEditText(stored("XT"));
+    CBClass1FL->setEditText(stored("FL"));
+}
+
+void TFormStandard60534_4::SaveValues()
+{
+    Table *values = m_data->TableUserValues();
+    values->first();
+    values->edit();
+    const std::pair<const char *, QString> inputs[] = {
+        {"PIN", EClass1PIN->currentText()}, {"POUT", EClass1POUT->text()},
+        {"KVS", EClass1KVS->currentText()}, {"SEAT", EClass1Seat->text()},
+        {"XT", CBClass1XT->currentText()},  {"FL", CBClass1FL->currentText()},
+    };
+    // A field whose editor holds no number (an emptied seat) keeps its stored value.
+    for (const auto &[column, text] : inputs) {
+        if (const std::optional<double> number =
+                parseNumber(text.toStdString(), m_separator.toStdString()))
+            values->setValue(QString::fromLatin1(column), *number);
+    }
+    if (!values->post())
+        values->cancel(); // the row is never left half edited
+}
+
+void TFormStandard60534_4::hideEvent(QHideEvent *event)
+{
+    ScrollableForm::hideEvent(event);
+    SaveValues();
 }
 
 } // namespace kalvor

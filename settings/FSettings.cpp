@@ -176,6 +176,7 @@ QWidget *TFormSettings::addBackPage(const QString &page, const QString &toolBar,
     QFrame *bar = addToolBar(widget, toolBar);
     connect(addToolButton(bar, back, QStringLiteral("Back")), &QPushButton::clicked, this,
             &TFormSettings::BBackClick);
+    static_cast<QBoxLayout *>(bar->layout())->addStretch();
     return widget;
 }
 
@@ -251,7 +252,7 @@ void TFormSettings::buildSeatPage()
     navigator->setFixedHeight(41);
     auto *buttons = new QHBoxLayout(navigator);
     buttons->setContentsMargins(5, 5, 5, 5);
-    buttons->setSpacing(3);
+    buttons->setSpacing(2);
     const auto addButton = [&](const QString &symbol, const QString &name, auto action) {
         auto *button = new QPushButton(symbol, navigator);
         button->setObjectName(QStringLiteral("Nav") + name);
@@ -355,6 +356,23 @@ void TFormSettings::FormResize()
     const int width = SeatGrid->width() / 2 - 10;
     SeatGrid->setColumnWidth(1, width);
     SeatGrid->setColumnWidth(2, width);
+}
+
+SettingsTexts TFormSettings::editorTexts() const
+{
+    const std::pair<SettingsColumn, const QLineEdit *> editors[] = {
+        {SettingsColumn::LiquidName, ELiquidName}, {SettingsColumn::LiquidPc, ELiquidPc},
+        {SettingsColumn::LiquidPv, ELiquidPv},     {SettingsColumn::LiquidP0, ELiquidP0},
+        {SettingsColumn::LiquidP1, ELiquidP1},     {SettingsColumn::GasName, EGasName},
+        {SettingsColumn::GasT1, EGasT1},           {SettingsColumn::GasM, EGasM},
+        {SettingsColumn::GasZ1, EGasZ1},           {SettingsColumn::OtherPamb, EOtherPamb},
+        {SettingsColumn::OtherN1, EOtherN1},       {SettingsColumn::OtherN9, EOtherN9},
+        {SettingsColumn::OtherFp, EOtherFP},
+    };
+    SettingsTexts texts;
+    for (const auto &[column, editor] : editors)
+        texts[column] = editor->text().toStdString();
+    return texts;
 }
 
 void TFormSettings::BSaveClick()

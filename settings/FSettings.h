@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/scrollableform.h"
+#include "data/schema.h"
 
 class QComboBox;
 class QLineEdit;
@@ -40,6 +41,9 @@ public:
     void ListDefaultValuesClick();
     void CBLanguageChange();
     void FormResize();
+
+    // The current texts of the editors, by the settings column each one shows.
+    SettingsTexts editorTexts() const;
 
     // The controls that the rest of the program reads.
     Switch *SwitchPSI;

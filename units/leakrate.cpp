@@ -1,5 +1,7 @@
 #include "leakrate.h"
 
+#include "data/numbertext.h"
+
 namespace kalvor {
 
 int findLeakUnit(std::string_view text)
@@ -18,6 +20,15 @@ std::optional<long double> convertLeak(double leakCubicMetresPerHour, int unitIn
     if (unitIndex == 0)
         return leakCubicMetresPerHour;
     return leakCubicMetresPerHour * kLeakUnits[static_cast<size_t>(unitIndex)].factor;
+}
+
+std::optional<std::string> convertedLeakText(double leakCubicMetresPerHour, int unitIndex,
+                                             std::string_view separator)
+{
+    const std::optional<long double> value = convertLeak(leakCubicMetresPerHour, unitIndex);
+    if (!value)
+        return std::nullopt;
+    return isShowable(*value) ? formatLeak(*value, separator) : std::string();
 }
 
 } // namespace kalvor

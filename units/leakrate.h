@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The eleven display units of a leak limit. Both calculators compute in m³/h; a unit multiplies
@@ -37,5 +38,10 @@ int findLeakUnit(std::string_view text);
 // The limit in the unit with that index, in extended precision; nothing for an index outside
 // the list (no unit selected).
 std::optional<long double> convertLeak(double leakCubicMetresPerHour, int unitIndex);
+
+// The converted limit as the converted editor shows it; nothing when no unit is selected, and an
+// empty text when the value is too large to show.
+std::optional<std::string> convertedLeakText(double leakCubicMetresPerHour, int unitIndex,
+                                             std::string_view separator);
 
 } // namespace kalvor
