@@ -39,7 +39,7 @@ void ListRow::setUnit(QLabel *unit)
 {
     unit->setParent(this);
     unit->setProperty("role", "unit");
-    unit->setFixedWidth(58);
+    unit->setFixedWidth(44);
     auto *rowLayout = static_cast<QHBoxLayout *>(layout());
     rowLayout->insertWidget(rowLayout->indexOf(m_chevron), unit);
 }

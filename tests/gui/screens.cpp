@@ -2,6 +2,7 @@
 //   screens OUTPUT_FOLDER [DE]
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "app/FMain.h"
@@ -42,10 +43,33 @@ int main(int argc, char **argv)
         shoot(settings, QString::fromLatin1(pages[page]));
     }
     settings->hide();
-    shoot(program.FormStandard12266(), QStringLiteral("en12266"));
-    for (int page = 0; page < program.FormStandard60534_4()->tabControl()->count(); ++page) {
-        program.FormStandard60534_4()->tabControl()->setCurrentIndex(page);
-        shoot(program.FormStandard60534_4(), QStringLiteral("iec60534-%1").arg(page));
+
+    // Both calculators with a result, as a user leaves them.
+    TFormStandard12266 *en = program.FormStandard12266();
+    en->show();
+    en->CBLeakClass->setCurrentIndex(3);
+    en->EDN->setEditText(QStringLiteral("50"));
+    en->CBTestMedium->setCurrentIndex(1);
+    en->CBConversionFactor->setCurrentIndex(2);
+    en->BCalculateClick();
+    shoot(en, QStringLiteral("en12266"));
+    en->hide();
+
+    TFormStandard60534_4 *iec = program.FormStandard60534_4();
+    const QString separator = german ? QStringLiteral(",") : QStringLiteral(".");
+    iec->show();
+    shoot(iec, QStringLiteral("iec60534-cases"));
+    for (const auto &[index, name] : {std::pair{1, "iec60534-gas"}, std::pair{7, "iec60534-liquid"},
+                                      std::pair{5, "iec60534-gas-v"}}) {
+        iec->CBLeakClass->setCurrentIndex(index);
+        iec->BActivateLeakClassClick();
+        iec->EClass1PIN->setEditText(QStringLiteral("3") + separator + QStringLiteral("5"));
+        iec->EClass1POUT->setText(QStringLiteral("0"));
+        iec->EClass1KVS->setEditText(QStringLiteral("10"));
+        iec->EClass1Seat->setText(QStringLiteral("100"));
+        iec->CBClass1ConversionFactor->setCurrentIndex(1);
+        iec->BClass1CalculateClick();
+        shoot(iec, QString::fromLatin1(name));
     }
     return 0;
 }
