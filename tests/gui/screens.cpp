@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "app/FMain.h"
@@ -40,6 +41,10 @@ int main(int argc, char **argv)
                            "settings-seat"};
     for (int page = 0; page < 5; ++page) {
         settings->tabControl()->setCurrentIndex(page);
+        if (page == 4) { // as the seat page opens
+            settings->SeatGrid->setColumnHidden(0, true);
+            settings->FormResize();
+        }
         shoot(settings, QString::fromLatin1(pages[page]));
     }
     settings->hide();

@@ -1,0 +1,337 @@
+// The translator over the four screens: every target in both languages, the texts it must not
+// touch, codes it must refuse, and the first-run path from the chooser to a restart.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "app/FMain.h"
+#include "app/listrow.h"
+#include "app/switch.h"
+#include "data/FData.h"
+#include "en12266/FStndard12266.h"
+#include "guitest.h"
+#include "i18n/FKalvorTranslator.h"
+#include "i18n/FSelectLanguage.h"
+#include "iec60534/FStndard60534_4.h"
+#include "settings/FSettings.h"
+
+using namespace kalvor;
+using namespace kalvortest;
+
+namespace {
+
+struct Expected
+{
+    const char *screen;
+    const char *target;
+    int index;
+    const char *english;
+    const char *german;
+};
+
+// The texts every target must show, written out here rather than taken from the program.
+const Expected kExpected[] = {
+        {"Main", "LName", -1, "LEAK Calculator", "Leckage Rechner"},
+        {"Main", "LSelectStandard", -1, "Select standard", "Norm wählen"},
+        {"Settings", "Message_ListSeatClick", -1, "This is an expert setting, do you wish to continue?", "Experteneinstellung, möchten Sie fortfahren?"},
+        {"Settings", "Message_ListSetDefaultValues", -1, "Are you sure you want to load default settings values?", "Möchten Sie die Standard Werte laden?"},
+        {"Settings", "BCancel", -1, "Cancel", "Abbrechen"},
+        {"Settings", "BSave", -1, "Save", "Speichern"},
+        {"Settings", "ListUsePSI", -1, "Use PSI", "PSI verwenden"},
+        {"Settings", "ListUseINCH", -1, "Use INCH", "INCH verwenden"},
+        {"Settings", "ListUseCV", -1, "Use Cv", "Cv verwenden"},
+        {"Settings", "ListLiquid", -1, "Liquid", "Flüssigkeit"},
+        {"Settings", "ListGas", -1, "Gas", "Gas"},
+        {"Settings", "ListOther", -1, "Other", "Andere"},
+        {"Settings", "ListLanguage", -1, "Language", "Sprache"},
+        {"Settings", "ListDefaultValues", -1, "Load Default Values", "Standardwerte laden"},
+        {"Settings", "ListSeat", -1, "Seat Table (expert only)", "Sitztabelle (nur Experten)"},
+        {"Settings", "BBack", -1, "Back", "Zurück"},
+        {"Settings", "ListLiquidName", -1, "Liquid Name", "Name Flüssigkeit"},
+        {"Settings", "ListPC", -1, "Pc [bar]", "Pc [bar]"},
+        {"Settings", "ListPV", -1, "Pv [bar]", "Pv [bar]"},
+        {"Settings", "ListP0", -1, "p0", "p0"},
+        {"Settings", "ListP1", -1, "p1", "p1"},
+        {"Settings", "BBack2", -1, "Back", "Zurück"},
+        {"Settings", "ListGasName", -1, "Gas Name", "Name Gas"},
+        {"Settings", "ListT1", -1, "T1 [°K]", "T1 [°K]"},
+        {"Settings", "ListM", -1, "M [kg/kmol]", "M [kg/kmol]"},
+        {"Settings", "ListZ1", -1, "Z1", "Z1"},
+        {"Settings", "BBack3", -1, "Back", "Zurück"},
+        {"Settings", "ListPamb", -1, "Pamb.", "P umg."},
+        {"Settings", "ListN1", -1, "N1", "N1"},
+        {"Settings", "ListN9", -1, "N9", "N9"},
+        {"Settings", "ListFP", -1, "FP", "FP"},
+        {"Settings", "BBack4", -1, "Back", "Zurück"},
+        {"Settings", "ListSeatDia", -1, "Seat Dia", "Sitz Durchm."},
+        {"Settings", "ListFactor", -1, "Factor", "Faktor"},
+        {"Settings", "SeatGrid", 0, "ID", "ID"},
+        {"Settings", "SeatGrid", 1, "Seat Dia", "Sitz Durchm."},
+        {"Settings", "SeatGrid", 2, "Factorz", "Faktor"},
+        {"Standard12266", "Message_CalculateResults", -1, "Please select Test Medium", "Prüfmedium wählen"},
+        {"Standard12266", "BBack", -1, "Back", "Zurück"},
+        {"Standard12266", "LStandardTitle", -1, "Standard 12266", "Norm 12266"},
+        {"Standard12266", "ListClass", -1, "Leak Class", "Leckage Klasse"},
+        {"Standard12266", "ListDN", -1, "DN", "DN"},
+        {"Standard12266", "ListMedium", -1, "Test Medium", "Prüfmedium"},
+        {"Standard12266", "BCalculate", -1, "Calculate Results", "Berechnung starten"},
+        {"Standard12266", "ListLeak", -1, "Leak Limit", "Max. Leckage"},
+        {"Standard12266", "ListConvertTo", -1, "Convert to", "Umrechnen in"},
+        {"Standard12266", "ListConverted", -1, "Converted Leak", "Umgerechnet"},
+        {"Standard60534_4", "Message_CommonAll1", -1, "P in is empty", "P ein ist leer"},
+        {"Standard60534_4", "Message_CommonAll2", -1, "P out is empty", "P aus ist leer"},
+        {"Standard60534_4", "Message_CommonAll3", -1, "P in < P out.", "P ein < P aus."},
+        {"Standard60534_4", "Message_CommonAll4", -1, "Pamb in Other Settings is empty", "P umg in Einstellung\\Andere ist leer"},
+        {"Standard60534_4", "Message_Common1_4_1", -1, "N9 in Other Settings is empty", "N9 in Einstellung\\Andere ist leer"},
+        {"Standard60534_4", "Message_Common1_4_2", -1, "FP in Other Settings is empty", "FP in Einstellung\\Andere ist leer"},
+        {"Standard60534_4", "Message_Common1_4_3", -1, "T1 in Gas Settings is empty", "T1 in Einstellung\\Andere ist leer"},
+        {"Standard60534_4", "Message_Common1_4_4", -1, "Z1 in Gas Settings is empty", "Z1 in Einstellung\\Andere ist leer"},
+        {"Standard60534_4", "Message_Common1_4_5", -1, "M in Gas Settings is empty", "M in Einstellung\\Andere ist leer"},
+        {"Standard60534_4", "Message_Common1_4_6", -1, "KVS is empty", "KVS ist leer"},
+        {"Standard60534_4", "Message_Liquid1", -1, "KVS is empty", "KVS ist leer"},
+        {"Standard60534_4", "Message_Liquid2", -1, "N1 is Other Settings is empty", "N1 is Einstellung\\Andere ist leer"},
+        {"Standard60534_4", "Message_Liquid3", -1, "FP in Other Settings is empty", "FP in Einstellung\\Andere ist leer"},
+        {"Standard60534_4", "Message_Liquid4", -1, "Pc in Liquid Settings is empty", "Pc in Einstellung\\Flüssigkeit ist leer"},
+        {"Standard60534_4", "Message_Liquid5", -1, "Pv in Liquid Settings is empty", "Pv in Einstellung\\Flüssigkeit ist leer"},
+        {"Standard60534_4", "Message_Liquid6", -1, "P0 in Liquid Settings is empty", "P0 in Einstellung\\Flüssigkeit ist leer"},
+        {"Standard60534_4", "Message_Liquid7", -1, "P1 in Liquid Settings is empty", "P1 in Einstellung\\Flüssigkeit ist leer"},
+        {"Standard60534_4", "Message_Common5", -1, "Seat is empty", "Sitz ist leer"},
+        {"Standard60534_4", "MessageTitle0", -1, "Gas - Flow Q - Gas", "Gas - N.-Durchfluss Q"},
+        {"Standard60534_4", "MessageTitle1", -1, "Gas - Leak Class II", "Gas - Leckage Klasse II"},
+        {"Standard60534_4", "MessageTitle2", -1, "Gas - Leak Class III", "Gas - Leckage Klasse III"},
+        {"Standard60534_4", "MessageTitle3", -1, "Gas - Leak Class IV", "Gas - Leckage Klasse IV"},
+        {"Standard60534_4", "MessageTitle4", -1, "Gas - Leak Class IV S1", "Gas - Leckage Klasse IV-S1"},
+        {"Standard60534_4", "MessageTitle5", -1, "Gas - Leak Class V", "Gas - Leckage Klasse V"},
+        {"Standard60534_4", "MessageTitle6", -1, "Gas - Leak Class VI", "Gas - Leckage Klasse VI"},
+        {"Standard60534_4", "MessageTitle7", -1, "Liquid - Flow Q", "Flüssigkeit - N.-Durchfluss Q"},
+        {"Standard60534_4", "MessageTitle8", -1, "Liquid - Leak Class II", "Flüssigkeit - Leck.Kl. II"},
+        {"Standard60534_4", "MessageTitle9", -1, "Liquid - Leak Class III", "Flüssigkeit - Leck.Kl. III"},
+        {"Standard60534_4", "MessageTitle10", -1, "Liquid - Leak Class IV", "Flüssigkeit - Leck.Kl. IV"},
+        {"Standard60534_4", "MessageTitle11", -1, "Liquid - Leak Class IV-S1", "Flüssigkeit - Leck.Kl. IV-S1"},
+        {"Standard60534_4", "MessageTitle12", -1, "Liquid - Leak Class V", "Flüssigkeit - Leck.Kl. V"},
+        {"Standard60534_4", "BCancelMain", -1, "Cancel", "Abbrechen"},
+        {"Standard60534_4", "ItemLeakClass", -1, "Select Leak Class", "Leckage Klasse"},
+        {"Standard60534_4", "LeakClassTitle", -1, "Standard 60534-4", "Norm 60534-4"},
+        {"Standard60534_4", "CBLeakClass", 0, "Gas - Flow Q", "Gas - N.-Durchfluss Q"},
+        {"Standard60534_4", "CBLeakClass", 1, "Gas - Leak Class II", "Gas - Leckage Klasse II"},
+        {"Standard60534_4", "CBLeakClass", 2, "Gas - Leak Class III", "Gas - Leckage Klasse III"},
+        {"Standard60534_4", "CBLeakClass", 3, "Gas - Leak Class IV", "Gas - Leckage Klasse IV"},
+        {"Standard60534_4", "CBLeakClass", 4, "Gas - Leak Class IV-S1", "Gas - Leckage Klasse IV-S1"},
+        {"Standard60534_4", "CBLeakClass", 5, "Gas - Leak Class V", "Gas - Leckage Klasse V"},
+        {"Standard60534_4", "CBLeakClass", 6, "Gas - Leak Class VI", "Gas - Leckage Klasse VI"},
+        {"Standard60534_4", "CBLeakClass", 7, "Liquid - Flow Q", "Flüssigkeit - N.-Durchfluss Q"},
+        {"Standard60534_4", "CBLeakClass", 8, "Liquid - Leak Class II", "Flüssigkeit - Leck.Kl. II"},
+        {"Standard60534_4", "CBLeakClass", 9, "Liquid - Leak Class III", "Flüssigkeit - Leck.Kl. III"},
+        {"Standard60534_4", "CBLeakClass", 10, "Liquid - Leak Class IV", "Flüssigkeit - Leck.Kl. IV"},
+        {"Standard60534_4", "CBLeakClass", 11, "Liquid - Leak Class IV-S1", "Flüssigkeit - Leck.Kl. IV-S1"},
+        {"Standard60534_4", "CBLeakClass", 12, "Liquid - Leak Class V", "Flüssigkeit - Leck.Kl. V"},
+        {"Standard60534_4", "BBack1", -1, "Back", "Zurück"},
+        {"Standard60534_4", "LStandardTitle", -1, "Standard 60534-4", "Norm 60534-4"},
+        {"Standard60534_4", "LClass1Title", -1, "Flow Q - Gas", "Durchfluss Q - Gas"},
+        {"Standard60534_4", "ListClass1PIN", -1, "P in", "P ein"},
+        {"Standard60534_4", "ListClass1POUT", -1, "P out", "P aus"},
+        {"Standard60534_4", "ListClass1KVS", -1, "KVS", "KVS"},
+        {"Standard60534_4", "ListClass1Seat", -1, "Seat", "Sitz"},
+        {"Standard60534_4", "ListClass1TestMediumTitle", -1, "Test Medium", "Prüfmedium"},
+        {"Standard60534_4", "ListClass1XT", -1, "XT", "XT"},
+        {"Standard60534_4", "ListClass1FL", -1, "FL", "FL"},
+        {"Standard60534_4", "BClass1Calculate", -1, "Calculate Results", "Berechnung starten"},
+        {"Standard60534_4", "ListClass1Leak", -1, "Leak Limit", "Max. Leckage"},
+        {"Standard60534_4", "ListClass1ConvertTo", -1, "Convert To", "Umrechnen in"},
+        {"Standard60534_4", "ListClass1ConvertedResult", -1, "Converted Leak", "Umgerechnet"},
+};
+
+} // namespace
+
+class TranslatorTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QWidget *screen(const char *name) const
+    {
+        const QString which = QString::fromLatin1(name);
+        if (which == u"Main")
+            return m_program->FormMain();
+        if (which == u"Settings")
+            return m_program->FormSettings();
+        if (which == u"Standard12266")
+            return m_program->FormStandard12266();
+        return m_program->FormStandard60534_4();
+    }
+    // What the user sees of a target now (or what a form will show, for a message field).
+    QString shown(const Expected &expected) const
+    {
+        auto *form = static_cast<PhoneForm *>(screen(expected.screen));
+        const QString target = QString::fromLatin1(expected.target);
+        if (target.startsWith(u"Message"))
+            return form->message(target);
+        QObject *control = form->findChild<QObject *>(target);
+        if (auto *grid = qobject_cast<QTableView *>(control))
+            return grid->model()->headerData(expected.index, Qt::Horizontal).toString();
+        if (auto *combo = qobject_cast<QComboBox *>(control))
+            return combo->itemText(expected.index);
+        if (auto *row = qobject_cast<ListRow *>(control))
+            return row->text();
+        if (auto *label = qobject_cast<QLabel *>(control))
+            return label->text();
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            return button->text();
+        return QStringLiteral("<no control %1>").arg(target);
+    }
+    // Texts that no language may change.
+    QStringList fixedTexts() const
+    {
+        QStringList texts;
+        for (QWidget *window : {static_cast<QWidget *>(m_program->FormMain()),
+                                static_cast<QWidget *>(m_program->FormSelectLanguage()),
+                                static_cast<QWidget *>(m_program->FormSettings()),
+                                static_cast<QWidget *>(m_program->FormStandard12266()),
+                                static_cast<QWidget *>(m_program->FormStandard60534_4())})
+            texts << window->windowTitle();
+        texts << m_program->FormMain()->BStandard60534_4->text()
+              << m_program->FormMain()->BStandard12266->text()
+              << m_program->FormSelectLanguage()->ListBoxItemDeutsch->text()
+              << m_program->FormSelectLanguage()->ListBoxItemEnglish->text()
+              << m_program->FormSettings()->CBLanguage->itemText(0)
+              << m_program->FormSettings()->CBLanguage->itemText(1);
+        for (QComboBox *combo : {static_cast<QComboBox *>(m_program->FormStandard12266()->CBLeakClass),
+                                 static_cast<QComboBox *>(m_program->FormStandard12266()->CBConversionFactor),
+                                 static_cast<QComboBox *>(m_program->FormStandard12266()->EDN),
+                                 static_cast<QComboBox *>(m_program->FormStandard60534_4()->CBClass1ConversionFactor),
+                                 static_cast<QComboBox *>(m_program->FormStandard60534_4()->EClass1KVS)})
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
+        for (const char *name : {"BCancel", "BActivateLeakClass", "LClass1GasPINUnit", "LClass1KVSUnit",
+                                 "LClass1SeatUnit", "LLeakLimitUnit"})
+            texts << shownText(iec, name);
+        texts << shownText(m_program->FormStandard12266(), "LDNUnit")
+              << shownText(m_program->FormStandard12266(), "LLeakLimitUnit");
+        return texts;
+    }
+    static QString shownText(QWidget *form, const char *name)
+    {
+        QObject *control = form->findChild<QObject *>(QString::fromLatin1(name));
+        if (auto *label = qobject_cast<QLabel *>(control))
+            return label->text();
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            return button->text();
+        return QStringLiteral("<no control %1>").arg(QString::fromLatin1(name));
+    }
+    QStringList allShown() const
+    {
+        QStringList texts;
+        for (const Expected &expected : kExpected)
+            texts << shown(expected);
+        return texts;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<DialogAnswerer> m_dialogs;
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_dialogs = std::make_unique<DialogAnswerer>();
+        m_program = std::make_unique<Program>(m_folder->path(), QStringLiteral("."));
+    }
+    void cleanup()
+    {
+        m_program.reset();
+        QCOMPARE(m_dialogs->unexpected(), 0);
+        m_dialogs.reset();
+        m_folder.reset();
+    }
+
+    void everyTargetInBothLanguages()
+    {
+        QCOMPARE(std::size(kExpected), size_t(108));
+        const QStringList fixed = fixedTexts();
+        TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
+        iec->CBLeakClass->setCurrentIndex(9);
+
+        m_program->translator()->SetLanguage(QStringLiteral("DE"));
+        for (const Expected &expected : kExpected)
+            QCOMPARE(shown(expected), QString::fromUtf8(expected.german));
+        QCOMPARE(iec->CBLeakClass->count(), 13);
+        QCOMPARE(iec->CBLeakClass->currentIndex(), 9);
+        QCOMPARE(iec->CBLeakClass->currentText(), QStringLiteral("Flüssigkeit - Leck.Kl. III"));
+        QCOMPARE(fixedTexts(), fixed);
+
+        m_program->translator()->SetLanguage(QStringLiteral("EN"));
+        for (const Expected &expected : kExpected)
+            QCOMPARE(shown(expected), QString::fromUtf8(expected.english));
+        QCOMPARE(iec->CBLeakClass->currentIndex(), 9);
+        QCOMPARE(fixedTexts(), fixed);
+        // Controls are found by the current text of their row.
+        QCOMPARE(m_program->FormSettings()->SwitchPSI->accessibleName(), QStringLiteral("Use PSI"));
+        QCOMPARE(iec->EClass1POUT->accessibleName(), QStringLiteral("P out"));
+    }
+
+    void otherCodesChangeNothing()
+    {
+        m_program->translator()->SetLanguage(QStringLiteral("DE"));
+        const QStringList german = allShown();
+        for (const QString &code : {QStringLiteral("en"), QStringLiteral("EN "), QString(),
+                                    QStringLiteral("De"), QStringLiteral("FR")}) {
+            m_program->translator()->SetLanguage(code);
+            QCOMPARE(allShown(), german);
+        }
+    }
+
+    void designTextsStandUntilALanguageIsApplied()
+    {
+        // A file whose language is neither code: start-up applies nothing.
+        m_program.reset();
+        fileExec(m_folder->filePath(QStringLiteral("KalvorCalc.db")),
+                 QStringLiteral("UPDATE Settings SET LanguageID = 'XX'"));
+        m_program = std::make_unique<Program>(m_folder->path(), QStringLiteral("."));
+        QCOMPARE(m_program->FormMain()->LSelectStandard->text(), QStringLiteral("Select Standard"));
+        QCOMPARE(m_program->FormStandard60534_4()->CBLeakClass->itemText(0), QStringLiteral("Flow Q-Gas"));
+        QCOMPARE(m_program->FormStandard60534_4()->CBLeakClass->itemText(12), QStringLiteral("V-Liquid"));
+        QCOMPARE(m_program->FormSettings()->findChild<ListRow *>(QStringLiteral("ListSeatDia"))->text(),
+                 QStringLiteral("Seat dia"));
+        QCOMPARE(static_cast<PhoneForm *>(m_program->FormStandard60534_4())->message(QStringLiteral("Message_CommonAll1")),
+                 QString());
+    }
+
+    void firstRunFromChooserToRestart()
+    {
+        m_program->FormMain()->show();
+        QVERIFY(m_program->FormSelectLanguage()->isVisible());
+        m_program->FormSelectLanguage()->ListBoxItemDeutsch->click();
+        QVERIFY(!m_program->FormSelectLanguage()->isVisible());
+        const QString file = m_folder->filePath(QStringLiteral("KalvorCalc.db"));
+        QCOMPARE(fileValue(file, QStringLiteral("SELECT LanguageID FROM Settings")).toString(), QStringLiteral("DE"));
+        QCOMPARE(fileValue(file, QStringLiteral("SELECT FirstRun FROM Settings")).toInt(), 0);
+
+        m_program.reset();
+        m_program = std::make_unique<Program>(m_folder->path(), QStringLiteral("."));
+        m_program->FormMain()->show();
+        QVERIFY(!m_program->FormSelectLanguage()->isVisible());
+        QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
+        QCOMPARE(m_program->FormSettings()->CBLanguage->currentText(), QStringLiteral("DE"));
+
+        // Loading the defaults and saving brings the first run back, still in German.
+        m_program->FormMain()->BSettingsClick();
+        m_dialogs->expect(QMessageBox::Yes);
+        m_program->FormSettings()->ListDefaultValuesClick();
+        QCOMPARE(m_dialogs->seen(), QStringList{QStringLiteral("Möchten Sie die Standard Werte laden?")});
+        m_program->FormSettings()->BSaveClick();
+        m_program->FormMain()->FormActivate();
+        QVERIFY(m_program->FormSelectLanguage()->isVisible());
+        QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
+        m_program->FormSelectLanguage()->ListBoxItemEnglishClick();
+        QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("LEAK Calculator"));
+    }
+};
+
+QTEST_MAIN(TranslatorTest)
+#include "test_translator.moc"
