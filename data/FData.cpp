@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "data/interpolation.h"
 #include "data/numbertext.h"
@@ -18,13 +19,20 @@ TDMData::TDMData(const QString &folder, const QString &decimalSeparator,
       m_separator(decimalSeparator), m_reportProblem(std::move(reportProblem))
 {
     QString problem;
-    if (!DataModuleCreate(problem)) {
-        m_connection.reset(); // the file is closed before anything else happens to it
-        report(tr("The settings file \"%1\" cannot be used: %2.\n\nThe program runs on the "
-                  "factory settings and saves nothing.")
-                   .arg(QDir::toNativeSeparators(m_path), problem));
-        openFallback();
+    if (DataModuleCreate(problem))
+        return;
+    m_connection.reset(); // the file is closed before anything else happens to it
+    const QString file = QDir::toNativeSeparators(m_path);
+    if (openSnapshot()) {
+        report(tr("The settings file \"%1\" cannot be written: %2.\n\nThe program shows the "
+                  "stored settings but saves no change.")
+                   .arg(file, problem));
+        return;
     }
+    report(tr("The settings file \"%1\" cannot be used: %2.\n\nThe program runs on the "
+              "factory settings and saves nothing.")
+               .arg(file, problem));
+    openFallback();
 }
 
 TDMData::~TDMData()
@@ -47,7 +55,48 @@ bool TDMData::DataModuleCreate(QString &problem)
     m_connection = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadWrite, problem);
     if (!m_connection)
         return false;
-    return checkSchema(*m_connection, problem) && openTables(problem);
+    if (!checkSchema(*m_connection, problem))
+        return false;
+    m_schemaOk = true;
+    return canWrite(problem) && openTables(problem);
+}
+
+// Whether a change would reach the file, tried without changing it: a write inside a
+// transaction that is rolled back. A read-only file or folder, or another program holding
+// the file, say no here rather than at the first save.
+bool TDMData::canWrite(QString &problem)
+{
+    QString ignored;
+    const bool writable =
+        m_connection->exec("BEGIN IMMEDIATE", problem) &&
+        m_connection->exec("UPDATE \"Settings\" SET \"Name\" = \"Name\"", problem);
+    m_connection->exec("ROLLBACK", ignored);
+    if (!writable)
+        return false;
+    // SQLite writes its journal beside the file, and only when a change is stored.
+    QTemporaryFile probe(QFileInfo(m_path).dir().filePath(QStringLiteral("KalvorCalc-XXXXXX.probe")));
+    if (!probe.open()) {
+        problem = tr("its folder cannot be written");
+        return false;
+    }
+    return true;
+}
+
+// A file that can be read but not written: its settings are copied into memory, so that the
+// program shows what the user stored and every save goes nowhere instead of failing.
+bool TDMData::openSnapshot()
+{
+    if (!m_schemaOk)
+        return false;
+    QString error;
+    const auto file = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadOnly, error);
+    m_connection = SqliteConnection::open({}, SqliteConnection::Mode::Memory, error);
+    if (!file || !m_connection || !file->copyTo(*m_connection, error) || !openTables(error)) {
+        m_connection.reset();
+        return false;
+    }
+    m_fallback = true;
+    return true;
 }
 
 bool TDMData::openTables(QString &problem)

@@ -32,7 +32,8 @@ public:
     ~TDMData() override;
 
     QString databasePath() const { return m_path; }
-    // True when the file could not be used and the factory settings stand in for it.
+    // True when the file is not written to: the factory settings, or a copy of the stored ones
+    // that cannot be written back, stand in for it.
     bool usesFactoryFallback() const { return m_fallback; }
     QString decimalSeparator() const { return m_separator; }
 
@@ -54,6 +55,8 @@ public:
 
 private:
     bool DataModuleCreate(QString &problem);
+    bool canWrite(QString &problem);
+    bool openSnapshot();
     bool openTables(QString &problem);
     void openFallback();
     void report(const QString &message) const;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<Table> m_seat;
     std::unique_ptr<Table> m_userValues;
     bool m_fallback = false;
+    bool m_schemaOk = false;
 };
 
 } // namespace kalvor

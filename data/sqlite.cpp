@@ -61,6 +61,22 @@ std::unique_ptr<SqliteStatement> SqliteConnection::prepare(const QString &sql, Q
     return std::unique_ptr<SqliteStatement>(new SqliteStatement(statement));
 }
 
+bool SqliteConnection::copyTo(SqliteConnection &target, QString &error)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target.m_handle, "main", m_handle, "main");
+    if (!backup) {
+        error = target.lastError();
+        return false;
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) {
+        error = QString::fromUtf8(sqlite3_errstr(stepped));
+        return false;
+    }
+    return true;
+}
+
 qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_handle); }
 
 QString SqliteConnection::lastError() const { return QString::fromUtf8(sqlite3_errmsg(m_handle)); }

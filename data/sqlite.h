@@ -30,6 +30,8 @@ public:
     // Runs SQL without results (schema, pragmas, transactions).
     bool exec(const char *sql, QString &error);
     std::unique_ptr<SqliteStatement> prepare(const QString &sql, QString &error);
+    // Copies the whole database into another connection (a snapshot in memory, say).
+    bool copyTo(SqliteConnection &target, QString &error);
     qint64 lastInsertRowId() const;
     QString lastError() const;
     bool isReadOnly() const;

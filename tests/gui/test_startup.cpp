@@ -1,6 +1,10 @@
 // Program start on a settings folder: a missing file is created, a file that cannot be used is
 // reported and left alone, the main menu and the first-run language chooser.
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <QDesktopServices>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
@@ -8,6 +12,7 @@
 #include <QtTest>
 
 #include "app/FMain.h"
+#include "app/listrow.h"
 #include "app/slidingpages.h"
 #include "app/switch.h"
 #include "data/FData.h"
@@ -43,6 +48,17 @@ private:
         QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    // Root may write anything: an immutable file or folder stands in for a read-only one there.
+    static bool makeReadOnly(const QString &target, bool readOnly)
+    {
+        if (geteuid() == 0)
+            return QProcess::execute(QStringLiteral("chattr"),
+                                     {readOnly ? QStringLiteral("+i") : QStringLiteral("-i"), target}) == 0;
+        const QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        const QFileDevice::Permissions now = QFile::permissions(target);
+        return QFile::setPermissions(target, readOnly ? now & ~writable : now | writable);
     }
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -129,6 +145,135 @@ private slots:
         m_program->FormSettings()->BSaveClick();
         m_program->FormSelectLanguage()->ListBoxItemEnglishClick();
         m_program.reset();
+        QCOMPARE(fileBytes(path()), before);
+    }
+
+    void oddContentsStartSoundly_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("gasM");
+        QTest::newRow("extra settings row")
+            << QStringLiteral("INSERT INTO Settings (Name, GasM) VALUES ('ZZZ', 1.5)") << "28.97";
+        QTest::newRow("extra user values row")
+            << QStringLiteral("INSERT INTO uservalues (PIN) VALUES (99)") << "28.97";
+        QTest::newRow("NULL everywhere")
+            << QStringLiteral("UPDATE Settings SET Name = NULL, USEPSI = NULL, USEINCH = NULL, "
+                              "USECV = NULL, LiquidName = NULL, LiquidPc = NULL, LiquidPv = NULL, "
+                              "LiquidP0 = NULL, LiquidP1 = NULL, GasName = NULL, GasT1 = NULL, "
+                              "GasM = NULL, GasZ1 = NULL, OtherPamb = NULL, OtherN1 = NULL, "
+                              "OtherN9 = NULL, OtherFp = NULL, LanguageID = NULL, FirstRun = NULL; "
+                              "UPDATE uservalues SET PIN = NULL, POUT = NULL, KVS = NULL, "
+                              "SEAT = NULL, XT = NULL, FL = NULL, \"2-LeakClassIndex\" = NULL, "
+                              "\"2-DN\" = NULL, \"2-TestMediumIndex\" = NULL; "
+                              "UPDATE seat SET SeatDia = NULL, Factor = NULL")
+            << "";
+        QTest::newRow("text in number columns")
+            << QStringLiteral("UPDATE Settings SET GasM = 'heavy', USEPSI = 'yes', "
+                              "LanguageID = 'Klingon'; UPDATE uservalues SET PIN = 'x', "
+                              "\"2-LeakClassIndex\" = 'x', \"2-TestMediumIndex\" = 77")
+            << "";
+    }
+    void oddContentsStartSoundly()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, gasM);
+        start();
+        m_program.reset();
+        fileExec(path(), sql);
+        start();
+        QVERIFY(m_dialogs->seen().isEmpty());
+        QVERIFY(!m_program->DMData()->usesFactoryFallback());
+        QCOMPARE(m_program->FormSettings()->EGasM->text(), gasM);
+
+        // Both calculators work on what is there, and saving writes the first rows only.
+        m_program->FormMain()->BStandard12266Click();
+        m_program->FormStandard12266()->BCalculateClick();
+        m_program->FormStandard12266()->BBackClick();
+        m_program->FormMain()->BStandard60534_4Click();
+        m_program->FormStandard60534_4()->CBLeakClass->setCurrentIndex(6);
+        m_program->FormStandard60534_4()->BActivateLeakClassClick();
+        m_program->FormStandard60534_4()->BClass1CalculateClick();
+        m_program->FormStandard60534_4()->BCancelClick();
+        m_program->FormMain()->BSettingsClick();
+        m_program->FormSettings()->EGasZ1->setText(QStringLiteral("0.99"));
+        emit m_program->FormSettings()->EGasZ1->editingFinished();
+        m_program->FormSettings()->BSaveClick();
+        m_program.reset();
+        m_dialogs->clear(); // the calculators' messages about empty or odd inputs
+        QCOMPARE(fileValue(path(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM Settings WHERE GasZ1 = 0.99")).toInt(), 1);
+        if (sql.contains(QLatin1String("'ZZZ'")))
+            QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasM FROM Settings WHERE Name = 'ZZZ'")).toDouble(), 1.5);
+        if (sql.contains(QLatin1String("99")))
+            QCOMPARE(fileValue(path(), QStringLiteral("SELECT PIN FROM uservalues WHERE rowid = 2")).toDouble(), 99.0);
+    }
+
+    void aFileHeldByAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<bool>("storedShown");
+        QTest::newRow("in a write transaction") << QStringLiteral("BEGIN IMMEDIATE") << true;
+        QTest::newRow("locked for writing") << QStringLiteral("BEGIN EXCLUSIVE") << false;
+    }
+    void aFileHeldByAnotherProgram()
+    {
+        QFETCH(QString, lock);
+        QFETCH(bool, storedShown);
+        start();
+        m_program.reset();
+        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
+        const QByteArray before = fileBytes(path());
+
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, lock.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        if (lock.contains(QLatin1String("EXCLUSIVE")))
+            sqlite3_exec(other, "UPDATE Settings SET GasM = 5.0", nullptr, nullptr, nullptr);
+        m_dialogs->expect(QMessageBox::Ok);
+        start();
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        QVERIFY(m_dialogs->seen().first().contains(QDir::toNativeSeparators(path())));
+        QVERIFY2(m_dialogs->seen().first().contains(QLatin1String("locked")), qPrintable(m_dialogs->seen().first()));
+        QVERIFY(m_program->DMData()->usesFactoryFallback());
+        QCOMPARE(m_program->FormSettings()->EGasM->text(),
+                 storedShown ? QStringLiteral("4") : QStringLiteral("28.97"));
+        m_program->FormMain()->BSettingsClick();
+        m_program->FormSettings()->SwitchCv->click();
+        m_program->FormSettings()->BSaveClick();
+        m_program.reset();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(fileBytes(path()), before);
+    }
+
+    void readOnlyFileOrFolderShowsTheStoredSettings_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void readOnlyFileOrFolderShowsTheStoredSettings()
+    {
+        QFETCH(bool, folder);
+        start();
+        m_program.reset();
+        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
+        const QByteArray before = fileBytes(path());
+        const QString target = folder ? m_folder->path() : path();
+        if (!makeReadOnly(target, true))
+            QSKIP("cannot make files read-only here");
+        m_dialogs->expect(QMessageBox::Ok);
+        start();
+        const QStringList seen = m_dialogs->seen();
+        m_program->FormMain()->BSettingsClick();
+        m_program->FormSettings()->SwitchCv->click();
+        m_program->FormSettings()->BSaveClick();
+        const QString gasM = m_program->FormSettings()->EGasM->text();
+        m_program.reset();
+        makeReadOnly(target, false);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen.first().contains(QLatin1String("cannot be written")), qPrintable(seen.first()));
+        QCOMPARE(gasM, QStringLiteral("4"));
         QCOMPARE(fileBytes(path()), before);
     }
 

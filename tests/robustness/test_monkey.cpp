@@ -1,0 +1,581 @@
+// A seeded monkey over every window: clicks, chosen entries, typed and pasted texts, focus
+// changes, handlers, closed windows and restarts. Whatever it does, no result and no settings
+// value may turn into "nan" or "inf", no table write may fail, and the settings file must come
+// out whole with its three tables and single rows.
+//
+// KALVOR_MONKEY_SEED and KALVOR_MONKEY_EVENTS choose another run; KALVOR_MONKEY_TRACE=1 prints
+// every event as it happens (to find the last one before a crash).
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <random>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QtTest>
+
+#include "app/FMain.h"
+#include "app/clickablelabel.h"
+#include "app/listrow.h"
+#include "app/program.h"
+#include "data/FData.h"
+#include "data/numbertext.h"
+#include "en12266/FStndard12266.h"
+#include "guitest.h"
+#include "i18n/FSelectLanguage.h"
+#include "iec60534/FStndard60534_4.h"
+#include "settings/FSettings.h"
+
+using namespace kalvor;
+
+namespace {
+
+constexpr quint32 kDefaultSeed = 1266;
+constexpr int kDefaultEvents = 4000;
+
+quint32 environmentNumber(const char *name, quint32 fallback)
+{
+    bool ok = false;
+    const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
+    return ok ? value : fallback;
+}
+
+const QRegularExpression &notANumberText()
+{
+    static const QRegularExpression pattern(QStringLiteral("nan|inf"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QString columnName(const ColumnInfo &column)
+{
+    return QString::fromUtf8(column.name.data(), static_cast<qsizetype>(column.name.size()));
+}
+
+} // namespace
+
+// Answers every modal message box as soon as it shows, with a button (or Escape) drawn from the
+// monkey's generator: no run hangs, and none depends on a polling timer's timing.
+class BoxAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BoxAnswerer(std::mt19937 &random) : m_random(random) { qApp->installEventFilter(this); }
+    ~BoxAnswerer() override { qApp->removeEventFilter(this); }
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = event->type() == QEvent::Show ? qobject_cast<QMessageBox *>(watched) : nullptr;
+        if (!box)
+            return false;
+        seen << box->text();
+        const int choice = static_cast<int>(m_random() % static_cast<quint32>(box->buttons().size() + 1));
+        QTimer::singleShot(0, box, [box, choice] {
+            const QList<QAbstractButton *> buttons = box->buttons();
+            if (choice < buttons.size())
+                buttons[choice]->click();
+            else
+                box->reject();
+        });
+        return false;
+    }
+
+private:
+    std::mt19937 &m_random;
+};
+
+// The maker's site must not open a browser; the monkey clicks the logo too.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl &) {}
+};
+
+class MonkeyTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    using Action = std::function<void()>;
+
+    int pick(int count) { return static_cast<int>(m_random() % static_cast<quint32>(count)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
+    template <typename T>
+    T &pickFrom(QList<T> &list)
+    {
+        return list[pick(static_cast<int>(list.size()))];
+    }
+
+    void note(const QString &event)
+    {
+        const QString line = QStringLiteral("#%1 %2").arg(m_eventIndex).arg(event.left(120));
+        if (m_trace)
+            qInfo().noquote() << line;
+        m_log.push_back(line);
+        if (m_log.size() > 40)
+            m_log.pop_front();
+    }
+    QString history() const
+    {
+        QStringList lines(m_log.begin(), m_log.end());
+        return QStringLiteral("seed %1, event %2; last events:\n  %3")
+            .arg(m_seed)
+            .arg(m_eventIndex)
+            .arg(lines.join(QStringLiteral("\n  ")));
+    }
+
+    QList<QWidget *> windows() const
+    {
+        return {m_program->FormMain(), m_program->FormSelectLanguage(), m_program->FormSettings(),
+                m_program->FormStandard12266(), m_program->FormStandard60534_4()};
+    }
+    // The widgets of type T a user can reach now: shown on a shown window and enabled.
+    template <typename T>
+    QList<T *> reachable() const
+    {
+        QList<T *> found;
+        for (QWidget *window : windows()) {
+            if (!window->isVisible())
+                continue;
+            for (T *widget : window->findChildren<T *>()) {
+                if (widget->isVisible() && widget->isEnabled())
+                    found << widget;
+            }
+        }
+        return found;
+    }
+    static QString nameOf(const QObject *object)
+    {
+        const QString name = object->objectName();
+        return name.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : name;
+    }
+
+    void start()
+    {
+        m_separator = chance(0.5) ? QStringLiteral(".") : QStringLiteral(",");
+        m_program = std::make_unique<Program>(m_folder->path(), m_separator);
+        for (Table *table : {m_program->DMData()->TableSettings(), m_program->DMData()->TableSeat(),
+                             m_program->DMData()->TableUserValues()})
+            connect(table, &Table::failed, this,
+                    [this](const QString &message) { m_tableFailures << message; });
+        m_program->FormMain()->show();
+    }
+    QString drawText()
+    {
+        static const QStringList fixed = {
+            QString(),
+            QStringLiteral("1e400"),
+            QStringLiteral("nan"),
+            QStringLiteral("-0"),
+            QStringLiteral("inf"),
+            QStringLiteral("1,5"),
+            QStringLiteral("1.5"),
+            QStringLiteral("١٢٣"),
+            QStringLiteral("0"),
+            QStringLiteral("999999999999999999999"),
+            QStringLiteral("-inf"),
+            QStringLiteral("NaN"),
+            QStringLiteral("1e-400"),
+            QStringLiteral("1e308"),
+            QStringLiteral("-3.5"),
+            QStringLiteral("0,0000001"),
+            QStringLiteral(" 7 "),
+            QStringLiteral("."),
+            QStringLiteral(","),
+            QStringLiteral("4"),
+            QStringLiteral("10"),
+            QStringLiteral("50"),
+        };
+        const int kind = pick(10);
+        if (kind < 5)
+            return fixed[pick(static_cast<int>(fixed.size()))];
+        if (kind == 5) {
+            // Ten thousand characters: digits only, or digits mixed with separators and letters.
+            QString text;
+            text.reserve(10000);
+            const bool digitsOnly = chance(0.5);
+            while (text.size() < 10000)
+                text += digitsOnly ? QChar(u'0' + pick(10)) : QChar(u' ' + pick(95));
+            return text;
+        }
+        static const QString unusual = QStringLiteral("äß€−٫١٢·\u00a0");
+        QString text;
+        const int length = 1 + pick(12);
+        for (int i = 0; i < length; ++i) {
+            if (chance(0.1))
+                text += unusual[pick(static_cast<int>(unusual.size()))];
+            else if (chance(0.5))
+                text += QChar(u'0' + pick(10));
+            else
+                text += QChar(u' ' + pick(95));
+        }
+        return text;
+    }
+
+    // Typed key by key (short texts) or pasted at the cursor.
+    void enterText(QLineEdit *editor, const QString &text)
+    {
+        if (text.size() <= 24 && chance(0.6)) {
+            for (const QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor, &press);
+                QApplication::sendEvent(editor, &release);
+            }
+        } else {
+            editor->insert(text);
+        }
+    }
+
+    void clickSomething()
+    {
+        QList<QWidget *> targets;
+        for (QAbstractButton *button : reachable<QAbstractButton>())
+            targets << button;
+        for (ListRow *row : reachable<ListRow>())
+            targets << row;
+        for (ClickableLabel *label : reachable<ClickableLabel>())
+            targets << label;
+        for (ClickableFrame *frame : reachable<ClickableFrame>())
+            targets << frame;
+        if (targets.isEmpty())
+            return;
+        QWidget *target = pickFrom(targets);
+        note(QStringLiteral("click %1").arg(nameOf(target)));
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+
+    void clickGridRow()
+    {
+        QList<QTableView *> grids = reachable<QTableView>();
+        if (grids.isEmpty())
+            return;
+        QTableView *grid = pickFrom(grids);
+        const int rows = grid->model()->rowCount();
+        if (rows == 0)
+            return;
+        const int row = pick(rows);
+        note(QStringLiteral("grid %1 row %2").arg(nameOf(grid)).arg(row));
+        const QModelIndex index = grid->model()->index(row, 1);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+
+    void chooseEntry()
+    {
+        QList<QComboBox *> combos = reachable<QComboBox>();
+        if (combos.isEmpty())
+            return;
+        QComboBox *combo = pickFrom(combos);
+        if (combo->count() == 0)
+            return;
+        const int index = pick(combo->count());
+        if (chance(0.2)) {
+            note(QStringLiteral("popup %1 -> %2").arg(nameOf(combo)).arg(index));
+            combo->showPopup();
+            combo->setCurrentIndex(index);
+            combo->hidePopup();
+            QCoreApplication::processEvents();
+            return;
+        }
+        note(QStringLiteral("choose %1 -> %2").arg(nameOf(combo)).arg(index));
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    void typeSomething()
+    {
+        QList<QLineEdit *> editors;
+        for (QLineEdit *editor : reachable<QLineEdit>()) {
+            if (!editor->isReadOnly())
+                editors << editor;
+        }
+        if (editors.isEmpty())
+            return;
+        QLineEdit *editor = pickFrom(editors);
+        const QString text = drawText();
+        const bool replace = chance(0.7);
+        note(QStringLiteral("%1 %2: \"%3\" (%4 chars)")
+                 .arg(replace ? QStringLiteral("type into") : QStringLiteral("append to"),
+                      nameOf(editor), text.left(24))
+                 .arg(text.size()));
+        editor->window()->activateWindow();
+        editor->setFocus();
+        if (replace)
+            editor->selectAll();
+        else
+            editor->end(false);
+        enterText(editor, text);
+        rememberTyped(editor);
+
+        const int leave = pick(10);
+        if (leave < 5) {
+            note(QStringLiteral("leave %1").arg(nameOf(editor)));
+            emit editor->editingFinished();
+        } else if (leave < 7) {
+            note(QStringLiteral("Tab in %1").arg(nameOf(editor)));
+            QTest::keyClick(editor, Qt::Key_Tab);
+        } else if (leave < 8) {
+            note(QStringLiteral("Return in %1").arg(nameOf(editor)));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+    }
+
+    // Typed text that looks like "nan" or "inf" is the user's own; a settings editor may show it.
+    void rememberTyped(QLineEdit *editor)
+    {
+        if (editor->text().contains(notANumberText()))
+            m_typedNanTexts[editor->objectName()].insert(editor->text());
+    }
+
+    void leaveSomeEditor()
+    {
+        QList<QLineEdit *> editors = reachable<QLineEdit>();
+        if (editors.isEmpty())
+            return;
+        QLineEdit *editor = pickFrom(editors);
+        note(QStringLiteral("focus to and away from %1").arg(nameOf(editor)));
+        editor->setFocus();
+        emit editor->editingFinished();
+    }
+
+    void pressKey()
+    {
+        static const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_Return, {}}, {Qt::Key_Enter, {}},     {Qt::Key_Escape, {}},
+            {Qt::Key_Tab, {}},    {Qt::Key_Backtab, {}},   {Qt::Key_Space, {}},
+            {Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}}, {Qt::Key_Up, {}},
+            {Qt::Key_Down, {}},   {Qt::Key_Home, {}},      {Qt::Key_End, {}},
+            {Qt::Key_PageDown, {}}, {Qt::Key_5, {}},       {Qt::Key_A, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},
+            {Qt::Key_V, Qt::ControlModifier},
+        };
+        QList<QWidget *> targets;
+        for (QWidget *widget : reachable<QWidget>()) {
+            if (widget->focusPolicy() != Qt::NoFocus)
+                targets << widget;
+        }
+        if (targets.isEmpty())
+            return;
+        QWidget *target = pickFrom(targets);
+        const auto &[key, modifiers] = keys[pick(static_cast<int>(std::size(keys)))];
+        note(QStringLiteral("key %1 (modifiers %2) on %3")
+                 .arg(QKeySequence(key).toString())
+                 .arg(int(modifiers))
+                 .arg(nameOf(target)));
+        target->setFocus();
+        QTest::keyClick(target, key, modifiers);
+        if (auto *editor = qobject_cast<QLineEdit *>(target))
+            rememberTyped(editor);
+    }
+
+    // What a user reaches through the windows' own controls, named by their handlers.
+    void callHandler()
+    {
+        TFormMain *main = m_program->FormMain();
+        TFormSelectLanguage *chooser = m_program->FormSelectLanguage();
+        TFormSettings *settings = m_program->FormSettings();
+        TFormStandard12266 *en = m_program->FormStandard12266();
+        TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
+        QList<std::pair<QString, Action>> actions;
+        const auto add = [&](bool possible, const char *name, Action action) {
+            if (possible)
+                actions.push_back({QString::fromLatin1(name), std::move(action)});
+        };
+        add(main->isVisible(), "BStandard60534_4Click", [main] { main->BStandard60534_4Click(); });
+        add(main->isVisible(), "BStandard12266Click", [main] { main->BStandard12266Click(); });
+        add(main->isVisible(), "BSettingsClick", [main] { main->BSettingsClick(); });
+        add(main->isVisible(), "FormActivate", [main] { main->FormActivate(); });
+        add(chooser->isVisible(), "ListBoxItemDeutschClick", [chooser] { chooser->ListBoxItemDeutschClick(); });
+        add(chooser->isVisible(), "ListBoxItemEnglishClick", [chooser] { chooser->ListBoxItemEnglishClick(); });
+        add(en->isVisible(), "BCalculateClick", [en] { en->BCalculateClick(); });
+        add(en->isVisible(), "12266 BBackClick", [en] { en->BBackClick(); });
+        add(iec->isVisible(), "BActivateLeakClassClick", [iec] { iec->BActivateLeakClassClick(); });
+        add(iec->isVisible(), "BClass1CalculateClick", [iec] { iec->BClass1CalculateClick(); });
+        add(iec->isVisible(), "BBack1Click", [iec] { iec->BBack1Click(); });
+        add(iec->isVisible(), "60534 BCancelClick", [iec] { iec->BCancelClick(); });
+        add(settings->isVisible(), "ListDefaultValuesClick", [settings] { settings->ListDefaultValuesClick(); });
+        add(settings->isVisible(), "ListSeatClick", [settings] { settings->ListSeatClick(); });
+        add(settings->isVisible(), "BSaveClick", [settings] { settings->BSaveClick(); });
+        add(settings->isVisible(), "settings BCancelClick", [settings] { settings->BCancelClick(); });
+        add(settings->isVisible(), "settings BBackClick", [settings] { settings->BBackClick(); });
+        add(settings->isVisible(), "ListLiquidClick", [settings] { settings->ListLiquidClick(); });
+        add(settings->isVisible(), "ListGasClick", [settings] { settings->ListGasClick(); });
+        add(settings->isVisible(), "ListOtherClick", [settings] { settings->ListOtherClick(); });
+        add(settings->isVisible(), "CBLanguage DE", [settings] { settings->CBLanguage->setCurrentIndex(0); });
+        add(settings->isVisible(), "CBLanguage EN", [settings] { settings->CBLanguage->setCurrentIndex(1); });
+        for (QWidget *window : windows())
+            add(window->isVisible() && window != main, "close a window", [window] { window->close(); });
+        if (actions.isEmpty())
+            return;
+        auto &[name, action] = pickFrom(actions);
+        note(name);
+        action();
+    }
+
+    void restart()
+    {
+        note(QStringLiteral("restart"));
+        m_program.reset();
+        start();
+    }
+
+    // What must hold after every event.
+    QString problems() const
+    {
+        const QList<QLineEdit *> results = {
+            m_program->FormStandard12266()->ELeak, m_program->FormStandard12266()->EConvertedResult,
+            m_program->FormStandard60534_4()->EClass1Leak,
+            m_program->FormStandard60534_4()->EClass1ConvertedResult};
+        for (const QLineEdit *result : results) {
+            const QString text = result->text();
+            if (text.contains(notANumberText()))
+                return QStringLiteral("%1 shows \"%2\"").arg(result->objectName(), text.left(60));
+            // A result, or a result cleaned when the focus left it, is a plain number.
+            if (!text.isEmpty() &&
+                !parseNumber(text.toStdString(), m_separator.toStdString()).has_value())
+                return QStringLiteral("%1 shows \"%2\", which is no number")
+                    .arg(result->objectName(), text.left(60));
+        }
+        for (const QLineEdit *editor : m_program->FormSettings()->findChildren<QLineEdit *>()) {
+            const QString text = editor->text();
+            if (text.contains(notANumberText()) &&
+                !m_typedNanTexts.value(editor->objectName()).contains(text))
+                return QStringLiteral("settings editor %1 shows \"%2\", which was never typed")
+                    .arg(editor->objectName(), text.left(60));
+        }
+        TDMData *data = m_program->DMData();
+        for (const Table *table : {data->TableSettings(), data->TableSeat(), data->TableUserValues()}) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (table->column(c).type != ColumnType::Float)
+                    continue;
+                const QString column = columnName(table->column(c));
+                if (!std::isfinite(table->asFloat(column)))
+                    return QStringLiteral("%1.%2 holds %3").arg(table->name(), column).arg(table->asFloat(column));
+                for (int r = 0; r < table->recordCount(); ++r) {
+                    const QVariant value = table->rowValue(r, c);
+                    if (!value.isNull() && !std::isfinite(value.toDouble()))
+                        return QStringLiteral("%1.%2 row %3 holds %4")
+                            .arg(table->name(), column)
+                            .arg(r)
+                            .arg(value.toDouble());
+                }
+            }
+        }
+        if (data->TableSettings()->recordCount() != 1 || data->TableUserValues()->recordCount() != 1)
+            return QStringLiteral("Settings holds %1 rows, uservalues %2")
+                .arg(data->TableSettings()->recordCount())
+                .arg(data->TableUserValues()->recordCount());
+        if (data->usesFactoryFallback())
+            return QStringLiteral("the program fell back to the factory settings");
+        if (!m_tableFailures.isEmpty())
+            return QStringLiteral("a table reported: %1").arg(m_tableFailures.join(QStringLiteral(" | ")));
+        return {};
+    }
+
+    std::mt19937 m_random;
+    quint32 m_seed = kDefaultSeed;
+    bool m_trace = false;
+    int m_eventIndex = 0;
+    std::deque<QString> m_log;
+    QString m_separator;
+    QHash<QString, QSet<QString>> m_typedNanTexts;
+    QStringList m_tableFailures;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Program> m_program;
+
+private slots:
+    void thousandsOfRandomEventsLeaveNoNanAndAWholeFile()
+    {
+        m_seed = environmentNumber("KALVOR_MONKEY_SEED", kDefaultSeed);
+        const int events = static_cast<int>(environmentNumber("KALVOR_MONKEY_EVENTS", kDefaultEvents));
+        m_trace = qEnvironmentVariableIntValue("KALVOR_MONKEY_TRACE") != 0;
+        m_random.seed(m_seed);
+        qInfo("monkey seed %u, %d events", m_seed, events);
+
+        UrlSink urls;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        const QString path = m_folder->filePath(QString::fromLatin1(kDatabaseFileName));
+        BoxAnswerer boxes(m_random);
+        start();
+
+        for (m_eventIndex = 0; m_eventIndex < events; ++m_eventIndex) {
+            const int kind = pick(100);
+            if (kind < 26)
+                clickSomething();
+            else if (kind < 29)
+                clickGridRow();
+            else if (kind < 39)
+                chooseEntry();
+            else if (kind < 64)
+                typeSomething();
+            else if (kind < 69)
+                leaveSomeEditor();
+            else if (kind < 77)
+                pressKey();
+            else if (kind < 99)
+                callHandler();
+            else if (chance(0.3))
+                restart();
+            // Closing the main menu ends the program; the user starts it again.
+            if (!m_program->FormMain()->isVisible())
+                restart();
+            if (m_eventIndex % 8 == 0)
+                QCoreApplication::processEvents();
+            const QString problem = problems();
+            QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\n") + history()));
+        }
+        m_program.reset();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QVERIFY2(m_tableFailures.isEmpty(), qPrintable(m_tableFailures.join(u'\n')));
+        for (const QString &text : std::as_const(boxes.seen))
+            QVERIFY2(!text.contains(QStringLiteral("cannot be used")), qPrintable(text));
+
+        using kalvortest::fileValue;
+        QCOMPARE(fileValue(path, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                                "sqlite_master WHERE type = 'table' AND name IN "
+                                                "('Settings', 'seat', 'uservalues') ORDER BY name)"))
+                     .toString(),
+                 QStringLiteral("Settings,seat,uservalues"));
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT count(*) FROM Settings")).toInt(), 1);
+        QCOMPARE(fileValue(path, QStringLiteral("SELECT count(*) FROM uservalues")).toInt(), 1);
+        // SQLite keeps an infinity as a REAL; a NaN would have become NULL on the way in.
+        for (const auto &[table, columns] :
+             {std::pair{QStringLiteral("Settings"), std::span<const ColumnInfo>(kSettingsColumns)},
+              std::pair{QStringLiteral("uservalues"), std::span<const ColumnInfo>(kUserValuesColumns)},
+              std::pair{QStringLiteral("seat"), std::span<const ColumnInfo>(kSeatColumns)}}) {
+            for (const ColumnInfo &column : columns) {
+                const QString sql = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE abs(\"%2\") > 1.7976931348623157e308")
+                                        .arg(table, columnName(column));
+                QVERIFY2(fileValue(path, sql).toInt() == 0, qPrintable(sql));
+            }
+        }
+        // The program itself still takes the file.
+        QStringList reported;
+        {
+            TDMData data(m_folder->path(), QStringLiteral("."),
+                         [&reported](const QString &message) { reported << message; });
+            QVERIFY(!data.usesFactoryFallback());
+        }
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(MonkeyTest)
+#include "test_monkey.moc"
