@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QIcon>
+#include <QStandardPaths>
 
 #include "app/FMain.h"
+#include "app/dialogs.h"
 #include "app/program.h"
 
 int main(int argc, char **argv)
@@ -11,8 +13,13 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Kalvor GmbH"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/appicon.png")));
 
-    kalvor::Program program(QCoreApplication::applicationDirPath(),
-                            kalvor::Program::systemDecimalSeparator());
+    QString problem;
+    const QString folder = kalvor::Program::settingsFolder(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), problem);
+    kalvor::Program program(folder, kalvor::Program::systemDecimalSeparator());
+    if (!problem.isEmpty())
+        kalvor::showMessage(program.FormMain(), problem);
     QObject::connect(program.FormMain(), &kalvor::TFormMain::closed, &application,
                      &QApplication::quit);
     program.FormMain()->show();

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QLocale>
+#include <QTemporaryFile>
 
 #include "app/FMain.h"
 #include "app/dialogs.h"
 #include "data/FData.h"
+#include "data/settingsfile.h"
 #include "en12266/FStndard12266.h"
 #include "i18n/FKalvorTranslator.h"
 #include "i18n/FSelectLanguage.h"
@@ -63,5 +66,40 @@ Program::~Program()
 }
 
 QString Program::systemDecimalSeparator() { return QLocale::system().decimalPoint(); }
+
+bool Program::isWritableFolder(const QString &folder)
+{
+    // Asking the file system beats reading permission bits, which root and ACLs make unreliable.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("KalvorCalc-XXXXXX.probe")));
+    return probe.open();
+}
+
+QString Program::settingsFolder(const QString &executableFolder, const QString &userDataFolder,
+                                QString &error)
+{
+    const QString fileName = QString::fromLatin1(kDatabaseFileName);
+    if (isWritableFolder(executableFolder))
+        return executableFolder;
+    const QString target = QDir(userDataFolder).filePath(fileName);
+    if (QFile::exists(target))
+        return userDataFolder;
+    if (!QDir().mkpath(userDataFolder)) {
+        error = QStringLiteral("The folder \"%1\" cannot be made.").arg(userDataFolder);
+        return userDataFolder;
+    }
+    // Seeded from the delivered file; without one, the program makes the factory file itself.
+    const QString delivered = QDir(executableFolder).filePath(fileName);
+    if (QFile::exists(delivered)) {
+        const QString partial = target + QStringLiteral(".new");
+        QFile::remove(partial);
+        if (!QFile::copy(delivered, partial) ||
+            !QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            !QFile::rename(partial, target)) {
+            QFile::remove(partial);
+            error = QStringLiteral("The settings file cannot be copied to \"%1\".").arg(target);
+        }
+    }
+    return userDataFolder;
+}
 
 } // namespace kalvor

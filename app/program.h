@@ -28,6 +28,13 @@ public:
     // The decimal separator of the user's regional settings.
     static QString systemDecimalSeparator();
 
+    // Where the settings file lives: beside the executable while that folder can be written (a
+    // portable copy), else in the user's data folder, where the file delivered beside the
+    // executable is copied at the first start. Returns the folder; problems go to error.
+    static QString settingsFolder(const QString &executableFolder, const QString &userDataFolder,
+                                  QString &error);
+    static bool isWritableFolder(const QString &folder);
+
     TFormMain *FormMain() const { return m_formMain.get(); }
     TFormSelectLanguage *FormSelectLanguage() const { return m_formSelectLanguage.get(); }
     TDMData *DMData() const { return m_data.get(); }

@@ -4,9 +4,9 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev
+    qt6-base-dev qt6-base-dev-tools libsqlite3-dev
     libgtest-dev googletest libbenchmark-dev
-    xvfb xauth xdotool imagemagick dbus hyperfine
+    xvfb xauth xdotool imagemagick dbus hyperfine sqlite3 dpkg-dev e2fsprogs clang libclang-rt-14-dev
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "app/slidingpages.h"
 #include "app/switch.h"
 #include "data/FData.h"
+#include "data/settingsfile.h"
 #include "en12266/FStndard12266.h"
 #include "guitest.h"
 #include "i18n/FSelectLanguage.h"
@@ -275,6 +276,33 @@ private slots:
         QVERIFY2(seen.first().contains(QLatin1String("cannot be written")), qPrintable(seen.first()));
         QCOMPARE(gasM, QStringLiteral("4"));
         QCOMPARE(fileBytes(path()), before);
+    }
+
+    void anInstalledProgramKeepsItsSettingsInTheUserFolder()
+    {
+        QTemporaryDir executable;
+        QTemporaryDir userData;
+        const QString data = userData.filePath(QStringLiteral("KalvorCalc"));
+        QString error;
+        QCOMPARE(Program::settingsFolder(executable.path(), data, error), executable.path());
+
+        QString created;
+        QVERIFY(createFactoryFile(executable.filePath(QStringLiteral("KalvorCalc.db")), created));
+        if (!makeReadOnly(executable.path(), true))
+            QSKIP("cannot make folders read-only here");
+        const QString first = Program::settingsFolder(executable.path(), data, error);
+        const QByteArray seeded = fileBytes(QDir(data).filePath(QStringLiteral("KalvorCalc.db")));
+        fileExec(QDir(data).filePath(QStringLiteral("KalvorCalc.db")),
+                 QStringLiteral("UPDATE Settings SET GasM = 4.0"));
+        const QString second = Program::settingsFolder(executable.path(), data, error);
+        makeReadOnly(executable.path(), false);
+        QCOMPARE(first, data);
+        QCOMPARE(second, data);
+        QCOMPARE(error, QString());
+        QCOMPARE(seeded, fileBytes(executable.filePath(QStringLiteral("KalvorCalc.db"))));
+        // The user's file is never replaced by the delivered one.
+        QCOMPARE(fileValue(QDir(data).filePath(QStringLiteral("KalvorCalc.db")),
+                           QStringLiteral("SELECT GasM FROM Settings")).toDouble(), 4.0);
     }
 
     void theChooserComesBackUntilALanguageIsPicked()
