@@ -1,11 +1,28 @@
 #include "table.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/numbertext.h"
 #include "data/sqlite.h"
 
 namespace kalvor {
+
+namespace {
+
+// A stored number as a whole number; values beyond the range (or no number) do not wrap.
+qint64 wholeNumber(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+
+} // namespace
 
 Table::Table(SqliteConnection *connection, QString name, std::span<const ColumnInfo> columns,
              QObject *parent)
@@ -298,7 +315,7 @@ bool Table::asBoolean(const QString &column) const
 qint64 Table::asInteger(const QString &column) const
 {
     const QVariant v = value(column);
-    return v.typeId() == QMetaType::Double ? static_cast<qint64>(v.toDouble()) : v.toLongLong();
+    return v.typeId() == QMetaType::Double ? wholeNumber(v.toDouble()) : v.toLongLong();
 }
 
 QString Table::asString(const QString &column) const { return value(column).toString(); }
@@ -362,7 +379,7 @@ QVariant Table::typed(int column, const QVariant &value) const
     case ColumnType::Integer:
     case ColumnType::AutoIncrement:
         return value.typeId() == QMetaType::QString ? QVariant(value.toString().toLongLong())
-                                                    : QVariant(static_cast<qint64>(value.toDouble()));
+                                                    : QVariant(wholeNumber(value.toDouble()));
     case ColumnType::Text: {
         QString text = value.toString();
         if (info.size > 0 && text.size() > info.size)
