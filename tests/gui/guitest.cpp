@@ -34,6 +34,43 @@ void DialogAnswerer::poll()
         box->reject();
 }
 
+void ProgramFixture::begin()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_dialogs = std::make_unique<DialogAnswerer>();
+}
+
+void ProgramFixture::end()
+{
+    m_program.reset();
+    const int unexpected = m_dialogs->unexpected();
+    m_dialogs.reset();
+    m_folder.reset();
+    QCOMPARE(unexpected, 0);
+}
+
+QString ProgramFixture::path() const { return m_folder->filePath(QStringLiteral("KalvorCalc.db")); }
+
+void ProgramFixture::start(const QString &separator)
+{
+    m_program = std::make_unique<kalvor::Program>(m_folder->path(), separator);
+}
+
+void ProgramFixture::restart(const QString &separator)
+{
+    m_program.reset();
+    start(separator);
+}
+
+void ProgramFixture::type(QLineEdit *editor, const QString &text)
+{
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    emit editor->editingFinished();
+}
+
 QVariant fileValue(const QString &path, const QString &sql)
 {
     sqlite3 *db = nullptr;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
@@ -42,6 +43,25 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
     QStringList m_seen;
     int m_unexpected = 0;
+};
+
+// A program started on a temporary settings folder, its message boxes answered. A test class
+// derives from it, calls begin() in init() and end() in cleanup().
+class ProgramFixture
+{
+protected:
+    void begin();
+    // Ends the program; fails the test when a message box came up that the test did not expect.
+    void end();
+    QString path() const;
+    void start(const QString &separator = QStringLiteral("."));
+    void restart(const QString &separator = QStringLiteral("."));
+    // Types into an editor and leaves it, as a user does.
+    static void type(QLineEdit *editor, const QString &text);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<kalvor::Program> m_program;
+    std::unique_ptr<DialogAnswerer> m_dialogs;
 };
 
 // One value read straight from a settings file, without the program's data layer.

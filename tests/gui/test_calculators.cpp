@@ -19,33 +19,13 @@
 using namespace kalvor;
 using namespace kalvortest;
 
-class CalculatorsTest : public QObject
+class CalculatorsTest : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
 private:
-    QString path() const { return m_folder->filePath(QStringLiteral("KalvorCalc.db")); }
     TFormStandard60534_4 *iec() const { return m_program->FormStandard60534_4(); }
     TFormStandard12266 *en() const { return m_program->FormStandard12266(); }
-    void start(const QString &separator = QStringLiteral("."))
-    {
-        m_program = std::make_unique<Program>(m_folder->path(), separator);
-        m_program->translator()->SetLanguage(QStringLiteral("EN"));
-    }
-    void restart(const QString &separator = QStringLiteral("."))
-    {
-        m_program.reset();
-        start(separator);
-    }
-    // Types into an editor and leaves it, as a user does.
-    static void type(QLineEdit *editor, const QString &text)
-    {
-        editor->setFocus();
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        emit editor->editingFinished();
-    }
     void openCase(int index)
     {
         m_program->FormMain()->BStandard60534_4Click();
@@ -68,24 +48,14 @@ private:
         return iec()->findChild<ListRow *>(QString::fromLatin1(row))->isEnabled();
     }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<Program> m_program;
-    std::unique_ptr<DialogAnswerer> m_dialogs;
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogAnswerer>();
+        begin();
         start();
     }
-    void cleanup()
-    {
-        m_program.reset();
-        QCOMPARE(m_dialogs->unexpected(), 0);
-        m_dialogs.reset();
-        m_folder.reset();
-    }
+    void cleanup() { end(); }
 
     void eachCaseShowsExactlyItsRows_data()
     {

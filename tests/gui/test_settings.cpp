@@ -20,33 +20,13 @@
 using namespace kalvor;
 using namespace kalvortest;
 
-class SettingsTest : public QObject
+class SettingsTest : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
 private:
-    QString path() const { return m_folder->filePath(QStringLiteral("KalvorCalc.db")); }
     TFormSettings *settings() const { return m_program->FormSettings(); }
-    void start(const QString &separator = QStringLiteral("."))
-    {
-        m_program = std::make_unique<Program>(m_folder->path(), separator);
-    }
-    void restart(const QString &separator = QStringLiteral("."))
-    {
-        m_program.reset();
-        start(separator);
-    }
     void openSettings() { m_program->FormMain()->BSettingsClick(); }
-    // Types into an editor and leaves it, as a user does.
-    static void type(QLineEdit *editor, const QString &text)
-    {
-        editor->setFocus();
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        emit editor->editingFinished();
-    }
     void setSeatRows(int count)
     {
         fileExec(path(), QStringLiteral("DELETE FROM seat"));
@@ -56,24 +36,14 @@ private:
                                  .arg(i));
     }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<Program> m_program;
-    std::unique_ptr<DialogAnswerer> m_dialogs;
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogAnswerer>();
+        begin();
         start();
     }
-    void cleanup()
-    {
-        m_program.reset();
-        QCOMPARE(m_dialogs->unexpected(), 0);
-        m_dialogs.reset();
-        m_folder.reset();
-    }
+    void cleanup() { end(); }
 
     void cancelRestoresAndSaveWrites()
     {

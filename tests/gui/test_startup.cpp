@@ -37,13 +37,11 @@ public slots:
     void open(const QUrl &url) { urls << url; }
 };
 
-class StartupTest : public QObject
+class StartupTest : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
 private:
-    QString path() const { return m_folder->filePath(QStringLiteral("KalvorCalc.db")); }
-    void start() { m_program = std::make_unique<Program>(m_folder->path(), QStringLiteral(".")); }
     void writeFile(const QByteArray &bytes)
     {
         QFile file(path());
@@ -62,23 +60,13 @@ private:
         return QFile::setPermissions(target, readOnly ? now & ~writable : now | writable);
     }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<Program> m_program;
-    std::unique_ptr<DialogAnswerer> m_dialogs;
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogAnswerer>();
+        begin();
     }
-    void cleanup()
-    {
-        m_program.reset();
-        QCOMPARE(m_dialogs->unexpected(), 0);
-        m_dialogs.reset();
-        m_folder.reset();
-    }
+    void cleanup() { end(); }
 
     void missingFileIsCreatedWithTheFactoryDefaults()
     {

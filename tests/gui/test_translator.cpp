@@ -147,7 +147,7 @@ const Expected kExpected[] = {
 
 } // namespace
 
-class TranslatorTest : public QObject
+class TranslatorTest : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
@@ -231,24 +231,14 @@ private:
         return texts;
     }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<Program> m_program;
-    std::unique_ptr<DialogAnswerer> m_dialogs;
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_dialogs = std::make_unique<DialogAnswerer>();
-        m_program = std::make_unique<Program>(m_folder->path(), QStringLiteral("."));
+        begin();
+        start();
     }
-    void cleanup()
-    {
-        m_program.reset();
-        QCOMPARE(m_dialogs->unexpected(), 0);
-        m_dialogs.reset();
-        m_folder.reset();
-    }
+    void cleanup() { end(); }
 
     void everyTargetInBothLanguages()
     {
@@ -292,7 +282,7 @@ private slots:
         m_program.reset();
         fileExec(m_folder->filePath(QStringLiteral("KalvorCalc.db")),
                  QStringLiteral("UPDATE Settings SET LanguageID = 'XX'"));
-        m_program = std::make_unique<Program>(m_folder->path(), QStringLiteral("."));
+        start();
         QCOMPARE(m_program->FormMain()->LSelectStandard->text(), QStringLiteral("Select Standard"));
         QCOMPARE(m_program->FormStandard60534_4()->CBLeakClass->itemText(0), QStringLiteral("Flow Q-Gas"));
         QCOMPARE(m_program->FormStandard60534_4()->CBLeakClass->itemText(12), QStringLiteral("V-Liquid"));
@@ -313,7 +303,7 @@ private slots:
         QCOMPARE(fileValue(file, QStringLiteral("SELECT FirstRun FROM Settings")).toInt(), 0);
 
         m_program.reset();
-        m_program = std::make_unique<Program>(m_folder->path(), QStringLiteral("."));
+        start();
         m_program->FormMain()->show();
         QVERIFY(!m_program->FormSelectLanguage()->isVisible());
         QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
