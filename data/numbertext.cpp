@@ -1,5 +1,6 @@
 #include "numbertext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,6 +11,43 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The power of ten of the leading digit of a number written as "-123.45e-6" (not zero), with
+// exponents of any length.
+long long leadingPowerOfTen(std::string_view plain)
+{
+    constexpr long long kFar = 1'000'000'000;
+    size_t i = plain.front() == '-' ? 1 : 0;
+    long long integerDigits = 0;
+    long long zerosAfterPoint = 0;
+    bool point = false;
+    bool leading = true; // still in the zeros before the first other digit
+    for (; i < plain.size() && plain[i] != 'e'; ++i) {
+        const char c = plain[i];
+        if (c == '.') {
+            point = true;
+        } else if (leading && c == '0') {
+            if (point)
+                ++zerosAfterPoint;
+        } else {
+            leading = false;
+            if (!point)
+                ++integerDigits;
+        }
+    }
+    long long power = integerDigits > 0 ? integerDigits - 1 : -(zerosAfterPoint + 1);
+    if (i < plain.size()) {
+        ++i;
+        const bool negative = i < plain.size() && plain[i] == '-';
+        if (i < plain.size() && (plain[i] == '-' || plain[i] == '+'))
+            ++i;
+        long long exponent = 0;
+        for (; i < plain.size(); ++i)
+            exponent = std::min(exponent * 10 + (plain[i] - '0'), kFar);
+        power += negative ? -exponent : exponent;
+    }
+    return power;
+}
 
 } // namespace
 
@@ -136,23 +174,33 @@ std::string formatLeakExact(long double value, std::string_view separator)
 
 std::string formatStored(double value, std::string_view separator)
 {
-    constexpr int kSignificant = 15;
     if (!std::isfinite(value))
         return {};
     if (value == 0)
         return "0";
 
+    // "d.ddddddddddddddde+xx" with 15 significant digits; at the very top of the double range
+    // those can round up past the largest double, and 17 are taken instead.
     char sci[64];
-    const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
-                                         std::chars_format::scientific, kSignificant - 1);
-    if (ec != std::errc())
+    int significant = 15;
+    std::to_chars_result written = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                                 std::chars_format::scientific, significant - 1);
+    if (double back = 0;
+        written.ec == std::errc() &&
+        std::from_chars(sci, written.ptr, back).ec == std::errc::result_out_of_range) {
+        significant = 17;
+        written = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                std::chars_format::scientific, significant - 1);
+    }
+    if (written.ec != std::errc())
         return {};
+    const char *end = written.ptr;
     std::string digits(1, sci[0]);
-    digits.append(sci + 2, sci + 1 + kSignificant);
+    digits.append(sci + 2, sci + 1 + significant);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     int exponent = 0;
-    const char *exponentText = sci + kSignificant + 2;
+    const char *exponentText = sci + significant + 2;
     std::from_chars(exponentText + (*exponentText == '+'), end, exponent);
 
     std::string text = value < 0 ? "-" : "";
@@ -239,16 +287,12 @@ std::optional<double> parseNumber(std::string_view text, std::string_view separa
     const char *first = plain.data();
     const char *last = first + plain.size();
     double value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value);
+    const auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
-        // Tell an underflow (a value that is 0 for all purposes) from an overflow.
-        long double wide = 0;
-        auto [widePtr, wideEc] = std::from_chars(first, last, wide);
-        if (wideEc != std::errc() || widePtr != last || std::fabs(wide) >= 1)
+        // Too small for a double is 0 for all purposes; too large is no number we can hold.
+        if (leadingPowerOfTen(plain) >= 0)
             return std::nullopt;
-        value = static_cast<double>(wide);
-        ptr = widePtr;
-        ec = std::errc();
+        return plain.front() == '-' ? -0.0 : 0.0;
     }
     if (ec != std::errc() || ptr != last || !std::isfinite(value))
         return std::nullopt;

@@ -22,7 +22,10 @@ using fuzz::escaped;
 // A point, a comma, and a separator of more than one byte (the Arabic decimal separator U+066B).
 constexpr std::string_view kSeparators[] = {".", ",", "\u066b"};
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 std::string shown(double value)
 {
@@ -101,8 +104,10 @@ std::optional<double> expectedNumber(std::string_view text, std::string_view sep
 void checkClearChars(std::string_view text, std::string_view separator)
 {
     const std::string cleaned = ClearChars(text, separator);
-    const std::string detail = "ClearChars(\"" + escaped(text) + "\", \"" + escaped(separator) +
-                               "\") = \"" + escaped(cleaned) + "\"";
+    const auto detail = [&] {
+        return "ClearChars(\"" + escaped(text) + "\", \"" + escaped(separator) + "\") = \"" +
+               escaped(cleaned) + "\"";
+    };
     std::string_view rest = cleaned;
     int separators = 0;
     while (!rest.empty()) {
@@ -110,17 +115,17 @@ void checkClearChars(std::string_view text, std::string_view separator)
             ++separators;
             rest.remove_prefix(separator.size());
         } else {
-            FUZZ_CHECK(rest[0] >= '0' && rest[0] <= '9', detail);
+            FUZZ_CHECK(rest[0] >= '0' && rest[0] <= '9', detail());
             rest.remove_prefix(1);
         }
     }
-    FUZZ_CHECK(separators <= 1, detail);
-    FUZZ_CHECK(!std::string_view(cleaned).starts_with(separator), detail);
-    FUZZ_CHECK(!std::string_view(cleaned).ends_with(separator), detail);
-    FUZZ_CHECK(ClearChars(cleaned, separator) == cleaned, detail);
+    FUZZ_CHECK(separators <= 1, detail());
+    FUZZ_CHECK(!std::string_view(cleaned).starts_with(separator), detail());
+    FUZZ_CHECK(!std::string_view(cleaned).ends_with(separator), detail());
+    FUZZ_CHECK(ClearChars(cleaned, separator) == cleaned, detail());
     // A cleaned text is empty or a number, unless it has more integer digits than a double.
     const size_t integerDigits = std::min(cleaned.find(separator), cleaned.size());
-    FUZZ_CHECK(cleaned.empty() || integerDigits > 300 || parseNumber(cleaned, separator), detail);
+    FUZZ_CHECK(cleaned.empty() || integerDigits > 300 || parseNumber(cleaned, separator), detail());
 }
 
 // The leak pattern, for any value formatLeak can show: the pattern's shape, the fast path agrees
@@ -128,17 +133,20 @@ void checkClearChars(std::string_view text, std::string_view separator)
 void checkLeakText(long double value, std::string_view separator)
 {
     const std::string text = formatLeak(value, separator);
-    const std::string detail = "formatLeak(" + shown(value) + ", \"" + escaped(separator) +
-                               "\") = \"" + escaped(text) + "\"";
-    FUZZ_CHECK(fuzz::isLeakText(text, separator), detail);
-    FUZZ_CHECK(text == detail::formatLeakExact(value, separator),
-               detail + ", exact \"" + escaped(detail::formatLeakExact(value, separator)) + "\"");
-    FUZZ_CHECK(text.starts_with('-') == (value < 0 && text != "0"), detail);
+    const auto detail = [&] {
+        return "formatLeak(" + shown(value) + ", \"" + escaped(separator) + "\") = \"" +
+               escaped(text) + "\"";
+    };
+    FUZZ_CHECK(fuzz::isLeakText(text, separator), detail());
+    FUZZ_CHECK(text == kalvor::detail::formatLeakExact(value, separator),
+               detail() + ", exact \"" +
+                   escaped(kalvor::detail::formatLeakExact(value, separator)) + "\"");
+    FUZZ_CHECK(text.starts_with('-') == (value < 0 && text != "0"), detail());
     const std::optional<double> back = parseNumber(text, separator);
-    FUZZ_CHECK(back.has_value(), detail);
+    FUZZ_CHECK(back.has_value(), detail());
     const long double error = std::fabs(*back - value);
     FUZZ_CHECK(error <= 0.5e-7L * (1 + 1e-12L) + std::fabs(value) * 1e-15L,
-               detail + ", reads back as " + shown(*back));
+               detail() + ", reads back as " + shown(*back));
 }
 
 void checkValue(double value, std::string_view separator)
@@ -150,17 +158,21 @@ void checkValue(double value, std::string_view separator)
 
     // The stored text: plain notation, the value taken to 15 significant digits.
     const std::string stored = formatStored(value, separator);
-    const std::string storedDetail = "formatStored(" + shown(value) + ", \"" +
-                                     escaped(separator) + "\") = \"" + escaped(stored) + "\"";
-    FUZZ_CHECK(stored.find_first_of("eE") == std::string::npos, storedDetail);
+    const auto storedDetail = [&] {
+        return "formatStored(" + shown(value) + ", \"" + escaped(separator) + "\") = \"" +
+               escaped(stored) + "\"";
+    };
+    FUZZ_CHECK(stored.find_first_of("eE") == std::string::npos, storedDetail());
     FUZZ_CHECK(stored.find(separator) == std::string::npos ||
                    (!stored.ends_with('0') && !stored.ends_with(separator)),
-               storedDetail);
+               storedDetail());
     char fifteen[64];
     std::snprintf(fifteen, sizeof fifteen, "%.14e", value);
+    // Next to the largest double, 15 digits would round up beyond it: the text keeps 17 there
+    // and reads back as the value itself.
+    const double wanted = std::isinf(std::strtod(fifteen, nullptr)) ? value : std::strtod(fifteen, nullptr);
     const std::optional<double> storedBack = parseNumber(stored, separator);
-    FUZZ_CHECK(storedBack && *storedBack == std::strtod(fifteen, nullptr),
-               storedDetail + ", want " + fifteen);
+    FUZZ_CHECK(storedBack && *storedBack == wanted, storedDetail() + ", want " + fifteen);
 
     if (isShowable(value)) {
         checkLeakText(value, separator);
@@ -187,20 +199,22 @@ void checkRawLongDouble(const uint8_t *bytes, std::string_view separator)
     const unsigned exponent = (static_cast<unsigned>(bytes[9] & 0x7f) << 8) | bytes[8];
     const bool canonical = exponent == 0 ? !integerBit : integerBit;
 
-    std::string bits;
-    for (int i = 9; i >= 0; --i)
-        bits += escaped(std::string_view(reinterpret_cast<const char *>(bytes + i), 1));
     const std::string text = formatLeak(value, separator);
-    const std::string detail = "formatLeak(bytes " + bits + ") = \"" + escaped(text) + "\"";
+    const auto detail = [&] {
+        std::string bits;
+        for (int i = 9; i >= 0; --i)
+            bits += escaped(std::string_view(reinterpret_cast<const char *>(bytes + i), 1));
+        return "formatLeak(bytes " + bits + ") = \"" + escaped(text) + "\"";
+    };
     if (!std::isfinite(value)) {
-        FUZZ_CHECK(text.empty(), detail);
+        FUZZ_CHECK(text.empty(), detail());
     } else if (!canonical) {
-        FUZZ_CHECK(text.empty() || fuzz::isLeakText(text, separator), detail);
+        FUZZ_CHECK(text.empty() || fuzz::isLeakText(text, separator), detail());
     } else if (isShowable(value)) {
         checkLeakText(value, separator);
     } else {
         FUZZ_CHECK(!text.empty() && text.find_first_not_of("-0123456789") == std::string::npos,
-                   detail);
+                   detail());
     }
 }
 
@@ -215,8 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::optional<double> expected = expectedNumber(text, separator);
         FUZZ_CHECK(parsed.has_value() == expected.has_value() &&
                        (!parsed || sameBits(*parsed, *expected)),
-                   "parseNumber(\"" + escaped(text) + "\", \"" + escaped(separator) + "\") = " +
-                       (parsed ? shown(*parsed) : "nothing") + ", want " +
+                   "parseNumber(\"" + escaped(text) + "\", \"" + escaped(separator) +
+                       "\") = " + (parsed ? shown(*parsed) : "nothing") + ", want " +
                        (expected ? shown(*expected) : "nothing"));
         if (parsed)
             checkValue(*parsed, separator);

@@ -70,8 +70,8 @@ inline bool isLeakText(std::string_view text, std::string_view separator)
 } // namespace kalvor::fuzz
 
 // The detail is built only when the check fails.
-#define FUZZ_CHECK(condition, detail)                                                             \
-    do {                                                                                          \
-        if (!(condition))                                                                         \
-            ::kalvor::fuzz::fail(__FILE__, __LINE__, #condition, (detail));                       \
+#define FUZZ_CHECK(condition, detail)                                                              \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            ::kalvor::fuzz::fail(__FILE__, __LINE__, #condition, (detail));                        \
     } while (false)

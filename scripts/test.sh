@@ -15,7 +15,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 
-if [ -x fuzz/run.sh ]; then
-    echo "== fuzzing"
-    fuzz/run.sh "${KALVOR_FUZZ_SECONDS:-20}"
-fi
+echo "== fuzzing"
+fuzz/run.sh "${KALVOR_FUZZ_SECONDS:-20}"

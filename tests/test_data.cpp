@@ -152,6 +152,7 @@ TEST(ParseNumber, ReadsTheLocaleNotation)
         {"12,5", ",", 12.5},  {" 3,5 ", ",", 3.5},  {"-2,5", ",", -2.5}, {"+4", ",", 4},
         {",5", ",", 0.5},     {"5,", ",", 5},       {"1e3", ",", 1000},  {"1,5E-2", ",", 0.015},
         {"1000.5", ".", 1000.5}, {"0.0234", ".", 0.0234}, {"1e-400", ".", 0},
+        {"1e-5000", ".", 0},  {"-0,0001e-99999999999999999999", ",", -0.0}, {"000.00001e-320", ".", 0},
     };
     for (const Case &c : cases) {
         const std::optional<double> value = parseNumber(c.text, c.separator);
@@ -167,6 +168,7 @@ TEST(ParseNumber, RefusesWhatIsNoNumber)
         {"12.5", ",", nullptr},  {"1,2,3", ",", nullptr},   {"1.000", ",", nullptr},
         {"1,000.5", ".", nullptr}, {"1e", ".", nullptr},    {"e5", ".", nullptr},
         {"inf", ".", nullptr},   {"nan", ".", nullptr},     {"1e400", ".", nullptr},
+        {"0.1e99999999999999999999", ".", nullptr},
         {"0x10", ".", nullptr},  {"--1", ".", nullptr},     {"1 000", ".", nullptr},
         {",", ",", nullptr},     {"\xd9\xa1", ".", nullptr}, {"-", ".", nullptr},
     };
@@ -176,7 +178,8 @@ TEST(ParseNumber, RefusesWhatIsNoNumber)
 
 TEST(ParseNumber, ReadsBackWhatFormatStoredWrites)
 {
-    for (double value : {3.5, 0.0234, 288.6, 1e-7, 123456.789, 1e20}) {
+    for (double value : {3.5, 0.0234, 288.6, 1e-7, 123456.789, 1e20, 1.7976931348623157e308,
+                         -1.7976931348623157e308, 5e-324}) {
         for (const char *separator : {".", ","}) {
             const std::optional<double> back = parseNumber(formatStored(value, separator), separator);
             ASSERT_TRUE(back.has_value());
