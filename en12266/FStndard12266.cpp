@@ -114,7 +114,15 @@ TFormStandard12266::TFormStandard12266(TDMData *data, TFormSettings *settings,
     LoadValues();
 }
 
-TFormStandard12266::~TFormStandard12266() { SaveValues(); }
+TFormStandard12266::~TFormStandard12266()
+{
+    // Hiding first lets an editor that has the focus hand its cleaned text over while the
+    // window is still whole; hiding saves the inputs.
+    if (isVisible())
+        hide();
+    else
+        SaveValues();
+}
 
 void TFormStandard12266::cleanOnFocusLoss(QLineEdit *editor)
 {

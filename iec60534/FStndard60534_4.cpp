@@ -66,7 +66,15 @@ TFormStandard60534_4::TFormStandard60534_4(TDMData *data, TFormSettings *setting
     tabControl()->setCurrentIndex(Tab1Main);
 }
 
-TFormStandard60534_4::~TFormStandard60534_4() { SaveValues(); }
+TFormStandard60534_4::~TFormStandard60534_4()
+{
+    // Hiding first lets an editor that has the focus hand its cleaned text over while the
+    // window is still whole; hiding saves the inputs.
+    if (isVisible())
+        hide();
+    else
+        SaveValues();
+}
 
 void TFormStandard60534_4::buildMainPage()
 {

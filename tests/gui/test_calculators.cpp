@@ -252,6 +252,17 @@ private slots:
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT \"2-LeakClassIndex\" FROM uservalues")).toInt(), 4);
     }
 
+    void closingWhileTypingStoresTheCleanedText()
+    {
+        openCase(7);
+        QApplication::setActiveWindow(iec());
+        iec()->EClass1POUT->setFocus();
+        iec()->EClass1POUT->setText(QString());
+        QTest::keyClicks(iec()->EClass1POUT, QStringLiteral("-2.5 bar"));
+        m_program.reset(); // the program ends with the editor still being typed into
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT POUT FROM uservalues")).toDouble(), 2.5);
+    }
+
     void en12266WorkedExamples_data()
     {
         QTest::addColumn<int>("rate");

@@ -1,7 +1,8 @@
 // A seeded monkey over every window: clicks, chosen entries, typed and pasted texts, focus
-// changes, handlers, closed windows and restarts. Whatever it does, no result and no settings
-// value may turn into "nan" or "inf", no table write may fail, and the settings file must come
-// out whole with its three tables and single rows.
+// changes, handlers, closed windows and restarts. Whatever it does, no result shows "nan", "inf"
+// or a negative limit, no settings editor shows such a text unless the user typed it, no value
+// held or stored is infinite, no table write fails, the rows in memory are the rows in the file,
+// and the file comes out whole with its three tables and single rows.
 //
 // KALVOR_MONKEY_SEED and KALVOR_MONKEY_EVENTS choose another run; KALVOR_MONKEY_TRACE=1 prints
 // every event as it happens (to find the last one before a crash).
@@ -9,6 +10,9 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <span>
+
+#include <sqlite3.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -16,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
@@ -27,6 +30,7 @@
 #include "app/program.h"
 #include "data/FData.h"
 #include "data/numbertext.h"
+#include "data/settingsfile.h"
 #include "en12266/FStndard12266.h"
 #include "guitest.h"
 #include "i18n/FSelectLanguage.h"
@@ -38,13 +42,22 @@ using namespace kalvor;
 namespace {
 
 constexpr quint32 kDefaultSeed = 1266;
-constexpr int kDefaultEvents = 4000;
+constexpr int kDefaultEvents = 6000;
 
 quint32 environmentNumber(const char *name, quint32 fallback)
 {
     bool ok = false;
     const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
     return ok ? value : fallback;
+}
+
+// The offscreen platform says so for every raise() and popup; thousands of lines of it would
+// bury a real message.
+QtMessageHandler g_previousHandler = nullptr;
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.startsWith(QLatin1String("This plugin does not support")))
+        g_previousHandler(type, context, message);
 }
 
 const QRegularExpression &notANumberText()
@@ -68,7 +81,10 @@ class BoxAnswerer : public QObject
     Q_OBJECT
 
 public:
-    explicit BoxAnswerer(std::mt19937 &random) : m_random(random) { qApp->installEventFilter(this); }
+    explicit BoxAnswerer(std::mt19937 &random) : m_random(random)
+    {
+        qApp->installEventFilter(this);
+    }
     ~BoxAnswerer() override { qApp->removeEventFilter(this); }
 
     QStringList seen;
@@ -80,7 +96,8 @@ protected:
         if (!box)
             return false;
         seen << box->text();
-        const int choice = static_cast<int>(m_random() % static_cast<quint32>(box->buttons().size() + 1));
+        const int choice =
+            static_cast<int>(m_random() % static_cast<quint32>(box->buttons().size() + 1));
         QTimer::singleShot(0, box, [box, choice] {
             const QList<QAbstractButton *> buttons = box->buttons();
             if (choice < buttons.size())
@@ -113,8 +130,7 @@ private:
 
     int pick(int count) { return static_cast<int>(m_random() % static_cast<quint32>(count)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
-    template <typename T>
-    T &pickFrom(QList<T> &list)
+    template <typename T> T &pickFrom(QList<T> &list)
     {
         return list[pick(static_cast<int>(list.size()))];
     }
@@ -137,14 +153,29 @@ private:
             .arg(lines.join(QStringLiteral("\n  ")));
     }
 
+    // Every editor's text when a check fails, long texts shortened.
+    QString editorTexts() const
+    {
+        QStringList texts;
+        for (QWidget *window : windows()) {
+            for (const QLineEdit *editor : window->findChildren<QLineEdit *>()) {
+                const QString text = editor->text();
+                const QString more =
+                    text.size() > 40 ? QStringLiteral("...(%1 chars)").arg(text.size()) : QString();
+                texts << QStringLiteral("%1=\"%2\"%3").arg(nameOf(editor), text.left(40), more);
+            }
+        }
+        return QStringLiteral("separator \"%1\", editors: %2")
+            .arg(m_separator, texts.join(QStringLiteral(", ")));
+    }
+
     QList<QWidget *> windows() const
     {
         return {m_program->FormMain(), m_program->FormSelectLanguage(), m_program->FormSettings(),
                 m_program->FormStandard12266(), m_program->FormStandard60534_4()};
     }
     // The widgets of type T a user can reach now: shown on a shown window and enabled.
-    template <typename T>
-    QList<T *> reachable() const
+    template <typename T> QList<T *> reachable() const
     {
         QList<T *> found;
         for (QWidget *window : windows()) {
@@ -159,20 +190,25 @@ private:
     }
     static QString nameOf(const QObject *object)
     {
-        const QString name = object->objectName();
-        return name.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : name;
+        if (!object->objectName().isEmpty())
+            return object->objectName();
+        if (qobject_cast<const QComboBox *>(object->parent()))
+            return object->parent()->objectName() + QStringLiteral(" (its editor)");
+        return QString::fromLatin1(object->metaObject()->className());
     }
 
     void start()
     {
         m_separator = chance(0.5) ? QStringLiteral(".") : QStringLiteral(",");
         m_program = std::make_unique<Program>(m_folder->path(), m_separator);
+        m_negativeSettingSeen = false;
         for (Table *table : {m_program->DMData()->TableSettings(), m_program->DMData()->TableSeat(),
                              m_program->DMData()->TableUserValues()})
             connect(table, &Table::failed, this,
                     [this](const QString &message) { m_tableFailures << message; });
         m_program->FormMain()->show();
     }
+
     QString drawText()
     {
         static const QStringList fixed = {
@@ -240,6 +276,14 @@ private:
         }
     }
 
+    // The user works in one window at a time: the one touched becomes the active window, so
+    // that the focus moves, and editors say their edit is finished, as on a desktop.
+    static void activate(QWidget *widget)
+    {
+        if (QApplication::activeWindow() != widget->window())
+            QApplication::setActiveWindow(widget->window());
+    }
+
     void clickSomething()
     {
         QList<QWidget *> targets;
@@ -255,6 +299,7 @@ private:
             return;
         QWidget *target = pickFrom(targets);
         note(QStringLiteral("click %1").arg(nameOf(target)));
+        activate(target);
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     }
 
@@ -270,6 +315,7 @@ private:
         const int row = pick(rows);
         note(QStringLiteral("grid %1 row %2").arg(nameOf(grid)).arg(row));
         const QModelIndex index = grid->model()->index(row, 1);
+        activate(grid);
         grid->scrollTo(index);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     }
@@ -283,6 +329,8 @@ private:
         if (combo->count() == 0)
             return;
         const int index = pick(combo->count());
+        activate(combo);
+        combo->setFocus(Qt::MouseFocusReason);
         if (chance(0.2)) {
             note(QStringLiteral("popup %1 -> %2").arg(nameOf(combo)).arg(index));
             combo->showPopup();
@@ -308,12 +356,12 @@ private:
         QLineEdit *editor = pickFrom(editors);
         const QString text = drawText();
         const bool replace = chance(0.7);
-        note(QStringLiteral("%1 %2: \"%3\" (%4 chars)")
+        // One pass of arg(): the typed text may hold "%1" itself.
+        note(QStringLiteral("%1 %2 (%3 chars): \"%4\"")
                  .arg(replace ? QStringLiteral("type into") : QStringLiteral("append to"),
-                      nameOf(editor), text.left(24))
-                 .arg(text.size()));
-        editor->window()->activateWindow();
-        editor->setFocus();
+                      nameOf(editor), QString::number(text.size()), text.left(24)));
+        activate(editor);
+        editor->setFocus(Qt::MouseFocusReason);
         if (replace)
             editor->selectAll();
         else
@@ -322,8 +370,11 @@ private:
         rememberTyped(editor);
 
         const int leave = pick(10);
-        if (leave < 5) {
+        if (leave < 3) {
             note(QStringLiteral("leave %1").arg(nameOf(editor)));
+            editor->clearFocus();
+        } else if (leave < 5) {
+            note(QStringLiteral("editingFinished from %1").arg(nameOf(editor)));
             emit editor->editingFinished();
         } else if (leave < 7) {
             note(QStringLiteral("Tab in %1").arg(nameOf(editor)));
@@ -348,19 +399,33 @@ private:
             return;
         QLineEdit *editor = pickFrom(editors);
         note(QStringLiteral("focus to and away from %1").arg(nameOf(editor)));
-        editor->setFocus();
-        emit editor->editingFinished();
+        activate(editor);
+        editor->setFocus(Qt::MouseFocusReason);
+        if (chance(0.5))
+            emit editor->editingFinished();
+        editor->clearFocus();
     }
 
     void pressKey()
     {
         static const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-            {Qt::Key_Return, {}}, {Qt::Key_Enter, {}},     {Qt::Key_Escape, {}},
-            {Qt::Key_Tab, {}},    {Qt::Key_Backtab, {}},   {Qt::Key_Space, {}},
-            {Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}}, {Qt::Key_Up, {}},
-            {Qt::Key_Down, {}},   {Qt::Key_Home, {}},      {Qt::Key_End, {}},
-            {Qt::Key_PageDown, {}}, {Qt::Key_5, {}},       {Qt::Key_A, Qt::ControlModifier},
-            {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},
+            {Qt::Key_Return, {}},
+            {Qt::Key_Enter, {}},
+            {Qt::Key_Escape, {}},
+            {Qt::Key_Tab, {}},
+            {Qt::Key_Backtab, {}},
+            {Qt::Key_Space, {}},
+            {Qt::Key_Backspace, {}},
+            {Qt::Key_Delete, {}},
+            {Qt::Key_Up, {}},
+            {Qt::Key_Down, {}},
+            {Qt::Key_Home, {}},
+            {Qt::Key_End, {}},
+            {Qt::Key_PageDown, {}},
+            {Qt::Key_5, {}},
+            {Qt::Key_A, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier},
+            {Qt::Key_Y, Qt::ControlModifier},
             {Qt::Key_V, Qt::ControlModifier},
         };
         QList<QWidget *> targets;
@@ -376,7 +441,8 @@ private:
                  .arg(QKeySequence(key).toString())
                  .arg(int(modifiers))
                  .arg(nameOf(target)));
-        target->setFocus();
+        activate(target);
+        target->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(target, key, modifiers);
         if (auto *editor = qobject_cast<QLineEdit *>(target))
             rememberTyped(editor);
@@ -391,34 +457,40 @@ private:
         TFormStandard12266 *en = m_program->FormStandard12266();
         TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
         QList<std::pair<QString, Action>> actions;
-        const auto add = [&](bool possible, const char *name, Action action) {
-            if (possible)
-                actions.push_back({QString::fromLatin1(name), std::move(action)});
+        // Each handler runs in the window whose control calls it.
+        const auto add = [&](QWidget *window, const char *name, Action action) {
+            if (window->isVisible())
+                actions.push_back({QString::fromLatin1(name), [window, action = std::move(action)] {
+                                       activate(window);
+                                       action();
+                                   }});
         };
-        add(main->isVisible(), "BStandard60534_4Click", [main] { main->BStandard60534_4Click(); });
-        add(main->isVisible(), "BStandard12266Click", [main] { main->BStandard12266Click(); });
-        add(main->isVisible(), "BSettingsClick", [main] { main->BSettingsClick(); });
-        add(main->isVisible(), "FormActivate", [main] { main->FormActivate(); });
-        add(chooser->isVisible(), "ListBoxItemDeutschClick", [chooser] { chooser->ListBoxItemDeutschClick(); });
-        add(chooser->isVisible(), "ListBoxItemEnglishClick", [chooser] { chooser->ListBoxItemEnglishClick(); });
-        add(en->isVisible(), "BCalculateClick", [en] { en->BCalculateClick(); });
-        add(en->isVisible(), "12266 BBackClick", [en] { en->BBackClick(); });
-        add(iec->isVisible(), "BActivateLeakClassClick", [iec] { iec->BActivateLeakClassClick(); });
-        add(iec->isVisible(), "BClass1CalculateClick", [iec] { iec->BClass1CalculateClick(); });
-        add(iec->isVisible(), "BBack1Click", [iec] { iec->BBack1Click(); });
-        add(iec->isVisible(), "60534 BCancelClick", [iec] { iec->BCancelClick(); });
-        add(settings->isVisible(), "ListDefaultValuesClick", [settings] { settings->ListDefaultValuesClick(); });
-        add(settings->isVisible(), "ListSeatClick", [settings] { settings->ListSeatClick(); });
-        add(settings->isVisible(), "BSaveClick", [settings] { settings->BSaveClick(); });
-        add(settings->isVisible(), "settings BCancelClick", [settings] { settings->BCancelClick(); });
-        add(settings->isVisible(), "settings BBackClick", [settings] { settings->BBackClick(); });
-        add(settings->isVisible(), "ListLiquidClick", [settings] { settings->ListLiquidClick(); });
-        add(settings->isVisible(), "ListGasClick", [settings] { settings->ListGasClick(); });
-        add(settings->isVisible(), "ListOtherClick", [settings] { settings->ListOtherClick(); });
-        add(settings->isVisible(), "CBLanguage DE", [settings] { settings->CBLanguage->setCurrentIndex(0); });
-        add(settings->isVisible(), "CBLanguage EN", [settings] { settings->CBLanguage->setCurrentIndex(1); });
-        for (QWidget *window : windows())
-            add(window->isVisible() && window != main, "close a window", [window] { window->close(); });
+        add(main, "BStandard60534_4Click", [main] { main->BStandard60534_4Click(); });
+        add(main, "BStandard12266Click", [main] { main->BStandard12266Click(); });
+        add(main, "BSettingsClick", [main] { main->BSettingsClick(); });
+        add(main, "FormActivate", [main] { main->FormActivate(); });
+        add(chooser, "ListBoxItemDeutschClick", [chooser] { chooser->ListBoxItemDeutschClick(); });
+        add(chooser, "ListBoxItemEnglishClick", [chooser] { chooser->ListBoxItemEnglishClick(); });
+        add(en, "BCalculateClick", [en] { en->BCalculateClick(); });
+        add(en, "12266 BBackClick", [en] { en->BBackClick(); });
+        add(iec, "BActivateLeakClassClick", [iec] { iec->BActivateLeakClassClick(); });
+        add(iec, "BClass1CalculateClick", [iec] { iec->BClass1CalculateClick(); });
+        add(iec, "BBack1Click", [iec] { iec->BBack1Click(); });
+        add(iec, "60534 BCancelClick", [iec] { iec->BCancelClick(); });
+        add(settings, "ListDefaultValuesClick", [settings] { settings->ListDefaultValuesClick(); });
+        add(settings, "ListSeatClick", [settings] { settings->ListSeatClick(); });
+        add(settings, "BSaveClick", [settings] { settings->BSaveClick(); });
+        add(settings, "settings BCancelClick", [settings] { settings->BCancelClick(); });
+        add(settings, "settings BBackClick", [settings] { settings->BBackClick(); });
+        add(settings, "ListLiquidClick", [settings] { settings->ListLiquidClick(); });
+        add(settings, "ListGasClick", [settings] { settings->ListGasClick(); });
+        add(settings, "ListOtherClick", [settings] { settings->ListOtherClick(); });
+        add(settings, "CBLanguage DE", [settings] { settings->CBLanguage->setCurrentIndex(0); });
+        add(settings, "CBLanguage EN", [settings] { settings->CBLanguage->setCurrentIndex(1); });
+        for (QWidget *window : windows()) {
+            if (window != main)
+                add(window, "close a window", [window] { window->close(); });
+        }
         if (actions.isEmpty())
             return;
         auto &[name, action] = pickFrom(actions);
@@ -433,6 +505,85 @@ private:
         start();
     }
 
+    // The rows the program holds as stored must be the rows in the file: a save that failed, or
+    // a row removed or inserted in one place only, shows up here.
+    QString fileDiffersFromMemory() const
+    {
+        const QString path = m_program->DMData()->databasePath();
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(db);
+            return QStringLiteral("the settings file cannot be opened");
+        }
+        QString difference;
+        TDMData *data = m_program->DMData();
+        for (const Table *table :
+             {data->TableSettings(), data->TableSeat(), data->TableUserValues()}) {
+            QStringList columns;
+            for (int c = 0; c < table->columnCount(); ++c)
+                columns << u'"' + columnName(table->column(c)) + u'"';
+            const QByteArray sql = QStringLiteral("SELECT %1 FROM \"%2\"")
+                                       .arg(columns.join(u','), table->name())
+                                       .toUtf8();
+            QStringList inFile, inMemory;
+            sqlite3_stmt *statement = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+            while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+                QStringList row;
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    const int type = sqlite3_column_type(statement, c);
+                    row << (type == SQLITE_NULL ? QStringLiteral("NULL")
+                            : type == SQLITE_TEXT
+                                ? QString::fromUtf8(reinterpret_cast<const char *>(
+                                      sqlite3_column_text(statement, c)))
+                                : QString::number(sqlite3_column_double(statement, c), 'g', 17));
+                }
+                inFile << row.join(u'|');
+            }
+            sqlite3_finalize(statement);
+            for (int r = 0; r < table->recordCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    const QVariant value = table->rowValue(r, c);
+                    row << (value.isNull() ? QStringLiteral("NULL")
+                            : value.typeId() == QMetaType::QString
+                                ? value.toString()
+                                : QString::number(value.toDouble(), 'g', 17));
+                }
+                inMemory << row.join(u'|');
+            }
+            inFile.sort();
+            inMemory.sort();
+            if (inFile != inMemory) {
+                difference = QStringLiteral("%1 in the file: [%2], in the program: [%3]")
+                                 .arg(table->name(), inFile.join(QStringLiteral("; ")).left(300),
+                                      inMemory.join(QStringLiteral("; ")).left(300));
+                break;
+            }
+        }
+        sqlite3_close(db);
+        return difference;
+    }
+
+    // A limit comes out negative only from a negative constant in the settings, which the
+    // settings editors take as typed (the calculator inputs lose their sign when left). Until
+    // the next start a result shown may stem from such a constant.
+    bool negativeSetting() const
+    {
+        for (const QLineEdit *editor : m_program->FormSettings()->findChildren<QLineEdit *>()) {
+            if (editor->text().trimmed().startsWith(u'-'))
+                return true;
+        }
+        const Table *settings = m_program->DMData()->TableSettings();
+        for (int c = 0; c < settings->columnCount(); ++c) {
+            if (settings->column(c).type == ColumnType::Float &&
+                settings->asFloat(columnName(settings->column(c))) < 0)
+                return true;
+        }
+        return false;
+    }
+
     // What must hold after every event.
     QString problems() const
     {
@@ -442,6 +593,9 @@ private:
             m_program->FormStandard60534_4()->EClass1ConvertedResult};
         for (const QLineEdit *result : results) {
             const QString text = result->text();
+            if (text.startsWith(u'-') && !m_negativeSettingSeen)
+                return QStringLiteral("%1 shows a negative limit \"%2\"")
+                    .arg(result->objectName(), text.left(60));
             if (text.contains(notANumberText()))
                 return QStringLiteral("%1 shows \"%2\"").arg(result->objectName(), text.left(60));
             // A result, or a result cleaned when the focus left it, is a plain number.
@@ -458,13 +612,16 @@ private:
                     .arg(editor->objectName(), text.left(60));
         }
         TDMData *data = m_program->DMData();
-        for (const Table *table : {data->TableSettings(), data->TableSeat(), data->TableUserValues()}) {
+        for (const Table *table :
+             {data->TableSettings(), data->TableSeat(), data->TableUserValues()}) {
             for (int c = 0; c < table->columnCount(); ++c) {
                 if (table->column(c).type != ColumnType::Float)
                     continue;
                 const QString column = columnName(table->column(c));
                 if (!std::isfinite(table->asFloat(column)))
-                    return QStringLiteral("%1.%2 holds %3").arg(table->name(), column).arg(table->asFloat(column));
+                    return QStringLiteral("%1.%2 holds %3")
+                        .arg(table->name(), column)
+                        .arg(table->asFloat(column));
                 for (int r = 0; r < table->recordCount(); ++r) {
                     const QVariant value = table->rowValue(r, c);
                     if (!value.isNull() && !std::isfinite(value.toDouble()))
@@ -475,14 +632,18 @@ private:
                 }
             }
         }
-        if (data->TableSettings()->recordCount() != 1 || data->TableUserValues()->recordCount() != 1)
+        if (data->TableSettings()->recordCount() != 1 ||
+            data->TableUserValues()->recordCount() != 1)
             return QStringLiteral("Settings holds %1 rows, uservalues %2")
                 .arg(data->TableSettings()->recordCount())
                 .arg(data->TableUserValues()->recordCount());
         if (data->usesFactoryFallback())
             return QStringLiteral("the program fell back to the factory settings");
         if (!m_tableFailures.isEmpty())
-            return QStringLiteral("a table reported: %1").arg(m_tableFailures.join(QStringLiteral(" | ")));
+            return QStringLiteral("a table reported: %1")
+                .arg(m_tableFailures.join(QStringLiteral(" | ")));
+        if (m_eventIndex % 10 == 0)
+            return fileDiffersFromMemory();
         return {};
     }
 
@@ -492,23 +653,42 @@ private:
     int m_eventIndex = 0;
     std::deque<QString> m_log;
     QString m_separator;
+    bool m_negativeSettingSeen = false;
     QHash<QString, QSet<QString>> m_typedNanTexts;
     QStringList m_tableFailures;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<Program> m_program;
 
+    UrlSink m_urls;
+
 private slots:
+    void initTestCase()
+    {
+        g_previousHandler = qInstallMessageHandler(dropPlatformNoise);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
+    }
+    void cleanupTestCase()
+    {
+        m_program.reset();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        qInstallMessageHandler(g_previousHandler);
+    }
+
     void thousandsOfRandomEventsLeaveNoNanAndAWholeFile()
     {
         m_seed = environmentNumber("KALVOR_MONKEY_SEED", kDefaultSeed);
-        const int events = static_cast<int>(environmentNumber("KALVOR_MONKEY_EVENTS", kDefaultEvents));
+        const int events =
+            static_cast<int>(environmentNumber("KALVOR_MONKEY_EVENTS", kDefaultEvents));
         m_trace = qEnvironmentVariableIntValue("KALVOR_MONKEY_TRACE") != 0;
         m_random.seed(m_seed);
         qInfo("monkey seed %u, %d events", m_seed, events);
 
-        UrlSink urls;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
-        m_folder = std::make_unique<QTemporaryDir>();
+        // Every save syncs the file; on a memory file system thousands of them stay cheap.
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        m_folder =
+            memory.isDir() && memory.isWritable()
+                ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/kalvor-monkey-XXXXXX"))
+                : std::make_unique<QTemporaryDir>();
         QVERIFY(m_folder->isValid());
         const QString path = m_folder->filePath(QString::fromLatin1(kDatabaseFileName));
         BoxAnswerer boxes(m_random);
@@ -537,32 +717,43 @@ private slots:
                 restart();
             if (m_eventIndex % 8 == 0)
                 QCoreApplication::processEvents();
-            const QString problem = problems();
-            QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\n") + history()));
+            m_negativeSettingSeen = m_negativeSettingSeen || negativeSetting();
+            if (const QString problem = problems(); !problem.isEmpty()) {
+                // The failure message is cut short; the events leading here go out whole first.
+                qInfo().noquote() << history();
+                qInfo().noquote() << editorTexts();
+                QFAIL(qPrintable(problem));
+            }
         }
         m_program.reset();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QVERIFY2(m_tableFailures.isEmpty(), qPrintable(m_tableFailures.join(u'\n')));
         for (const QString &text : std::as_const(boxes.seen))
-            QVERIFY2(!text.contains(QStringLiteral("cannot be used")), qPrintable(text));
+            QVERIFY2(!text.startsWith(QStringLiteral("The settings file")), qPrintable(text));
 
         using kalvortest::fileValue;
-        QCOMPARE(fileValue(path, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(fileValue(path, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
-                                                "sqlite_master WHERE type = 'table' AND name IN "
-                                                "('Settings', 'seat', 'uservalues') ORDER BY name)"))
-                     .toString(),
-                 QStringLiteral("Settings,seat,uservalues"));
+        QCOMPARE(fileValue(path, QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(
+            fileValue(path, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                           "sqlite_master WHERE type = 'table' AND name IN "
+                                           "('Settings', 'seat', 'uservalues') ORDER BY name)"))
+                .toString(),
+            QStringLiteral("Settings,seat,uservalues"));
         QCOMPARE(fileValue(path, QStringLiteral("SELECT count(*) FROM Settings")).toInt(), 1);
         QCOMPARE(fileValue(path, QStringLiteral("SELECT count(*) FROM uservalues")).toInt(), 1);
         // SQLite keeps an infinity as a REAL; a NaN would have become NULL on the way in.
         for (const auto &[table, columns] :
              {std::pair{QStringLiteral("Settings"), std::span<const ColumnInfo>(kSettingsColumns)},
-              std::pair{QStringLiteral("uservalues"), std::span<const ColumnInfo>(kUserValuesColumns)},
+              std::pair{QStringLiteral("uservalues"),
+                        std::span<const ColumnInfo>(kUserValuesColumns)},
               std::pair{QStringLiteral("seat"), std::span<const ColumnInfo>(kSeatColumns)}}) {
             for (const ColumnInfo &column : columns) {
-                const QString sql = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE abs(\"%2\") > 1.7976931348623157e308")
-                                        .arg(table, columnName(column));
+                if (column.type != ColumnType::Float)
+                    continue;
+                const QString sql =
+                    QStringLiteral("SELECT count(*) FROM \"%1\" WHERE typeof(\"%2\") = 'real' "
+                                   "AND abs(\"%2\") > 1.7976931348623157e308")
+                        .arg(table, columnName(column));
                 QVERIFY2(fileValue(path, sql).toInt() == 0, qPrintable(sql));
             }
         }

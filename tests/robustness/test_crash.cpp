@@ -1,0 +1,429 @@
+// Kills the crash writer with SIGKILL at seeded random moments while it saves, and opens what it
+// left: the file must pass SQLite's integrity check, keep its three tables and single rows, hold
+// in each row one whole save (set A, set B or the factory values, never parts of two), and open
+// in the program without a complaint.
+//
+// A second test kills the writer while it starts on an empty folder, so while it makes the
+// settings file. KALVOR_CRASH_SEED and KALVOR_CRASH_TRIALS choose another run.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <span>
+#include <string>
+#include <thread>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "crashsets.h"
+#include "data/FData.h"
+#include "data/settingsfile.h"
+
+extern char **environ;
+
+namespace {
+
+using crashtest::SetColumn;
+
+constexpr unsigned kDefaultSeed = 60534;
+constexpr int kDefaultTrials = 200;
+
+unsigned environmentNumber(const char *name, unsigned fallback)
+{
+    const char *text = std::getenv(name);
+    return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+// One row, column name to value, as SQLite or the program's table gives it.
+using Row = QMap<QString, QVariant>;
+
+bool same(const QVariant &x, const QVariant &y)
+{
+    if (x.isNull() || y.isNull())
+        return x.isNull() && y.isNull();
+    if (x.typeId() == QMetaType::QString || y.typeId() == QMetaType::QString)
+        return x.toString() == y.toString();
+    return x.toDouble() == y.toDouble();
+}
+
+enum class Content { Factory, SetA, SetB, Mixed };
+
+const char *contentName(Content content)
+{
+    switch (content) {
+    case Content::Factory:
+        return "factory";
+    case Content::SetA:
+        return "set A";
+    case Content::SetB:
+        return "set B";
+    case Content::Mixed:
+        break;
+    }
+    return "a mix";
+}
+
+// Which whole save a row holds. Columns that no save touches must keep their factory values.
+Content classify(const Row &row, const Row &factory, std::span<const SetColumn> set)
+{
+    bool a = true, b = true, f = true;
+    QStringList saved;
+    for (const SetColumn &column : set) {
+        const QString name = QString::fromLatin1(column.name);
+        saved << name;
+        const QVariant value = row.value(name);
+        a = a && same(value, column.a);
+        b = b && same(value, column.b);
+        f = f && same(value, factory.value(name));
+    }
+    for (auto it = factory.begin(); it != factory.end(); ++it) {
+        if (!saved.contains(it.key()) && !same(row.value(it.key()), it.value()))
+            return Content::Mixed;
+    }
+    return a ? Content::SetA : b ? Content::SetB : f ? Content::Factory : Content::Mixed;
+}
+
+QString describe(const Row &row)
+{
+    QStringList parts;
+    for (auto it = row.begin(); it != row.end(); ++it)
+        parts << it.key() + u'=' + it.value().toString();
+    return parts.join(QStringLiteral(", "));
+}
+
+// What SQLite itself finds in a file, read without the program's data layer.
+struct FileView
+{
+    std::string error;
+    std::string integrity;
+    int settingsRows = 0;
+    int userValuesRows = 0;
+    int seatRows = 0;
+    Row settings;
+    Row userValues;
+};
+
+QVariant columnValue(sqlite3_stmt *statement, int index)
+{
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(statement, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, index));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
+                              sqlite3_column_bytes(statement, index)));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return QVariant(QStringLiteral("<blob>"));
+    }
+}
+
+// Runs a query; calls onRow for each row. False (and error) when SQLite refuses it.
+template <typename OnRow> bool query(sqlite3 *db, const char *sql, std::string &error, OnRow onRow)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        error = std::string(sql) + ": " + sqlite3_errmsg(db);
+        return false;
+    }
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(statement);
+    if (result != SQLITE_DONE)
+        error = std::string(sql) + ": " + sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    return result == SQLITE_DONE;
+}
+
+FileView readFile(const QString &path)
+{
+    FileView view;
+    sqlite3 *db = nullptr;
+    // Read and write, as the program opens it: a journal left by the kill is rolled back.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        view.error = std::string("open: ") + sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return view;
+    }
+    const auto wholeRow = [](Row &row) {
+        return [&row](sqlite3_stmt *statement) {
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                row.insert(QString::fromUtf8(sqlite3_column_name(statement, i)),
+                           columnValue(statement, i));
+        };
+    };
+    const auto count = [](int &rows) { return [&rows](sqlite3_stmt *) { ++rows; }; };
+    query(db, "PRAGMA integrity_check", view.error,
+          [&view](sqlite3_stmt *statement) {
+              const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+              view.integrity += view.integrity.empty() ? "" : "; ";
+              view.integrity += text ? text : "";
+          }) &&
+        query(db, "SELECT * FROM Settings", view.error, count(view.settingsRows)) &&
+        query(db, "SELECT * FROM Settings", view.error, wholeRow(view.settings)) &&
+        query(db, "SELECT * FROM uservalues", view.error, count(view.userValuesRows)) &&
+        query(db, "SELECT * FROM uservalues", view.error, wholeRow(view.userValues)) &&
+        query(db, "SELECT * FROM seat", view.error, count(view.seatRows));
+    sqlite3_close(db);
+    return view;
+}
+
+// The current row of one of the program's tables.
+Row programRow(const kalvor::Table *table)
+{
+    Row row;
+    for (int i = 0; i < table->columnCount(); ++i) {
+        const std::string_view name = table->column(i).name;
+        const QString column = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        row.insert(column, table->value(column));
+    }
+    return row;
+}
+
+// The writer, started with its standard output on a pipe.
+struct Writer
+{
+    pid_t pid = -1;
+    int output = -1;
+};
+
+Writer startWriter(const QString &folder)
+{
+    Writer writer;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return writer;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const QByteArray folderArgument = folder.toLocal8Bit();
+    char program[] = CRASH_WRITER_PATH;
+    char *arguments[] = {program, const_cast<char *>(folderArgument.constData()), nullptr};
+    if (posix_spawn(&writer.pid, program, &actions, nullptr, arguments, environ) != 0)
+        writer.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    writer.output = pipeEnds[0];
+    return writer;
+}
+
+// Waits (at most ten seconds) for the writer to say that the file is open.
+bool waitUntilReady(const Writer &writer)
+{
+    std::string received;
+    while (received.find('\n') == std::string::npos) {
+        pollfd descriptor{writer.output, POLLIN, 0};
+        if (poll(&descriptor, 1, 10000) <= 0)
+            return false;
+        char buffer[16];
+        const ssize_t n = read(writer.output, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        received.append(buffer, static_cast<size_t>(n));
+    }
+    return received == "ready\n";
+}
+
+// Stops the writer with SIGKILL and reaps it; false when it had already stopped by itself.
+bool killWriter(const Writer &writer, int &status)
+{
+    kill(writer.pid, SIGKILL);
+    waitpid(writer.pid, &status, 0);
+    close(writer.output);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class CrashConsistency : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        const QString factoryPath = m_folder.filePath(QStringLiteral("factory.db"));
+        QString error;
+        ASSERT_TRUE(kalvor::createFactoryFile(factoryPath, error)) << qPrintable(error);
+        QFile file(factoryPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        m_factoryBytes = file.readAll();
+        const FileView factory = readFile(factoryPath);
+        ASSERT_EQ(factory.error, "");
+        m_factorySettings = factory.settings;
+        m_factoryUserValues = factory.userValues;
+
+        m_seed = environmentNumber("KALVOR_CRASH_SEED", kDefaultSeed);
+        m_random.seed(m_seed);
+    }
+
+    // Opens what a killed writer left in folder, once with SQLite alone and once as the program
+    // does (the program first when programFirst, so that it meets a left-over journal itself),
+    // and says which whole save each row holds.
+    void check(const QString &folder, bool programFirst, Content &settings, Content &userValues)
+    {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
+        QStringList reported;
+        Row programSettings, programUserValues;
+        bool fallback = false;
+        const auto openInProgram = [&] {
+            kalvor::TDMData data(folder, QStringLiteral("."),
+                                 [&reported](const QString &message) { reported << message; });
+            fallback = data.usesFactoryFallback();
+            programSettings = programRow(data.TableSettings());
+            programUserValues = programRow(data.TableUserValues());
+        };
+        if (programFirst)
+            openInProgram();
+        const FileView view = readFile(path);
+        if (!programFirst)
+            openInProgram();
+
+        ASSERT_EQ(view.error, "");
+        ASSERT_EQ(view.integrity, "ok");
+        ASSERT_EQ(view.settingsRows, 1);
+        ASSERT_EQ(view.userValuesRows, 1);
+        ASSERT_EQ(view.seatRows, 12);
+        settings = classify(view.settings, m_factorySettings, crashtest::kSettingsSet);
+        userValues = classify(view.userValues, m_factoryUserValues, crashtest::kUserValuesSet);
+        ASSERT_NE(settings, Content::Mixed) << "Settings: " << qPrintable(describe(view.settings));
+        ASSERT_NE(userValues, Content::Mixed)
+            << "uservalues: " << qPrintable(describe(view.userValues));
+
+        ASSERT_TRUE(reported.isEmpty()) << qPrintable(reported.join(u'\n'));
+        ASSERT_FALSE(fallback);
+        EXPECT_EQ(classify(programSettings, m_factorySettings, crashtest::kSettingsSet), settings)
+            << "the program reads Settings as " << qPrintable(describe(programSettings));
+        EXPECT_EQ(classify(programUserValues, m_factoryUserValues, crashtest::kUserValuesSet),
+                  userValues)
+            << "the program reads uservalues as " << qPrintable(describe(programUserValues));
+    }
+
+    QTemporaryDir m_folder;
+    QByteArray m_factoryBytes;
+    Row m_factorySettings;
+    Row m_factoryUserValues;
+    unsigned m_seed = kDefaultSeed;
+    std::mt19937 m_random;
+};
+
+TEST_F(CrashConsistency, everyRowHoldsOneWholeSaveAfterAKill)
+{
+    // Each value of the two sets must differ from the other set and from the factory file, or a
+    // mix could pass for a whole save.
+    for (const auto &[set, factory] :
+         {std::pair{std::span<const SetColumn>(crashtest::kSettingsSet), &m_factorySettings},
+          std::pair{std::span<const SetColumn>(crashtest::kUserValuesSet), &m_factoryUserValues}}) {
+        for (const SetColumn &column : set) {
+            const QVariant stored = factory->value(QString::fromLatin1(column.name));
+            ASSERT_FALSE(same(column.a, column.b) || same(column.a, stored) ||
+                         same(column.b, stored))
+                << column.name;
+        }
+    }
+
+    const int trials = static_cast<int>(environmentNumber("KALVOR_CRASH_TRIALS", kDefaultTrials));
+    std::uniform_int_distribution<int> runMicroseconds(2000, 40000);
+    int seen[2][4] = {};
+    int journalsLeft = 0;
+
+    for (int trial = 0; trial < trials; ++trial) {
+        const int runFor = runMicroseconds(m_random);
+        SCOPED_TRACE(testing::Message() << "seed " << m_seed << ", trial " << trial << ", killed "
+                                        << runFor << " µs after it was ready");
+        const QString folder = m_folder.filePath(QStringLiteral("trial%1").arg(trial));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(m_factoryBytes), m_factoryBytes.size());
+        }
+
+        const Writer writer = startWriter(folder);
+        ASSERT_GT(writer.pid, 0) << "the writer did not start";
+        const bool ready = waitUntilReady(writer);
+        if (ready)
+            std::this_thread::sleep_for(std::chrono::microseconds(runFor));
+        int status = 0;
+        const bool killed = killWriter(writer, status);
+        ASSERT_TRUE(ready) << "the writer never opened the file";
+        ASSERT_TRUE(killed) << "the writer stopped by itself, exit status " << WEXITSTATUS(status);
+        journalsLeft += QFile::exists(path + QStringLiteral("-journal"));
+
+        Content settings = Content::Mixed, userValues = Content::Mixed;
+        check(folder, trial % 2 == 1, settings, userValues);
+        if (HasFatalFailure())
+            return;
+        ++seen[0][static_cast<int>(settings)];
+        ++seen[1][static_cast<int>(userValues)];
+        QDir(folder).removeRecursively();
+    }
+
+    std::printf("seed %u, %d trials, %d journals left behind by the kill\n", m_seed, trials,
+                journalsLeft);
+    for (int table = 0; table < 2; ++table) {
+        std::printf("%s:", table == 0 ? "Settings" : "uservalues");
+        for (Content content : {Content::Factory, Content::SetA, Content::SetB})
+            std::printf(" %s %d", contentName(content), seen[table][static_cast<int>(content)]);
+        std::printf("\n");
+    }
+    // The kills must have hit a writer at work, or the test proved nothing.
+    if (trials >= kDefaultTrials) {
+        EXPECT_GE(seen[0][static_cast<int>(Content::SetA)], trials / 20);
+        EXPECT_GE(seen[0][static_cast<int>(Content::SetB)], trials / 20);
+        EXPECT_GE(seen[1][static_cast<int>(Content::SetA)], trials / 20);
+        EXPECT_GE(seen[1][static_cast<int>(Content::SetB)], trials / 20);
+    }
+}
+
+// Killed while it starts on a folder without a settings file: the file it was making is either
+// not there under its name or whole, and the next start makes or opens it without a complaint.
+TEST_F(CrashConsistency, aSettingsFileBeingMadeIsWholeOrAbsentAfterAKill)
+{
+    const int trials =
+        static_cast<int>(environmentNumber("KALVOR_CRASH_TRIALS", kDefaultTrials)) / 4;
+    std::uniform_int_distribution<int> runMicroseconds(0, 30000);
+    int missing = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const int runFor = runMicroseconds(m_random);
+        SCOPED_TRACE(testing::Message() << "seed " << m_seed << ", trial " << trial << ", killed "
+                                        << runFor << " µs after its start");
+        const QString folder = m_folder.filePath(QStringLiteral("empty%1").arg(trial));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
+
+        const Writer writer = startWriter(folder);
+        ASSERT_GT(writer.pid, 0) << "the writer did not start";
+        std::this_thread::sleep_for(std::chrono::microseconds(runFor));
+        int status = 0;
+        ASSERT_TRUE(killWriter(writer, status))
+            << "the writer stopped by itself, exit status " << WEXITSTATUS(status);
+
+        // Without a file SQLite alone has nothing to open; the program makes one first.
+        const bool made = QFile::exists(path);
+        missing += !made;
+        Content settings = Content::Mixed, userValues = Content::Mixed;
+        check(folder, !made || trial % 2 == 0, settings, userValues);
+        if (HasFatalFailure())
+            return;
+        QDir(folder).removeRecursively();
+    }
+    std::printf("seed %u, %d trials, %d kills before the file was there\n", m_seed, trials,
+                missing);
+}
+
+} // namespace
