@@ -5,10 +5,18 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "data/FData.h"
 #include "data/numbertext.h"
 #include "data/table.h"
 
 namespace kalvor {
+
+void cleanWhenLeft(QLineEdit *editor, const TDMData *data)
+{
+    // The editor is the context: nothing runs once it is gone.
+    QObject::connect(editor, &QLineEdit::editingFinished, editor,
+                     [editor, data] { editor->setText(data->ClearChars(editor->text())); });
+}
 
 TableBinding::TableBinding(Table *table, QString decimalSeparator, QObject *parent)
     : QObject(parent), m_table(table), m_separator(std::move(decimalSeparator))

@@ -14,6 +14,10 @@ class QWidget;
 namespace kalvor {
 
 class Table;
+class TDMData;
+
+// A typed number is cleaned when the user leaves its editor (digits and one separator stay).
+void cleanWhenLeft(QLineEdit *editor, const TDMData *data);
 
 // Links controls to the fields of one table's current row. Switches and combo boxes write their
 // field as soon as they change; editors when their edit ends. Whenever the row changes (a move,

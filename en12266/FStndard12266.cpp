@@ -10,6 +10,7 @@
 #include "app/slidingpages.h"
 #include "app/switch.h"
 #include "data/FData.h"
+#include "data/binding.h"
 #include "data/numbertext.h"
 #include "settings/FSettings.h"
 #include "units/leakrate.h"
@@ -100,9 +101,8 @@ TFormStandard12266::TFormStandard12266(TDMData *data, TFormSettings *settings,
     addRow(list, QStringLiteral("ListConverted"), QStringLiteral("Converted Leak"), EConvertedResult);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
-    cleanOnFocusLoss(EDN->lineEdit());
-    cleanOnFocusLoss(ELeak);
-    cleanOnFocusLoss(EConvertedResult);
+    for (QLineEdit *editor : {EDN->lineEdit(), ELeak, EConvertedResult})
+        cleanWhenLeft(editor, m_data);
     connect(BBack, &QPushButton::clicked, this, &TFormStandard12266::BBackClick);
     connect(BCalculate, &QPushButton::clicked, this, &TFormStandard12266::BCalculateClick);
     connect(CBConversionFactor, &QComboBox::currentIndexChanged, this,
@@ -122,12 +122,6 @@ TFormStandard12266::~TFormStandard12266()
         hide();
     else
         SaveValues();
-}
-
-void TFormStandard12266::cleanOnFocusLoss(QLineEdit *editor)
-{
-    connect(editor, &QLineEdit::editingFinished, this,
-            [this, editor] { editor->setText(m_data->ClearChars(editor->text())); });
 }
 
 void TFormStandard12266::showEvent(QShowEvent *event)

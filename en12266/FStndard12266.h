@@ -50,7 +50,6 @@ protected:
 
 private:
     void FormShow();
-    void cleanOnFocusLoss(QLineEdit *editor);
 
     TDMData *m_data;
     TFormSettings *m_settings;

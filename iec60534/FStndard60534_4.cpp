@@ -11,6 +11,7 @@
 #include "app/slidingpages.h"
 #include "app/switch.h"
 #include "data/FData.h"
+#include "data/binding.h"
 #include "data/numbertext.h"
 #include "settings/FSettings.h"
 #include "units/leakrate.h"
@@ -263,8 +264,7 @@ QLineEdit *TFormStandard60534_4::inputEditor(QWidget *control) const
 void TFormStandard60534_4::cleanOnFocusLoss(QLineEdit *editor)
 {
     m_cleanedEditors << editor;
-    connect(editor, &QLineEdit::editingFinished, this,
-            [this, editor] { editor->setText(m_data->ClearChars(editor->text())); });
+    cleanWhenLeft(editor, m_data);
 }
 
 void TFormStandard60534_4::cleanFocusedEditor()

@@ -98,9 +98,7 @@ TFormSettings::TFormSettings(TDMData *data, const QString &decimalSeparator, QWi
       m_seatModel(new SeatGridModel(data->TableSeat(), decimalSeparator, this))
 {
     buildMainPage();
-    buildLiquidPage();
-    buildGasPage();
-    buildOtherPage();
+    buildEditorPages();
     buildSeatPage();
     tabControl()->setCurrentIndex(TabMain);
 }
@@ -180,65 +178,56 @@ QWidget *TFormSettings::addBackPage(const QString &page, const QString &toolBar,
     return widget;
 }
 
-QLineEdit *TFormSettings::addEditor(QFrame *list, const QString &row, const QString &editor,
-                                    const QString &text, const QString &column)
+void TFormSettings::buildEditorPages()
 {
-    auto *control = new QLineEdit;
-    control->setObjectName(editor);
-    control->setFixedSize(148, 34);
-    addRow(list, row, text, control);
-    m_settingsBinding->addEditor(control, column);
-    return control;
-}
-
-void TFormSettings::buildLiquidPage()
-{
-    QWidget *page = addBackPage(QStringLiteral("TabLiquid"), QStringLiteral("ToolBar2"),
-                                QStringLiteral("BBack"));
-    QFrame *list = addList(page);
-    ELiquidName = addEditor(list, QStringLiteral("ListLiquidName"), QStringLiteral("ELiquidName"),
-                            QStringLiteral("Liquid Name"), QStringLiteral("LiquidName"));
-    ELiquidPc = addEditor(list, QStringLiteral("ListPC"), QStringLiteral("ELiquidPc"),
-                          QStringLiteral("Pc [bar]"), QStringLiteral("LiquidPc"));
-    ELiquidPv = addEditor(list, QStringLiteral("ListPV"), QStringLiteral("ELiquidPv"),
-                          QStringLiteral("Pv [bar]"), QStringLiteral("LiquidPv"));
-    ELiquidP0 = addEditor(list, QStringLiteral("ListP0"), QStringLiteral("ELiquidP0"),
-                          QStringLiteral("p0"), QStringLiteral("LiquidP0"));
-    ELiquidP1 = addEditor(list, QStringLiteral("ListP1"), QStringLiteral("ELiquidP1"),
-                          QStringLiteral("p1"), QStringLiteral("LiquidP1"));
-    static_cast<QBoxLayout *>(page->layout())->addStretch();
-}
-
-void TFormSettings::buildGasPage()
-{
-    QWidget *page = addBackPage(QStringLiteral("TabGas"), QStringLiteral("ToolBar3"),
-                                QStringLiteral("BBack2"));
-    QFrame *list = addList(page);
-    EGasName = addEditor(list, QStringLiteral("ListGasName"), QStringLiteral("EGasName"),
-                         QStringLiteral("Gas Name"), QStringLiteral("GasName"));
-    EGasT1 = addEditor(list, QStringLiteral("ListT1"), QStringLiteral("EGasT1"),
-                       QStringLiteral("T1 [°K]"), QStringLiteral("GasT1"));
-    EGasM = addEditor(list, QStringLiteral("ListM"), QStringLiteral("EGasM"),
-                      QStringLiteral("M [kg/kmol]"), QStringLiteral("GasM"));
-    EGasZ1 = addEditor(list, QStringLiteral("ListZ1"), QStringLiteral("EGasZ1"),
-                       QStringLiteral("Z1"), QStringLiteral("GasZ1"));
-    static_cast<QBoxLayout *>(page->layout())->addStretch();
-}
-
-void TFormSettings::buildOtherPage()
-{
-    QWidget *page = addBackPage(QStringLiteral("TabOther"), QStringLiteral("ToolBar4"),
-                                QStringLiteral("BBack3"));
-    QFrame *list = addList(page);
-    EOtherPamb = addEditor(list, QStringLiteral("ListPamb"), QStringLiteral("EOtherPamb"),
-                           QStringLiteral("Pamb."), QStringLiteral("OtherPamb"));
-    EOtherN1 = addEditor(list, QStringLiteral("ListN1"), QStringLiteral("EOtherN1"),
-                         QStringLiteral("N1"), QStringLiteral("OtherN1"));
-    EOtherN9 = addEditor(list, QStringLiteral("ListN9"), QStringLiteral("EOtherN9"),
-                         QStringLiteral("N9"), QStringLiteral("OtherN9"));
-    EOtherFP = addEditor(list, QStringLiteral("ListFP"), QStringLiteral("EOtherFP"),
-                         QStringLiteral("FP"), QStringLiteral("OtherFp"));
-    static_cast<QBoxLayout *>(page->layout())->addStretch();
+    struct Editor
+    {
+        QLineEdit *TFormSettings::*control;
+        const char *row;
+        const char *name;
+        const char *text;
+        const char *column;
+    };
+    struct Page
+    {
+        const char *name;
+        const char *toolBar;
+        const char *back;
+        std::vector<Editor> editors;
+    };
+    const Page pages[] = {
+        {"TabLiquid", "ToolBar2", "BBack",
+         {{&TFormSettings::ELiquidName, "ListLiquidName", "ELiquidName", "Liquid Name", "LiquidName"},
+          {&TFormSettings::ELiquidPc, "ListPC", "ELiquidPc", "Pc [bar]", "LiquidPc"},
+          {&TFormSettings::ELiquidPv, "ListPV", "ELiquidPv", "Pv [bar]", "LiquidPv"},
+          {&TFormSettings::ELiquidP0, "ListP0", "ELiquidP0", "p0", "LiquidP0"},
+          {&TFormSettings::ELiquidP1, "ListP1", "ELiquidP1", "p1", "LiquidP1"}}},
+        {"TabGas", "ToolBar3", "BBack2",
+         {{&TFormSettings::EGasName, "ListGasName", "EGasName", "Gas Name", "GasName"},
+          {&TFormSettings::EGasT1, "ListT1", "EGasT1", "T1 [°K]", "GasT1"},
+          {&TFormSettings::EGasM, "ListM", "EGasM", "M [kg/kmol]", "GasM"},
+          {&TFormSettings::EGasZ1, "ListZ1", "EGasZ1", "Z1", "GasZ1"}}},
+        {"TabOther", "ToolBar4", "BBack3",
+         {{&TFormSettings::EOtherPamb, "ListPamb", "EOtherPamb", "Pamb.", "OtherPamb"},
+          {&TFormSettings::EOtherN1, "ListN1", "EOtherN1", "N1", "OtherN1"},
+          {&TFormSettings::EOtherN9, "ListN9", "EOtherN9", "N9", "OtherN9"},
+          {&TFormSettings::EOtherFP, "ListFP", "EOtherFP", "FP", "OtherFp"}}},
+    };
+    for (const Page &page : pages) {
+        QWidget *widget = addBackPage(QString::fromLatin1(page.name),
+                                      QString::fromLatin1(page.toolBar),
+                                      QString::fromLatin1(page.back));
+        QFrame *list = addList(widget);
+        for (const Editor &editor : page.editors) {
+            auto *control = new QLineEdit;
+            control->setObjectName(QString::fromLatin1(editor.name));
+            control->setFixedSize(148, 34);
+            addRow(list, QString::fromLatin1(editor.row), QString::fromUtf8(editor.text), control);
+            m_settingsBinding->addEditor(control, QString::fromLatin1(editor.column));
+            this->*editor.control = control;
+        }
+        static_cast<QBoxLayout *>(widget->layout())->addStretch();
+    }
 }
 
 void TFormSettings::buildSeatPage()

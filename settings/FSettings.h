@@ -76,12 +76,8 @@ protected:
 
 private:
     void buildMainPage();
-    void buildLiquidPage();
-    void buildGasPage();
-    void buildOtherPage();
+    void buildEditorPages();
     void buildSeatPage();
-    QLineEdit *addEditor(QFrame *list, const QString &row, const QString &editor,
-                         const QString &text, const QString &column);
     QWidget *addBackPage(const QString &page, const QString &toolBar, const QString &back);
 
     TDMData *m_data;
