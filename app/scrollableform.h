@@ -19,7 +19,6 @@ public:
                    const QString &tabControlName, QWidget *parent = nullptr);
 
     SlidingPages *tabControl() const { return m_pages; }
-    KeyboardAvoidance &keyboardAvoidance() { return m_keyboard; }
 
     // The keyboard's rectangle in screen coordinates; an empty one means it went away.
     void FormVirtualKeyboardShown(const QRect &screenBounds);

@@ -81,8 +81,6 @@ qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_ro
 
 QString SqliteConnection::lastError() const { return QString::fromUtf8(sqlite3_errmsg(m_handle)); }
 
-bool SqliteConnection::isReadOnly() const { return sqlite3_db_readonly(m_handle, "main") == 1; }
-
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
 
 void SqliteStatement::bind(int index, const QVariant &value)

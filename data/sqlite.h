@@ -34,7 +34,6 @@ public:
     bool copyTo(SqliteConnection &target, QString &error);
     qint64 lastInsertRowId() const;
     QString lastError() const;
-    bool isReadOnly() const;
 
 private:
     explicit SqliteConnection(sqlite3 *handle) : m_handle(handle) {}

@@ -123,8 +123,6 @@ void Table::moveTo(int row)
 // The cursor may stand one place past the last row; that place is the end of the table.
 bool Table::eof() const { return m_index >= recordCount(); }
 
-bool Table::bof() const { return m_index == 0; }
-
 int Table::recordCount() const { return static_cast<int>(m_rows.size()); }
 
 void Table::edit()

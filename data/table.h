@@ -43,7 +43,6 @@ public:
     void prior();
     void moveTo(int row);
     bool eof() const;
-    bool bof() const;
     int recordCount() const;
     int recordIndex() const { return m_index; }
 
