@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/dialogs.h"
 #include "app/listrow.h"
 
 namespace kalvor {
@@ -35,6 +36,12 @@ QString PhoneForm::problemText(const CalcStatus &status) const
     if (!field.empty())
         return message(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())));
     return QString::fromStdString(messageText(status.message, m_language, status.subject));
+}
+
+bool PhoneForm::reportProblem(const CalcStatus &status)
+{
+    showMessage(this, problemText(status));
+    return !messageField(status.message).empty();
 }
 
 void PhoneForm::closeEvent(QCloseEvent *event)

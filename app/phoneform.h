@@ -39,6 +39,9 @@ public:
     // What to tell the user about a calculation that gave no result: the current text of the
     // message field that the code names, or the program's own text in the current language.
     QString problemText(const CalcStatus &status) const;
+    // Shows that text. Returns true for a failed check, after which the last limit is still
+    // converted; an input that leaves a formula without a value ends the run there.
+    bool reportProblem(const CalcStatus &status);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

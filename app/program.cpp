@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QDir>
 #include <QLocale>
-#include <QTemporaryFile>
 
 #include "app/FMain.h"
 #include "app/dialogs.h"
@@ -66,13 +65,6 @@ Program::~Program()
 }
 
 QString Program::systemDecimalSeparator() { return QLocale::system().decimalPoint(); }
-
-bool Program::isWritableFolder(const QString &folder)
-{
-    // Asking the file system beats reading permission bits, which root and ACLs make unreliable.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("KalvorCalc-XXXXXX.probe")));
-    return probe.open();
-}
 
 QString Program::settingsFolder(const QString &executableFolder, const QString &userDataFolder,
                                 QString &error)

@@ -33,7 +33,6 @@ public:
     // executable is copied at the first start. Returns the folder; problems go to error.
     static QString settingsFolder(const QString &executableFolder, const QString &userDataFolder,
                                   QString &error);
-    static bool isWritableFolder(const QString &folder);
 
     TFormMain *FormMain() const { return m_formMain.get(); }
     TFormSelectLanguage *FormSelectLanguage() const { return m_formSelectLanguage.get(); }

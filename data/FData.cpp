@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "data/interpolation.h"
 #include "data/numbertext.h"
@@ -74,8 +73,7 @@ bool TDMData::canWrite(QString &problem)
     if (!writable)
         return false;
     // SQLite writes its journal beside the file, and only when a change is stored.
-    QTemporaryFile probe(QFileInfo(m_path).dir().filePath(QStringLiteral("KalvorCalc-XXXXXX.probe")));
-    if (!probe.open()) {
+    if (!isWritableFolder(QFileInfo(m_path).path())) {
         problem = tr("its folder cannot be written");
         return false;
     }

@@ -2,7 +2,9 @@
 
 #include <span>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QSet>
 
 #include "data/numbertext.h"
@@ -144,6 +146,12 @@ bool createFactoryFile(const QString &path, QString &error)
         return false;
     }
     return true;
+}
+
+bool isWritableFolder(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("KalvorCalc-XXXXXX.probe")));
+    return probe.open();
 }
 
 bool checkSchema(SqliteConnection &connection, QString &error)

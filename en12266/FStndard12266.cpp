@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/dialogs.h"
 #include "app/listrow.h"
 #include "app/slidingpages.h"
 #include "app/switch.h"
@@ -165,10 +164,7 @@ void TFormStandard12266::CalculateResults()
         en12266::CalculateResults(CBLeakClass->currentIndex(), CBTestMedium->currentIndex(),
                                   EDN->currentText().toStdString(), m_separator.toStdString(), fields);
     if (!status.ok()) {
-        showMessage(this, problemText(status));
-        // Without a medium the last limit is still shown in the chosen unit; a DN that is no
-        // number ends the run there.
-        if (!messageField(status.message).empty())
+        if (reportProblem(status))
             ConvertResults();
         return;
     }

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/dialogs.h"
 #include "app/listrow.h"
 #include "app/popupcombobox.h"
 #include "app/slidingpages.h"
@@ -355,10 +354,7 @@ void TFormStandard60534_4::CalculateResults()
         CBClass1FL->setEditText(toQString(inputs.fl));
 
     if (!result.status.ok()) {
-        showMessage(this, problemText(result.status));
-        // A failed check still shows the last limit in the chosen unit; an input that leaves a
-        // formula without a value ends the run there.
-        if (!messageField(result.status.message).empty())
+        if (reportProblem(result.status))
             ConvertResults();
         return;
     }
