@@ -20,6 +20,10 @@ namespace kalvor {
 TFormMain::TFormMain(QWidget *parent)
     : PhoneForm(QStringLiteral("FormMain"), QStringLiteral("Kalvor GmbH Leak Calulator"), parent)
 {
+}
+
+void TFormMain::buildContents()
+{
     auto *decoration = new QLabel(this);
     decoration->setObjectName(QStringLiteral("Image1"));
     decoration->setPixmap(QPixmap(QStringLiteral(":/images/decoration.png")));

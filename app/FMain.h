@@ -35,15 +35,16 @@ public:
     void BSettingsClick();
     void ImageLogoClick();
 
-    QPushButton *BStandard60534_4;
-    QPushButton *BStandard12266;
-    QLabel *LName;
-    QLabel *LSelectStandard;
+    QPushButton *BStandard60534_4 = nullptr;
+    QPushButton *BStandard12266 = nullptr;
+    QLabel *LName = nullptr;
+    QLabel *LSelectStandard = nullptr;
 
 signals:
     void closed();
 
 protected:
+    void buildContents() override;
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -30,6 +30,22 @@ void PhoneForm::centreOnDesktop()
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void PhoneForm::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    buildContents();
+    emit built();
+}
+
+void PhoneForm::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QWidget::setVisible(visible);
+}
+
 QString PhoneForm::problemText(const CalcStatus &status) const
 {
     const std::string_view field = messageField(status.message);

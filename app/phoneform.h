@@ -33,6 +33,12 @@ public:
 
     void centreOnDesktop();
 
+    // A window makes its controls the first time it is shown or asked for them, so that the
+    // windows a user does not open cost nothing at start. Emits built() once they exist.
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
+    void setVisible(bool visible) override;
+
     // The language of the texts the translator wrote last; English until then.
     Language language() const { return m_language; }
     void setLanguage(Language language) { m_language = language; }
@@ -43,7 +49,12 @@ public:
     // converted; an input that leaves a formula without a value ends the run there.
     bool reportProblem(const CalcStatus &status);
 
+signals:
+    void built();
+
 protected:
+    // Makes the window's controls; called once, by ensureBuilt().
+    virtual void buildContents() {}
     void closeEvent(QCloseEvent *event) override;
 
     // Building blocks of the pages.
@@ -58,6 +69,7 @@ protected:
 private:
     QHash<QString, QString> m_messages;
     Language m_language = Language::English;
+    bool m_built = false;
 };
 
 } // namespace kalvor

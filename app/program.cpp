@@ -10,6 +10,7 @@
 #include "app/dialogs.h"
 #include "data/FData.h"
 #include "data/settingsfile.h"
+#include "data/table.h"
 #include "en12266/FStndard12266.h"
 #include "i18n/FKalvorTranslator.h"
 #include "i18n/FSelectLanguage.h"
@@ -48,10 +49,11 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
                        m_formStandard12266.get(), m_formStandard60534_4.get());
     m_formSelectLanguage->attach(m_data.get(), m_translator.get());
     m_formSettings->attach(m_formStandard60534_4.get(), m_translator.get());
-    // Only now, with all four screens there, does a language reach them.
+    // Only now, with all four screens there, does a language reach them. The windows make
+    // their controls when first opened; until then the stored language is the one to show.
     m_translator->attach(m_formMain.get(), m_formSettings.get(), m_formStandard12266.get(),
                          m_formStandard60534_4.get());
-    m_translator->SetLanguage(m_formSettings->CBLanguage->currentText());
+    m_translator->SetLanguage(m_data->TableSettings()->asString(QStringLiteral("LanguageID")));
 }
 
 Program::~Program()
@@ -63,6 +65,23 @@ Program::~Program()
     m_data.reset();
     m_formSelectLanguage.reset();
 }
+
+namespace {
+
+template <typename Form>
+Form *built(const std::unique_ptr<Form> &form)
+{
+    form->ensureBuilt();
+    return form.get();
+}
+
+} // namespace
+
+TFormMain *Program::FormMain() const { return built(m_formMain); }
+TFormSelectLanguage *Program::FormSelectLanguage() const { return built(m_formSelectLanguage); }
+TFormSettings *Program::FormSettings() const { return built(m_formSettings); }
+TFormStandard12266 *Program::FormStandard12266() const { return built(m_formStandard12266); }
+TFormStandard60534_4 *Program::FormStandard60534_4() const { return built(m_formStandard60534_4); }
 
 QString Program::systemDecimalSeparator() { return QLocale::system().decimalPoint(); }
 

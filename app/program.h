@@ -34,12 +34,13 @@ public:
     static QString settingsFolder(const QString &executableFolder, const QString &userDataFolder,
                                   QString &error);
 
-    TFormMain *FormMain() const { return m_formMain.get(); }
-    TFormSelectLanguage *FormSelectLanguage() const { return m_formSelectLanguage.get(); }
+    // The windows, their controls made: asking for a window builds it as opening it would.
+    TFormMain *FormMain() const;
+    TFormSelectLanguage *FormSelectLanguage() const;
     TDMData *DMData() const { return m_data.get(); }
-    TFormSettings *FormSettings() const { return m_formSettings.get(); }
-    TFormStandard12266 *FormStandard12266() const { return m_formStandard12266.get(); }
-    TFormStandard60534_4 *FormStandard60534_4() const { return m_formStandard60534_4.get(); }
+    TFormSettings *FormSettings() const;
+    TFormStandard12266 *FormStandard12266() const;
+    TFormStandard60534_4 *FormStandard60534_4() const;
     TKalvorTranslator *translator() const { return m_translator.get(); }
 
 private:

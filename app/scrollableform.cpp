@@ -13,15 +13,21 @@ namespace kalvor {
 
 ScrollableForm::ScrollableForm(const QString &objectName, const QString &caption,
                                const QString &tabControlName, QWidget *parent)
-    : PhoneForm(objectName, caption, parent), m_scrollBox(new QScrollArea(this)),
-      m_mainLayout(new QWidget), m_pages(new SlidingPages(m_mainLayout))
+    : PhoneForm(objectName, caption, parent), m_tabControlName(tabControlName)
 {
+}
+
+void ScrollableForm::buildContents()
+{
+    m_scrollBox = new QScrollArea(this);
+    m_mainLayout = new QWidget;
+    m_pages = new SlidingPages(m_mainLayout);
     m_scrollBox->setObjectName(QStringLiteral("VertScrollBox"));
     m_scrollBox->setFrameShape(QFrame::NoFrame);
     m_scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollBox->setWidgetResizable(true);
     m_mainLayout->setObjectName(QStringLiteral("MainLayout"));
-    m_pages->setObjectName(tabControlName);
+    m_pages->setObjectName(m_tabControlName);
     // The pages fit the window's width: a control too wide for it is cut, never the window.
     m_pages->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(m_mainLayout);
@@ -61,6 +67,8 @@ QWidget *ScrollableForm::addPage(const QString &objectName)
 
 void ScrollableForm::FormVirtualKeyboardShown(const QRect &screenBounds)
 {
+    if (!isBuilt())
+        return;
     const QPoint topLeft = mapFromGlobal(screenBounds.topLeft());
     const QPoint bottomRight = mapFromGlobal(screenBounds.bottomRight() + QPoint(1, 1));
     m_keyboard.keyboardShown({float(topLeft.x()), float(topLeft.y()), float(bottomRight.x()),
@@ -70,11 +78,17 @@ void ScrollableForm::FormVirtualKeyboardShown(const QRect &screenBounds)
 
 void ScrollableForm::FormVirtualKeyboardHidden()
 {
+    if (!isBuilt())
+        return;
     m_keyboard.keyboardHidden();
     ResetViewportOffset();
 }
 
-void ScrollableForm::FormFocusChanged() { ScrollFocusedAboveKeyboard(); }
+void ScrollableForm::FormFocusChanged()
+{
+    if (isBuilt())
+        ScrollFocusedAboveKeyboard();
+}
 
 void ScrollableForm::ScrollFocusedAboveKeyboard()
 {

@@ -26,6 +26,8 @@ public:
     void FormFocusChanged();
 
 protected:
+    // The scroll box and the tab control; a window adds its pages after calling this.
+    void buildContents() override;
     // A new page with a vertical layout, added to the tab control.
     QWidget *addPage(const QString &objectName);
 
@@ -33,9 +35,10 @@ private:
     void ScrollFocusedAboveKeyboard();
     void ResetViewportOffset();
 
-    QScrollArea *m_scrollBox;
-    QWidget *m_mainLayout;
-    SlidingPages *m_pages;
+    QString m_tabControlName;
+    QScrollArea *m_scrollBox = nullptr;
+    QWidget *m_mainLayout = nullptr;
+    SlidingPages *m_pages = nullptr;
     KeyboardAvoidance m_keyboard;
 };
 

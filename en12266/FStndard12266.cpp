@@ -36,6 +36,13 @@ TFormStandard12266::TFormStandard12266(TDMData *data, TFormSettings *settings,
                      QStringLiteral("TabControl1"), parent),
       m_data(data), m_settings(settings), m_separator(decimalSeparator)
 {
+}
+
+void TFormStandard12266::buildContents()
+{
+    // The medium names and the unit come from the settings editor's controls.
+    m_settings->ensureBuilt();
+    ScrollableForm::buildContents();
     QWidget *page = addPage(QStringLiteral("TabMain"));
     addPage(QStringLiteral("TabItem2")); // an empty page of the design, never shown
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
@@ -115,6 +122,8 @@ TFormStandard12266::TFormStandard12266(TDMData *data, TFormSettings *settings,
 
 TFormStandard12266::~TFormStandard12266()
 {
+    if (!isBuilt())
+        return; // never opened: the stored inputs stand as they are
     // Hiding first lets an editor that has the focus hand its cleaned text over while the
     // window is still whole; hiding saves the inputs.
     if (isVisible())

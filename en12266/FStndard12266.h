@@ -34,17 +34,18 @@ public:
     // UseMM, DN, Factor and the limit Leak of the last calculation.
     en12266::Fields fields;
 
-    QPushButton *BBack;
-    PopupComboBox *CBLeakClass;
-    PopupComboBox *EDN;
-    QLabel *LDNUnit;
-    PopupComboBox *CBTestMedium;
-    QPushButton *BCalculate;
-    QLineEdit *ELeak;
-    PopupComboBox *CBConversionFactor;
-    QLineEdit *EConvertedResult;
+    QPushButton *BBack = nullptr;
+    PopupComboBox *CBLeakClass = nullptr;
+    PopupComboBox *EDN = nullptr;
+    QLabel *LDNUnit = nullptr;
+    PopupComboBox *CBTestMedium = nullptr;
+    QPushButton *BCalculate = nullptr;
+    QLineEdit *ELeak = nullptr;
+    PopupComboBox *CBConversionFactor = nullptr;
+    QLineEdit *EConvertedResult = nullptr;
 
 protected:
+    void buildContents() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

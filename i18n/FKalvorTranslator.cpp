@@ -11,10 +11,20 @@
 
 namespace kalvor {
 
+namespace {
+
+bool isMessageField(const CatalogueEntry &entry) { return entry.target.substr(0, 7) == "Message"; }
+
+} // namespace
+
 void TKalvorTranslator::attach(PhoneForm *main, PhoneForm *settings, PhoneForm *standard12266,
                                PhoneForm *standard60534_4)
 {
     m_screens = {main, settings, standard12266, standard60534_4};
+    for (PhoneForm *screen : m_screens) {
+        QObject::connect(screen, &PhoneForm::built, screen,
+                         [this, screen] { applyToControls(screen); });
+    }
 }
 
 void TKalvorTranslator::SetLanguage(const QString &code)
@@ -33,10 +43,24 @@ void TKalvorTranslator::apply(Language language)
         if (!screen)
             return; // the screens are still being created
     }
+    m_language = language;
     for (PhoneForm *screen : m_screens)
         screen->setLanguage(language);
-    for (const CatalogueEntry &entry : kCatalogue)
-        assign(entry, language);
+    for (const CatalogueEntry &entry : kCatalogue) {
+        // A screen without controls yet gets its texts when they are made.
+        if (isMessageField(entry) || m_screens[static_cast<size_t>(entry.screen)]->isBuilt())
+            assign(entry, language);
+    }
+}
+
+void TKalvorTranslator::applyToControls(const PhoneForm *screen)
+{
+    if (!m_language)
+        return;
+    for (const CatalogueEntry &entry : kCatalogue) {
+        if (m_screens[static_cast<size_t>(entry.screen)] == screen && !isMessageField(entry))
+            assign(entry, *m_language);
+    }
 }
 
 void TKalvorTranslator::assign(const CatalogueEntry &entry, Language language)
@@ -46,7 +70,7 @@ void TKalvorTranslator::assign(const CatalogueEntry &entry, Language language)
     const QString text = QString::fromUtf8(textView.data(), static_cast<qsizetype>(textView.size()));
     const QString target = QString::fromUtf8(entry.target.data(),
                                              static_cast<qsizetype>(entry.target.size()));
-    if (target.startsWith(QLatin1String("Message"))) {
+    if (isMessageField(entry)) {
         screen->setMessage(target, text);
         return;
     }

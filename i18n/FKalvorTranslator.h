@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QString>
 
@@ -11,8 +12,9 @@ namespace kalvor {
 class PhoneForm;
 
 // Writes the texts of one language into the four screens: labels, buttons and rows by their
-// object names, message fields, grid headers and combo entries in place. Codes other than "EN"
-// and "DE" change nothing, and so does every call before all four screens are attached.
+// object names, message fields, grid headers and combo entries in place. A screen whose controls
+// are made later gets the current texts then. Codes other than "EN" and "DE" change nothing, and
+// so does every call before all four screens are attached.
 class TKalvorTranslator
 {
 public:
@@ -25,9 +27,12 @@ public:
 
 private:
     void apply(Language language);
+    // The control texts of a screen whose controls have just been made.
+    void applyToControls(const PhoneForm *screen);
     void assign(const CatalogueEntry &entry, Language language);
 
     std::array<PhoneForm *, 4> m_screens{};
+    std::optional<Language> m_language;
 };
 
 } // namespace kalvor

@@ -59,6 +59,13 @@ TFormStandard60534_4::TFormStandard60534_4(TDMData *data, TFormSettings *setting
                      QStringLiteral("TCStandard60534_4"), parent),
       m_data(data), m_settings(settings), m_separator(decimalSeparator)
 {
+}
+
+void TFormStandard60534_4::buildContents()
+{
+    // The units, the medium names and the constants come from the settings editor's controls.
+    m_settings->ensureBuilt();
+    ScrollableForm::buildContents();
     buildMainPage();
     buildCasePage();
     buildClassFivePage();
@@ -68,6 +75,8 @@ TFormStandard60534_4::TFormStandard60534_4(TDMData *data, TFormSettings *setting
 
 TFormStandard60534_4::~TFormStandard60534_4()
 {
+    if (!isBuilt())
+        return; // never opened: the stored inputs stand as they are
     // Hiding first lets an editor that has the focus hand its cleaned text over while the
     // window is still whole; hiding saves the inputs.
     if (isVisible())
@@ -276,10 +285,15 @@ void TFormStandard60534_4::cleanFocusedEditor()
     }
 }
 
-void TFormStandard60534_4::showFirstPage() { tabControl()->setCurrentIndex(Tab1Main); }
+void TFormStandard60534_4::showFirstPage()
+{
+    ensureBuilt();
+    tabControl()->setCurrentIndex(Tab1Main);
+}
 
 void TFormStandard60534_4::setDefaultFactors()
 {
+    ensureBuilt();
     CBClass1XT->setEditText(QStringLiteral("0") + m_separator + QStringLiteral("7"));
     CBClass1FL->setEditText(QStringLiteral("0") + m_separator + QStringLiteral("9"));
 }

@@ -44,26 +44,27 @@ public:
     // The form's working values; Leak is the limit that the conversion shows.
     iec60534::Fields fields;
 
-    PopupComboBox *CBLeakClass;
-    QPushButton *BActivateLeakClass;
-    QPushButton *BCancelMain;
-    QLabel *LClass1TestMedium;
-    PopupComboBox *EClass1PIN;
-    QLineEdit *EClass1POUT;
-    PopupComboBox *EClass1KVS;
-    QLineEdit *EClass1Seat;
-    PopupComboBox *CBClass1XT;
-    PopupComboBox *CBClass1FL;
-    QPushButton *BClass1Calculate;
-    QLineEdit *EClass1Leak;
-    PopupComboBox *CBClass1ConversionFactor;
-    QLineEdit *EClass1ConvertedResult;
-    QLabel *LClass1GasPINUnit;
-    QLabel *LClass1GasPOUTUnit;
-    QLabel *LClass1KVSUnit;
-    QLabel *LClass1SeatUnit;
+    PopupComboBox *CBLeakClass = nullptr;
+    QPushButton *BActivateLeakClass = nullptr;
+    QPushButton *BCancelMain = nullptr;
+    QLabel *LClass1TestMedium = nullptr;
+    PopupComboBox *EClass1PIN = nullptr;
+    QLineEdit *EClass1POUT = nullptr;
+    PopupComboBox *EClass1KVS = nullptr;
+    QLineEdit *EClass1Seat = nullptr;
+    PopupComboBox *CBClass1XT = nullptr;
+    PopupComboBox *CBClass1FL = nullptr;
+    QPushButton *BClass1Calculate = nullptr;
+    QLineEdit *EClass1Leak = nullptr;
+    PopupComboBox *CBClass1ConversionFactor = nullptr;
+    QLineEdit *EClass1ConvertedResult = nullptr;
+    QLabel *LClass1GasPINUnit = nullptr;
+    QLabel *LClass1GasPOUTUnit = nullptr;
+    QLabel *LClass1KVSUnit = nullptr;
+    QLabel *LClass1SeatUnit = nullptr;
 
 protected:
+    void buildContents() override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -78,13 +79,13 @@ private:
     TFormSettings *m_settings;
     QString m_separator;
     QList<QLineEdit *> m_cleanedEditors;
-    ListRow *m_titleRow;
-    ListRow *m_pinRow;
-    ListRow *m_poutRow;
-    ListRow *m_kvsRow;
-    ListRow *m_seatRow;
-    ListRow *m_xtRow;
-    ListRow *m_flRow;
+    ListRow *m_titleRow = nullptr;
+    ListRow *m_pinRow = nullptr;
+    ListRow *m_poutRow = nullptr;
+    ListRow *m_kvsRow = nullptr;
+    ListRow *m_seatRow = nullptr;
+    ListRow *m_xtRow = nullptr;
+    ListRow *m_flRow = nullptr;
 };
 
 } // namespace kalvor

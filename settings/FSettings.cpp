@@ -92,11 +92,16 @@ TFormSettings::TFormSettings(TDMData *data, const QString &decimalSeparator, QWi
     : ScrollableForm(QStringLiteral("FormSettings"),
                      QStringLiteral("Kalvor GmbH Leak Calculator - Settings"),
                      QStringLiteral("TCSettings"), parent),
-      m_data(data), m_separator(decimalSeparator),
-      m_settingsBinding(new TableBinding(data->TableSettings(), decimalSeparator, this)),
-      m_seatBinding(new TableBinding(data->TableSeat(), decimalSeparator, this)),
-      m_seatModel(new SeatGridModel(data->TableSeat(), decimalSeparator, this))
+      m_data(data), m_separator(decimalSeparator)
 {
+}
+
+void TFormSettings::buildContents()
+{
+    ScrollableForm::buildContents();
+    m_settingsBinding = new TableBinding(m_data->TableSettings(), m_separator, this);
+    m_seatBinding = new TableBinding(m_data->TableSeat(), m_separator, this);
+    m_seatModel = new SeatGridModel(m_data->TableSeat(), m_separator, this);
     buildMainPage();
     buildEditorPages();
     buildSeatPage();
@@ -342,6 +347,8 @@ bool TFormSettings::eventFilter(QObject *watched, QEvent *event)
 
 void TFormSettings::FormResize()
 {
+    if (!SeatGrid)
+        return;
     const int width = SeatGrid->width() / 2 - 10;
     SeatGrid->setColumnWidth(1, width);
     SeatGrid->setColumnWidth(2, width);

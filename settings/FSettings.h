@@ -46,30 +46,31 @@ public:
     SettingsTexts editorTexts() const;
 
     // The controls that the rest of the program reads.
-    Switch *SwitchPSI;
-    Switch *SwitchInch;
-    Switch *SwitchCv;
-    QComboBox *CBLanguage;
-    QLineEdit *ELiquidName;
-    QLineEdit *ELiquidPc;
-    QLineEdit *ELiquidPv;
-    QLineEdit *ELiquidP0;
-    QLineEdit *ELiquidP1;
-    QLineEdit *EGasName;
-    QLineEdit *EGasT1;
-    QLineEdit *EGasM;
-    QLineEdit *EGasZ1;
-    QLineEdit *EOtherPamb;
-    QLineEdit *EOtherN1;
-    QLineEdit *EOtherN9;
-    QLineEdit *EOtherFP;
-    QLineEdit *ESeatDia;
-    QLineEdit *ESeatFactor;
-    QTableView *SeatGrid;
-    ListRow *ListSeat;
-    ListRow *ListID;
+    Switch *SwitchPSI = nullptr;
+    Switch *SwitchInch = nullptr;
+    Switch *SwitchCv = nullptr;
+    QComboBox *CBLanguage = nullptr;
+    QLineEdit *ELiquidName = nullptr;
+    QLineEdit *ELiquidPc = nullptr;
+    QLineEdit *ELiquidPv = nullptr;
+    QLineEdit *ELiquidP0 = nullptr;
+    QLineEdit *ELiquidP1 = nullptr;
+    QLineEdit *EGasName = nullptr;
+    QLineEdit *EGasT1 = nullptr;
+    QLineEdit *EGasM = nullptr;
+    QLineEdit *EGasZ1 = nullptr;
+    QLineEdit *EOtherPamb = nullptr;
+    QLineEdit *EOtherN1 = nullptr;
+    QLineEdit *EOtherN9 = nullptr;
+    QLineEdit *EOtherFP = nullptr;
+    QLineEdit *ESeatDia = nullptr;
+    QLineEdit *ESeatFactor = nullptr;
+    QTableView *SeatGrid = nullptr;
+    ListRow *ListSeat = nullptr;
+    ListRow *ListID = nullptr;
 
 protected:
+    void buildContents() override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,9 +83,9 @@ private:
 
     TDMData *m_data;
     QString m_separator;
-    TableBinding *m_settingsBinding;
-    TableBinding *m_seatBinding;
-    SeatGridModel *m_seatModel;
+    TableBinding *m_settingsBinding = nullptr;
+    TableBinding *m_seatBinding = nullptr;
+    SeatGridModel *m_seatModel = nullptr;
     TFormStandard60534_4 *m_standard60534_4 = nullptr;
     TKalvorTranslator *m_translator = nullptr;
 };
