@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/clickablelabel.h"
+#include "app/pictures.h"
 #include "data/FData.h"
 #include "en12266/FStndard12266.h"
 #include "i18n/FSelectLanguage.h"
@@ -26,7 +27,7 @@ void TFormMain::buildContents()
 {
     auto *decoration = new QLabel(this);
     decoration->setObjectName(QStringLiteral("Image1"));
-    decoration->setPixmap(QPixmap(QStringLiteral(":/images/decoration.png")));
+    decoration->setPixmap(picture("decoration"));
     decoration->setAlignment(Qt::AlignCenter);
     decoration->setGeometry(8, 152, 320 - 16, 265);
 
@@ -59,14 +60,14 @@ void TFormMain::buildContents()
 
     auto *gear = new ClickableLabel(panel);
     gear->setObjectName(QStringLiteral("BSettings"));
-    gear->setPixmap(QPixmap(QStringLiteral(":/images/gear.png")));
+    gear->setPixmap(picture("gear"));
     gear->setAlignment(Qt::AlignCenter);
     gear->setGeometry(3, 1, 72, 66);
     gear->setAccessibleName(QStringLiteral("Settings"));
 
     auto *logo = new ClickableLabel(panel);
     logo->setObjectName(QStringLiteral("ImageLogo"));
-    logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+    logo->setPixmap(picture("logo"));
     logo->setGeometry(kWidth - 209 - 7, 10, 209, 50);
     logo->setCursor(Qt::PointingHandCursor);
     logo->setAccessibleName(QStringLiteral("Kalvor GmbH"));

@@ -4,6 +4,7 @@
 
 #include "app/FMain.h"
 #include "app/dialogs.h"
+#include "app/pictures.h"
 #include "app/program.h"
 
 int main(int argc, char **argv)
@@ -11,7 +12,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KalvorCalc"));
     QApplication::setOrganizationName(QStringLiteral("Kalvor GmbH"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/appicon.png")));
+    QApplication::setWindowIcon(QIcon(kalvor::picture("appicon")));
 
     QString problem;
     const QString folder = kalvor::Program::settingsFolder(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 
 #include <QApplication>
 #include <QEvent>
@@ -8,8 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
-// Ends the program once a window has painted its first frame, and reports the process's peak
-// memory, so that start-up can be timed from outside as a whole process.
+// Reports when a window has painted its first frame, on the monotonic clock, with the process's
+// peak memory so far, and then ends the program. bench/startuptimer reads the report.
 class QuitOnFirstFrame : public QObject
 {
 public:
@@ -20,8 +21,14 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
+            // Runs once the paint event, and the flush that follows it, are done.
             QTimer::singleShot(0, this, [] {
-                std::printf("peak-memory-kib %lld\n", peakMemoryKib());
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("first-frame-ns %lld\npeak-memory-kib %lld\n",
+                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                            peakMemoryKib());
+                std::fflush(stdout);
                 QApplication::quit();
             });
         }

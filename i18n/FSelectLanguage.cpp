@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/pictures.h"
 #include "data/FData.h"
 #include "i18n/FKalvorTranslator.h"
 
@@ -14,12 +15,16 @@ TFormSelectLanguage::TFormSelectLanguage(QWidget *parent)
                 QStringLiteral("Kalvor GmbH Leak Calulator - Language"), parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
-    m_picture = new QLabel(this);
-    QLabel *picture = m_picture;
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setGeometry((kWidth - 289) / 2, (kHeight - 212) / 2, 289, 212);
+// Most starts never show the chooser: it is made when it is first needed.
+void TFormSelectLanguage::buildContents()
+{
+    auto *image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(picture("language"));
+    image->setAlignment(Qt::AlignCenter);
+    image->setGeometry((kWidth - 289) / 2, (kHeight - 212) / 2, 289, 212);
 
     auto *list = new QWidget(this);
     list->setObjectName(QStringLiteral("ListBoxLanguages"));
@@ -44,14 +49,6 @@ TFormSelectLanguage::TFormSelectLanguage(QWidget *parent)
             &TFormSelectLanguage::ListBoxItemDeutschClick);
     connect(ListBoxItemEnglish, &QPushButton::clicked, this,
             &TFormSelectLanguage::ListBoxItemEnglishClick);
-}
-
-void TFormSelectLanguage::showEvent(QShowEvent *event)
-{
-    // Most starts never show the chooser: its picture is read when it is first needed.
-    if (m_picture->pixmap().isNull())
-        m_picture->setPixmap(QPixmap(QStringLiteral(":/images/language.png")));
-    PhoneForm::showEvent(event);
 }
 
 void TFormSelectLanguage::attach(TDMData *data, TKalvorTranslator *translator)

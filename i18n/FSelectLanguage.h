@@ -2,7 +2,6 @@
 
 #include "app/phoneform.h"
 
-class QLabel;
 class QPushButton;
 
 namespace kalvor {
@@ -24,16 +23,15 @@ public:
     void ListBoxItemDeutschClick() { choose(QStringLiteral("DE")); }
     void ListBoxItemEnglishClick() { choose(QStringLiteral("EN")); }
 
-    QPushButton *ListBoxItemDeutsch;
-    QPushButton *ListBoxItemEnglish;
+    QPushButton *ListBoxItemDeutsch = nullptr;
+    QPushButton *ListBoxItemEnglish = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void buildContents() override;
 
 private:
     void choose(const QString &code);
 
-    QLabel *m_picture;
     TDMData *m_data = nullptr;
     TKalvorTranslator *m_translator = nullptr;
 };
