@@ -1,16 +1,16 @@
-// The program's own start-up, from process start until the main window has painted.
-#include <QApplication>
-
+// The program's own start-up, from process start until the main window has painted, on the
+// settings folder given as the first argument.
 #include "app/FMain.h"
-#include "app/program.h"
+#include "app/startup.h"
 #include "bench/firstframe.h"
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
-    kalvor::Program program(folder, kalvor::Program::systemDecimalSeparator());
-    program.FormMain()->installEventFilter(new QuitOnFirstFrame(program.FormMain()));
-    program.FormMain()->show();
-    return application.exec();
+    kalvor::StartOptions options;
+    if (argc > 1)
+        options.settingsFolder = QString::fromLocal8Bit(argv[1]);
+    options.beforeShow = [](kalvor::TFormMain *mainMenu) {
+        mainMenu->installEventFilter(new QuitOnFirstFrame(mainMenu));
+    };
+    return kalvor::runProgram(argc, argv, options);
 }

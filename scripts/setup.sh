@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libsqlite3-dev
+    qt6-base-dev qt6-base-dev-tools libsqlite3-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth xdotool imagemagick dbus hyperfine sqlite3 dpkg-dev e2fsprogs clang libclang-rt-14-dev
 )

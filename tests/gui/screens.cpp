@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "app/FMain.h"
+#include "app/fonts.h"
 #include "app/program.h"
 #include "app/slidingpages.h"
 #include "data/FData.h"
@@ -20,6 +21,7 @@ using namespace kalvor;
 
 int main(int argc, char **argv)
 {
+    useOwnFontConfiguration(); // as the program does
     QApplication application(argc, argv);
     const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     const bool german = argc > 2 && QByteArray(argv[2]) == "DE";
