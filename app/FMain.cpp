@@ -5,11 +5,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 
 #include "app/clickablelabel.h"
 #include "app/pictures.h"
+#include "app/style.h"
 #include "data/FData.h"
 #include "en12266/FStndard12266.h"
 #include "i18n/FSelectLanguage.h"
@@ -18,9 +20,93 @@
 
 namespace kalvor {
 
+namespace {
+
+QFont pixelFont(const QWidget *widget, int pixels, bool bold)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font,
+                 const QColor &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// A blue button with round ends and white bold text.
+class RoundedButton : public QPushButton
+{
+public:
+    RoundedButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setFont(pixelFont(this, 15, true));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor fill = isDown() ? colour::accentPressed
+                            : underMouse() ? colour::accentHover
+                                           : colour::accent;
+        const QRectF box = QRectF(rect());
+        const qreal radius = box.height() / 2;
+        painter.setPen(Qt::NoPen);
+        if (hasFocus()) {
+            painter.setBrush(colour::focusRing);
+            painter.drawRoundedRect(box, radius, radius);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), radius - 2, radius - 2);
+        } else {
+            painter.setBrush(fill);
+            painter.drawRoundedRect(box, radius, radius);
+        }
+        painter.setPen(Qt::white);
+        painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter, text());
+    }
+};
+
+// The white bottom panel: a hairline and a faint fade along its top stand in for a shadow.
+class BottomPanel : public ClickableFrame
+{
+public:
+    using ClickableFrame::ClickableFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient fade(0, 0, 0, height());
+        fade.setColorAt(0, colour::panelFade);
+        fade.setColorAt(0.12, Qt::white);
+        fade.setColorAt(1, Qt::white);
+        painter.fillRect(rect().adjusted(0, 1, 0, 0), fade);
+        painter.fillRect(0, 0, width(), 1, colour::panelLine);
+    }
+};
+
+} // namespace
+
 TFormMain::TFormMain(QWidget *parent)
     : PhoneForm(QStringLiteral("FormMain"), QStringLiteral("Kalvor GmbH Leak Calulator"), parent)
 {
+    paintsItself();
+    QPalette page = palette();
+    page.setColor(QPalette::Window, colour::page);
+    setPalette(page);
+    setAutoFillBackground(true);
 }
 
 void TFormMain::buildContents()
@@ -31,28 +117,22 @@ void TFormMain::buildContents()
     decoration->setAlignment(Qt::AlignCenter);
     decoration->setGeometry(8, 152, 320 - 16, 265);
 
-    LName = new QLabel(QStringLiteral("LEAK Calculator"), this);
-    LName->setObjectName(QStringLiteral("LName"));
-    LName->setProperty("role", "title");
-    LName->setAlignment(Qt::AlignCenter);
+    LName = addLabel(this, QStringLiteral("LName"), QStringLiteral("LEAK Calculator"),
+                     pixelFont(this, 25, true), colour::text);
     LName->setGeometry(0, 41, kWidth, 34);
-
-    LSelectStandard = new QLabel(QStringLiteral("Select Standard"), this);
-    LSelectStandard->setObjectName(QStringLiteral("LSelectStandard"));
-    LSelectStandard->setProperty("role", "subtitle");
-    LSelectStandard->setAlignment(Qt::AlignCenter);
+    LSelectStandard = addLabel(this, QStringLiteral("LSelectStandard"),
+                               QStringLiteral("Select Standard"), pixelFont(this, 15, false),
+                               colour::subtitle);
     LSelectStandard->setGeometry(0, 75, kWidth, 38);
 
-    BStandard60534_4 = new QPushButton(QStringLiteral("60534-4"), this);
+    BStandard60534_4 = new RoundedButton(QStringLiteral("60534-4"), this);
     BStandard60534_4->setObjectName(QStringLiteral("BStandard60534_4"));
-    BStandard60534_4->setProperty("role", "roundedbutton");
     BStandard60534_4->setGeometry(32, 113, 257, 28);
-    BStandard12266 = new QPushButton(QStringLiteral("12266"), this);
+    BStandard12266 = new RoundedButton(QStringLiteral("12266"), this);
     BStandard12266->setObjectName(QStringLiteral("BStandard12266"));
-    BStandard12266->setProperty("role", "roundedbutton");
     BStandard12266->setGeometry(32, 152, 257, 28);
 
-    auto *panel = new ClickableFrame(this);
+    auto *panel = new BottomPanel(this);
     panel->setObjectName(QStringLiteral("PanelBottom"));
     panel->setGeometry(0, kHeight - 68, kWidth, 68);
     panel->setCursor(Qt::PointingHandCursor);

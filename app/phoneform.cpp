@@ -10,6 +10,7 @@
 
 #include "app/dialogs.h"
 #include "app/listrow.h"
+#include "app/style.h"
 
 namespace kalvor {
 
@@ -35,6 +36,8 @@ void PhoneForm::ensureBuilt()
     if (m_built)
         return;
     m_built = true;
+    if (m_styleSheet)
+        setStyleSheet(sharedStyleSheet());
     buildContents();
     emit built();
 }

@@ -55,6 +55,8 @@ signals:
 protected:
     // Makes the window's controls; called once, by ensureBuilt().
     virtual void buildContents() {}
+    // For a window that paints itself: it takes no style sheet when its controls are made.
+    void paintsItself() { m_styleSheet = false; }
     void closeEvent(QCloseEvent *event) override;
 
     // Building blocks of the pages.
@@ -70,6 +72,7 @@ private:
     QHash<QString, QString> m_messages;
     Language m_language = Language::English;
     bool m_built = false;
+    bool m_styleSheet = true;
 };
 
 } // namespace kalvor

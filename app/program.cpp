@@ -1,7 +1,5 @@
 #include "program.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QDir>
 #include <QLocale>
@@ -19,21 +17,9 @@
 
 namespace kalvor {
 
-namespace {
-
-void applySharedStyle()
-{
-    QFile style(QStringLiteral(":/style.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
-}
-
-} // namespace
-
 Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     : m_translator(std::make_unique<TKalvorTranslator>())
 {
-    applySharedStyle();
     m_formMain = std::make_unique<TFormMain>();
     m_formSelectLanguage = std::make_unique<TFormSelectLanguage>();
     m_data = std::make_unique<TDMData>(

@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/FMain.h"
+#include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/program.h"
 #include "app/slidingpages.h"
@@ -49,6 +51,15 @@ int main(int argc, char **argv)
         }
         shoot(settings, QString::fromLatin1(pages[page]));
     }
+    // A question, as "Load Default Values" asks it: taken once it is up, then answered No.
+    QTimer::singleShot(300, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            box->grab().save(output.filePath(QStringLiteral("question") + suffix +
+                                             QStringLiteral(".png")));
+            box->close();
+        }
+    });
+    confirm(settings, settings->message(QStringLiteral("Message_ListSetDefaultValues")));
     settings->hide();
 
     // Both calculators with a result, as a user leaves them.
