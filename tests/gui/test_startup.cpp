@@ -13,6 +13,7 @@
 
 #include "app/FMain.h"
 #include "app/listrow.h"
+#include "app/phoneform.h"
 #include "app/slidingpages.h"
 #include "app/switch.h"
 #include "data/FData.h"
@@ -347,6 +348,50 @@ private slots:
                                 static_cast<QWidget *>(m_program->FormSettings()),
                                 static_cast<QWidget *>(m_program->FormSelectLanguage())})
             QCOMPARE(window->size(), QSize(320, 548));
+    }
+
+    void windowsAreMadeWhenFirstOpened()
+    {
+        start();
+        m_program.reset();
+        fileExec(path(), QStringLiteral("UPDATE Settings SET FirstRun = 0, LanguageID = 'DE', "
+                                        "GasName = 'Stickstoff'"));
+        fileExec(path(), QStringLiteral("UPDATE uservalues SET \"2-DN\" = 80"));
+        const QByteArray before = fileBytes(path());
+        start();
+        const auto window = [](const char *name) {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String(name))
+                    return qobject_cast<PhoneForm *>(widget);
+            }
+            return static_cast<PhoneForm *>(nullptr);
+        };
+        const char *hidden[] = {"FormSelectLanguage", "FormSettings", "FormStandard12266",
+                                "FormStandard60534_4"};
+        for (const char *name : hidden) {
+            QVERIFY2(window(name) && !window(name)->isBuilt(), name);
+            QVERIFY2(window(name)->findChildren<QWidget *>().isEmpty(), name);
+        }
+
+        // Opened from the menu, a calculator comes up whole: stored inputs, the settings
+        // editor's medium names, the stored language.
+        TFormMain *main = m_program->FormMain();
+        main->show();
+        QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
+        auto *en = static_cast<TFormStandard12266 *>(window("FormStandard12266"));
+        QVERIFY(en->isVisible());
+        QCOMPARE(en->EDN->currentText(), QStringLiteral("80"));
+        QCOMPARE(en->CBTestMedium->itemText(1), QStringLiteral("Stickstoff"));
+        QCOMPARE(en->BCalculate->text(), QStringLiteral("Berechnung starten"));
+        QCOMPARE(en->CBLeakClass->accessibleName(), QStringLiteral("Leckage Klasse"));
+        QVERIFY(window("FormSettings")->isBuilt());
+        QVERIFY(!window("FormStandard60534_4")->isBuilt());
+        en->BBack->click();
+
+        // Nothing was changed, so nothing changes in the file, the unopened window's inputs
+        // included.
+        m_program.reset();
+        QCOMPARE(fileBytes(path()), before);
     }
 
     void theLogoAndTheBottomPanelOpenTheMakersSite()
