@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds a Release tree and runs the benchmarks: one calculation with formatting, and leakcalc as
-# a whole process beside a C++ program that only prints one line.
+# Builds a Release tree and runs the benchmarks: one calculation with formatting, leakcalc as a
+# whole process beside a C++ program that only prints one line, and the program's start-up until
+# its first frame beside minimal Qt Widgets programs (bench/startup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
