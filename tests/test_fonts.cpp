@@ -62,10 +62,11 @@ void match(FcConfig *config, const char *family, int weight, Match &result)
     FcPatternGetCharSet(result.pattern, FC_CHARSET, 0, &result.charset);
 }
 
-TEST(Fonts, AFolderWithoutDejaVuLeavesTheSystemConfiguration)
+TEST(Fonts, AFolderWithoutDejaVuChangesNothing)
 {
-    QTemporaryDir empty;
+    ASSERT_TRUE(kalvor::useOwnFontConfiguration());
     FcConfig *before = FcConfigReference(nullptr);
+    QTemporaryDir empty;
     EXPECT_FALSE(kalvor::useOwnFontConfiguration(empty.path()));
     FcConfig *after = FcConfigReference(nullptr);
     EXPECT_EQ(before, after);
