@@ -9,8 +9,8 @@ namespace kalvor {
 namespace {
 
 // A family that is not installed falls back to sans-serif, and every generic family is DejaVu,
-// in that order; the rendering matches Debian's defaults. The caches are the
-// ones fc-cache writes for the system and the user, so the folder is rarely scanned.
+// in that order; the rendering matches Debian's defaults. The caches are the ones fc-cache
+// writes for the system and the user, so the folder is rarely scanned.
 constexpr char kConfiguration[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -48,11 +48,14 @@ bool useOwnFontConfiguration(const QString &fontFolder)
     FcConfig *config = FcConfigCreate();
     if (!config)
         return false;
+    const auto hasFonts = [config] {
+        const FcFontSet *fonts = FcConfigGetFonts(config, FcSetSystem);
+        return fonts && fonts->nfont > 0;
+    };
     const bool ready =
         FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(xml.constData()),
                                        FcTrue) &&
-        FcConfigBuildFonts(config) && FcConfigGetFonts(config, FcSetSystem) &&
-        FcConfigGetFonts(config, FcSetSystem)->nfont > 0 && FcConfigSetCurrent(config);
+        FcConfigBuildFonts(config) && hasFonts() && FcConfigSetCurrent(config);
     // The current configuration holds its own reference.
     FcConfigDestroy(config);
     return ready;
