@@ -29,19 +29,27 @@ ListRow::ListRow(const QString &objectName, const QString &text, QWidget *contro
     layout->addWidget(m_text, 1);
     if (m_control) {
         m_control->setParent(this);
+        // The row's text labels its control, which is how a screen reader on Linux ties them.
+        m_text->setBuddy(m_control);
         layout->addWidget(m_control, 0, Qt::AlignVCenter | Qt::AlignRight);
     }
     layout->addWidget(m_chevron);
     nameControl();
 }
 
-void ListRow::setUnit(QLabel *unit)
+void ListRow::setUnit(QLabel *unit, int width)
 {
     unit->setParent(this);
     unit->setProperty("role", "unit");
-    unit->setFixedWidth(44);
+    unit->setFixedWidth(width);
     auto *rowLayout = static_cast<QHBoxLayout *>(layout());
     rowLayout->insertWidget(rowLayout->indexOf(m_chevron), unit);
+}
+
+void ListRow::reserveUnitColumn(int width)
+{
+    auto *rowLayout = static_cast<QHBoxLayout *>(layout());
+    rowLayout->insertSpacing(rowLayout->indexOf(m_chevron), width + rowLayout->spacing());
 }
 
 QString ListRow::text() const { return m_text->text(); }
@@ -101,6 +109,9 @@ void ListRow::nameControl()
     if (property("clickable").toBool())
         setAccessibleName(text());
     if (!m_control)
+        return;
+    // A label shows a value of its own (the test medium's name): that is what it reads out.
+    if (qobject_cast<QLabel *>(m_control))
         return;
     m_control->setAccessibleName(text());
     // An editable combo box is found by name on itself and on its text field.

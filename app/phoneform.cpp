@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -54,7 +55,13 @@ QString PhoneForm::problemText(const CalcStatus &status) const
     const std::string_view field = messageField(status.message);
     if (!field.empty())
         return message(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())));
-    return QString::fromStdString(messageText(status.message, m_language, status.subject));
+    // A quoted text is cut to what fits across the window: a pasted page of text would make
+    // the message wider than the screen.
+    QFont messageFont = font();
+    messageFont.setPixelSize(kMessagePixelSize);
+    const QString quoted = QFontMetrics(messageFont).elidedText(
+        QString::fromStdString(status.subject), Qt::ElideRight, kWidth - 80);
+    return QString::fromStdString(messageText(status.message, m_language, quoted.toStdString()));
 }
 
 bool PhoneForm::reportProblem(const CalcStatus &status)
@@ -70,14 +77,15 @@ void PhoneForm::closeEvent(QCloseEvent *event)
     hide();
 }
 
-QFrame *PhoneForm::addToolBar(QWidget *page, const QString &objectName)
+QFrame *PhoneForm::addToolBar(QWidget *page, const QString &objectName, int height)
 {
     auto *toolBar = new QFrame(page);
     toolBar->setObjectName(objectName);
     toolBar->setProperty("role", "toolbar");
-    toolBar->setFixedHeight(44);
+    toolBar->setFixedHeight(height);
     auto *layout = new QHBoxLayout(toolBar);
-    layout->setContentsMargins(7, 8, 7, 3);
+    // The buttons sit at y = 8 whatever the bar's height, above its 1 px bottom line.
+    layout->setContentsMargins(7, 8, 7, std::max(0, height - 8 - 33 - 1));
     layout->setSpacing(6);
     if (auto *pageLayout = qobject_cast<QBoxLayout *>(page->layout()))
         pageLayout->addWidget(toolBar);

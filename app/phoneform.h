@@ -24,6 +24,8 @@ class PhoneForm : public QWidget
 public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 548;
+    // The text size of message boxes (the style sheet's QMessageBox QLabel).
+    static constexpr int kMessagePixelSize = 14;
 
     PhoneForm(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
 
@@ -60,7 +62,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
     // Building blocks of the pages.
-    static QFrame *addToolBar(QWidget *page, const QString &objectName);
+    // A tool bar 44 high, or 48 on the calculators' pages.
+    static QFrame *addToolBar(QWidget *page, const QString &objectName, int height = 44);
     static QPushButton *addToolButton(QFrame *toolBar, const QString &objectName,
                                       const QString &text, bool right = false);
     static QLabel *addToolTitle(QFrame *toolBar, const QString &objectName, const QString &text);

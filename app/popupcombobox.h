@@ -1,27 +1,42 @@
 #pragma once
 
 #include <QComboBox>
-#include <QTimer>
 
 namespace kalvor {
 
-// A combo box that tells when its drop-down list has closed, whether or not the entry changed.
-// The list closes before the chosen entry becomes current, so the signal waits for that.
+class NumberField;
+
+// A combo box that changes only when the user means it, and tells when its drop-down list has
+// closed.
+//  - The wheel scrolls the page, never the entry: a notch over a list while scrolling must not
+//    replace a number or a rate.
+//  - popupClosed() comes only when a list the user opened closes, not when the window hides.
+//  - As a number editor (setNumberEditor), it is free text with presets: no completion to a
+//    preset while typing, no arrow key that swaps the typed number for one; picking a preset
+//    from the drop-down is the only way to take one.
 class PopupComboBox : public QComboBox
 {
     Q_OBJECT
 
 public:
-    using QComboBox::QComboBox;
+    explicit PopupComboBox(QWidget *parent = nullptr);
 
-    void hidePopup() override
-    {
-        QComboBox::hidePopup();
-        QTimer::singleShot(0, this, &PopupComboBox::popupClosed);
-    }
+    // Makes the box an editable number field with the given presets and no entry chosen.
+    void setNumberEditor(const QStringList &presets);
+    NumberField *numberField() const;
+
+    void showPopup() override;
+    void hidePopup() override;
 
 signals:
     void popupClosed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    bool m_popupShown = false;
 };
 
 } // namespace kalvor

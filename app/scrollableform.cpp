@@ -26,6 +26,8 @@ void ScrollableForm::buildContents()
     m_scrollBox->setFrameShape(QFrame::NoFrame);
     m_scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollBox->setWidgetResizable(true);
+    // Tab goes from control to control; the scroll box itself is no stop on the way.
+    m_scrollBox->setFocusPolicy(Qt::NoFocus);
     m_mainLayout->setObjectName(QStringLiteral("MainLayout"));
     m_pages->setObjectName(m_tabControlName);
     // The pages fit the window's width: a control too wide for it is cut, never the window.

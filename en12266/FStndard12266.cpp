@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/listrow.h"
+#include "app/numberfield.h"
 #include "app/slidingpages.h"
 #include "app/switch.h"
 #include "data/FData.h"
@@ -45,7 +46,7 @@ void TFormStandard12266::buildContents()
     ScrollableForm::buildContents();
     QWidget *page = addPage(QStringLiteral("TabMain"));
     addPage(QStringLiteral("TabItem2")); // an empty page of the design, never shown
-    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"), 48);
     BBack = addToolButton(toolBar, QStringLiteral("BBack"), QStringLiteral("Back"));
     QLabel *title = addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 12266"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -56,26 +57,25 @@ void TFormStandard12266::buildContents()
     CBLeakClass->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                            QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
                            QStringLiteral("G")});
-    CBLeakClass->setFixedSize(149, 32);
+    CBLeakClass->setFixedWidth(ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListClass"), QStringLiteral("Leak Class"), CBLeakClass);
 
     EDN = new PopupComboBox;
     EDN->setObjectName(QStringLiteral("EDN"));
-    EDN->setEditable(true);
-    EDN->setInsertPolicy(QComboBox::NoInsert);
+    QStringList sizes;
     for (const char *size : kNominalSizes)
-        EDN->addItem(QString::fromLatin1(size));
-    EDN->setCurrentIndex(-1);
-    EDN->setFixedSize(85, 32);
+        sizes << QString::fromLatin1(size);
+    EDN->setNumberEditor(sizes);
+    EDN->setFixedWidth(ListRow::kInputWidth);
     EDN->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     ListRow *dnRow = addRow(list, QStringLiteral("ListDN"), QStringLiteral("DN"), EDN);
     LDNUnit = new QLabel(QStringLiteral("mm"));
     LDNUnit->setObjectName(QStringLiteral("LDNUnit"));
-    dnRow->setUnit(LDNUnit);
+    dnRow->setUnit(LDNUnit, ListRow::kInputUnitWidth);
 
     CBTestMedium = new PopupComboBox;
     CBTestMedium->setObjectName(QStringLiteral("CBTestMedium"));
-    CBTestMedium->setFixedSize(149, 32);
+    CBTestMedium->setFixedWidth(ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListMedium"), QStringLiteral("Test Medium"), CBTestMedium);
 
     BCalculate = new QPushButton(QStringLiteral("Calculate Results"));
@@ -83,31 +83,26 @@ void TFormStandard12266::buildContents()
     addRow(list, QStringLiteral("ListCalcResults"), QString(), BCalculate)
         ->fillWithControl(QMargins(9, 7, 9, 5));
 
-    ELeak = new QLineEdit;
-    ELeak->setObjectName(QStringLiteral("ELeak"));
-    ELeak->setReadOnly(true);
-    ELeak->setFixedSize(118, 32);
+    ELeak = NumberField::result(QStringLiteral("ELeak"), ListRow::kLimitWidth);
     ListRow *leakRow = addRow(list, QStringLiteral("ListLeak"), QStringLiteral("Leak Limit"), ELeak);
     auto *leakUnit = new QLabel(QStringLiteral("m³/h"));
     leakUnit->setObjectName(QStringLiteral("LLeakLimitUnit"));
-    leakRow->setUnit(leakUnit);
+    leakRow->setUnit(leakUnit, ListRow::kLimitUnitWidth);
 
     CBConversionFactor = new PopupComboBox;
     CBConversionFactor->setObjectName(QStringLiteral("CBConversionFactor"));
     for (const LeakUnit &unit : kLeakUnits)
         CBConversionFactor->addItem(
             QString::fromUtf8(unit.text.data(), static_cast<qsizetype>(unit.text.size())));
-    CBConversionFactor->setFixedWidth(149);
+    CBConversionFactor->setFixedWidth(ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListConvertTo"), QStringLiteral("Convert To"), CBConversionFactor);
 
-    EConvertedResult = new QLineEdit;
-    EConvertedResult->setObjectName(QStringLiteral("EConvertedResult"));
-    EConvertedResult->setReadOnly(true);
-    EConvertedResult->setFixedWidth(149);
+    EConvertedResult = NumberField::result(QStringLiteral("EConvertedResult"), ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListConverted"), QStringLiteral("Converted Leak"), EConvertedResult);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
-    for (QLineEdit *editor : {EDN->lineEdit(), ELeak, EConvertedResult})
+    for (QLineEdit *editor : {EDN->lineEdit(), static_cast<QLineEdit *>(ELeak),
+                              static_cast<QLineEdit *>(EConvertedResult)})
         cleanWhenLeft(editor, m_data);
     connect(BBack, &QPushButton::clicked, this, &TFormStandard12266::BBackClick);
     connect(BCalculate, &QPushButton::clicked, this, &TFormStandard12266::BCalculateClick);

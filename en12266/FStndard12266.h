@@ -5,11 +5,11 @@
 #include "en12266/en12266.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace kalvor {
 
+class NumberField;
 class TDMData;
 class TFormSettings;
 
@@ -40,9 +40,9 @@ public:
     QLabel *LDNUnit = nullptr;
     PopupComboBox *CBTestMedium = nullptr;
     QPushButton *BCalculate = nullptr;
-    QLineEdit *ELeak = nullptr;
+    NumberField *ELeak = nullptr;
     PopupComboBox *CBConversionFactor = nullptr;
-    QLineEdit *EConvertedResult = nullptr;
+    NumberField *EConvertedResult = nullptr;
 
 protected:
     void buildContents() override;

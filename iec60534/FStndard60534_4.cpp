@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/listrow.h"
+#include "app/numberfield.h"
 #include "app/popupcombobox.h"
 #include "app/slidingpages.h"
 #include "app/switch.h"
@@ -88,7 +89,7 @@ TFormStandard60534_4::~TFormStandard60534_4()
 void TFormStandard60534_4::buildMainPage()
 {
     QWidget *page = addPage(QStringLiteral("Tab1Main"));
-    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"), 48);
     // The design's first Cancel lies under BCancelMain, which is the one the user sees.
     QPushButton *hiddenCancel = addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
     hiddenCancel->hide();
@@ -131,7 +132,6 @@ void TFormStandard60534_4::buildMainPage()
     connect(hiddenCancel, &QPushButton::clicked, this, &TFormStandard60534_4::BCancelClick);
     connect(BActivateLeakClass, &QPushButton::clicked, this,
             &TFormStandard60534_4::BActivateLeakClassClick);
-    connect(CBLeakClass, &QComboBox::activated, this, &TFormStandard60534_4::BActivateLeakClassClick);
     connect(CBLeakClass, &PopupComboBox::popupClosed, this,
             &TFormStandard60534_4::BActivateLeakClassClick);
 }
@@ -139,7 +139,7 @@ void TFormStandard60534_4::buildMainPage()
 void TFormStandard60534_4::buildCasePage()
 {
     QWidget *page = addPage(QStringLiteral("TabLeakClass1_4"));
-    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar3"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar3"), 48);
     connect(addToolButton(toolBar, QStringLiteral("BBack1"), QStringLiteral("Back")),
             &QPushButton::clicked, this, &TFormStandard60534_4::BBack1Click);
     QLabel *title = addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 60534-4"));
@@ -158,53 +158,60 @@ void TFormStandard60534_4::buildCasePage()
     const auto comboEditor = [](const QString &name, const QStringList &entries) {
         auto *combo = new PopupComboBox;
         combo->setObjectName(name);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->addItems(entries);
-        combo->setCurrentIndex(-1);
-        combo->setFixedSize(118, 34);
+        combo->setNumberEditor(entries);
+        combo->setFixedWidth(ListRow::kInputWidth);
         return combo;
     };
-    const auto editor = [](const QString &name, bool readOnly = false) {
-        auto *edit = new QLineEdit;
+    const auto editor = [](const QString &name) {
+        auto *edit = new NumberField;
         edit->setObjectName(name);
-        edit->setReadOnly(readOnly);
-        edit->setFixedSize(118, 34);
+        edit->setFixedSize(ListRow::kInputWidth, 34);
         return edit;
+    };
+    const auto inputRow = [&](const QString &name, const QString &text, QWidget *input,
+                              QLabel *unit) {
+        ListRow *row = addRow(list, name, text, input);
+        if (unit)
+            row->setUnit(unit, ListRow::kInputUnitWidth);
+        else
+            row->reserveUnitColumn(ListRow::kInputUnitWidth);
+        return row;
     };
 
     EClass1PIN = comboEditor(QStringLiteral("EClass1PIN"), presets(kPinPresets, m_separator));
-    m_pinRow = addRow(list, QStringLiteral("ListClass1PIN"), QStringLiteral("P in"), EClass1PIN);
     LClass1GasPINUnit = unitLabel(QStringLiteral("LClass1GasPINUnit"), QStringLiteral("bar"));
-    m_pinRow->setUnit(LClass1GasPINUnit);
+    m_pinRow = inputRow(QStringLiteral("ListClass1PIN"), QStringLiteral("P in"), EClass1PIN,
+                        LClass1GasPINUnit);
 
     EClass1POUT = editor(QStringLiteral("EClass1POUT"));
-    m_poutRow = addRow(list, QStringLiteral("ListClass1POUT"), QStringLiteral("P out"), EClass1POUT);
     LClass1GasPOUTUnit = unitLabel(QStringLiteral("LClass1GasPOUTUnit"), QStringLiteral("bar"));
-    m_poutRow->setUnit(LClass1GasPOUTUnit);
+    m_poutRow = inputRow(QStringLiteral("ListClass1POUT"), QStringLiteral("P out"), EClass1POUT,
+                         LClass1GasPOUTUnit);
 
     EClass1KVS = comboEditor(QStringLiteral("EClass1KVS"), presets(kKvsPresets, m_separator));
-    m_kvsRow = addRow(list, QStringLiteral("ListClass1KVS"), QStringLiteral("KVS"), EClass1KVS);
     LClass1KVSUnit = unitLabel(QStringLiteral("LClass1KVSUnit"), QStringLiteral("m³/h"));
-    m_kvsRow->setUnit(LClass1KVSUnit);
+    m_kvsRow = inputRow(QStringLiteral("ListClass1KVS"), QStringLiteral("KVS"), EClass1KVS,
+                        LClass1KVSUnit);
 
     EClass1Seat = editor(QStringLiteral("EClass1Seat"));
-    m_seatRow = addRow(list, QStringLiteral("ListClass1Seat"), QStringLiteral("Seat"), EClass1Seat);
     LClass1SeatUnit = unitLabel(QStringLiteral("LClass1SeatUnit"), QStringLiteral("mm"));
-    m_seatRow->setUnit(LClass1SeatUnit);
+    m_seatRow = inputRow(QStringLiteral("ListClass1Seat"), QStringLiteral("Seat"), EClass1Seat,
+                         LClass1SeatUnit);
     m_seatRow->hide();
 
     LClass1TestMedium = new QLabel(QStringLiteral("Test Medium"));
     LClass1TestMedium->setObjectName(QStringLiteral("LClass1TestMedium"));
+    LClass1TestMedium->setProperty("role", "value");
     LClass1TestMedium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LClass1TestMedium->setFixedWidth(ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListClass1TestMediumTitle"), QStringLiteral("Test Medium"),
            LClass1TestMedium);
 
     CBClass1XT = comboEditor(QStringLiteral("CBClass1XT"), presets(kXtPresets, m_separator));
-    m_xtRow = addRow(list, QStringLiteral("ListClass1XT"), QStringLiteral("XT"), CBClass1XT);
+    m_xtRow = inputRow(QStringLiteral("ListClass1XT"), QStringLiteral("XT"), CBClass1XT, nullptr);
     m_xtRow->hide();
     CBClass1FL = comboEditor(QStringLiteral("CBClass1FL"), presets(kFlPresets, m_separator));
-    m_flRow = addRow(list, QStringLiteral("ListClass1FL"), QStringLiteral("FL"), CBClass1FL);
+    m_flRow = inputRow(QStringLiteral("ListClass1FL"), QStringLiteral("FL"), CBClass1FL, nullptr);
     m_flRow->hide();
 
     BClass1Calculate = new QPushButton(QStringLiteral("Calculate Results"));
@@ -212,21 +219,22 @@ void TFormStandard60534_4::buildCasePage()
     addRow(list, QStringLiteral("ListClass1Calculate"), QString(), BClass1Calculate)
         ->fillWithControl(QMargins(9, 5, 9, 5));
 
-    EClass1Leak = editor(QStringLiteral("EClass1Leak"), true);
+    EClass1Leak = NumberField::result(QStringLiteral("EClass1Leak"), ListRow::kLimitWidth);
     ListRow *leakRow = addRow(list, QStringLiteral("ListClass1Leak"), QStringLiteral("Leak Limit"), EClass1Leak);
-    leakRow->setUnit(unitLabel(QStringLiteral("LLeakLimitUnit"), QStringLiteral("m³/h")));
+    leakRow->setUnit(unitLabel(QStringLiteral("LLeakLimitUnit"), QStringLiteral("m³/h")),
+                     ListRow::kLimitUnitWidth);
 
     CBClass1ConversionFactor = new PopupComboBox;
     CBClass1ConversionFactor->setObjectName(QStringLiteral("CBClass1ConversionFactor"));
     for (const LeakUnit &unit : kLeakUnits)
         CBClass1ConversionFactor->addItem(
             QString::fromUtf8(unit.text.data(), static_cast<qsizetype>(unit.text.size())));
-    CBClass1ConversionFactor->setFixedWidth(149);
+    CBClass1ConversionFactor->setFixedWidth(ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListClass1ConvertTo"), QStringLiteral("Convert To"),
            CBClass1ConversionFactor);
 
-    EClass1ConvertedResult = editor(QStringLiteral("EClass1ConvertedResult"), true);
-    EClass1ConvertedResult->setFixedWidth(149);
+    EClass1ConvertedResult =
+        NumberField::result(QStringLiteral("EClass1ConvertedResult"), ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListClass1ConvertedResult"), QStringLiteral("Converted Leak"),
            EClass1ConvertedResult);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
@@ -249,15 +257,15 @@ void TFormStandard60534_4::buildClassFivePage()
 {
     // A page of the design that nothing opens.
     QWidget *page = addPage(QStringLiteral("TabLeakClass5Gas"));
-    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar2"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar2"), 48);
     connect(addToolButton(toolBar, QStringLiteral("Button6"), QStringLiteral("Back")),
             &QPushButton::clicked, this, &TFormStandard60534_4::BBack1Click);
     addToolTitle(toolBar, QStringLiteral("Label1"), QStringLiteral("Standard 60534-4"));
     QFrame *list = addList(page);
     addRow(list, QStringLiteral("ListBoxItem5Title"), QStringLiteral("Leak Class 5 - Gas"));
-    auto *pc = new QLineEdit;
+    auto *pc = new NumberField;
     pc->setObjectName(QStringLiteral("EClass5Pc"));
-    pc->setFixedSize(118, 34);
+    pc->setFixedSize(ListRow::kInputWidth, 34);
     addRow(list, QStringLiteral("ListBoxItem5Pc"), QStringLiteral("Pc [bar]"), pc);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 }

@@ -12,6 +12,7 @@ class QPushButton;
 namespace kalvor {
 
 class ListRow;
+class NumberField;
 class TDMData;
 class TFormSettings;
 
@@ -49,15 +50,15 @@ public:
     QPushButton *BCancelMain = nullptr;
     QLabel *LClass1TestMedium = nullptr;
     PopupComboBox *EClass1PIN = nullptr;
-    QLineEdit *EClass1POUT = nullptr;
+    NumberField *EClass1POUT = nullptr;
     PopupComboBox *EClass1KVS = nullptr;
-    QLineEdit *EClass1Seat = nullptr;
+    NumberField *EClass1Seat = nullptr;
     PopupComboBox *CBClass1XT = nullptr;
     PopupComboBox *CBClass1FL = nullptr;
     QPushButton *BClass1Calculate = nullptr;
-    QLineEdit *EClass1Leak = nullptr;
+    NumberField *EClass1Leak = nullptr;
     PopupComboBox *CBClass1ConversionFactor = nullptr;
-    QLineEdit *EClass1ConvertedResult = nullptr;
+    NumberField *EClass1ConvertedResult = nullptr;
     QLabel *LClass1GasPINUnit = nullptr;
     QLabel *LClass1GasPOUTUnit = nullptr;
     QLabel *LClass1KVSUnit = nullptr;

@@ -11,6 +11,7 @@
 
 #include "app/dialogs.h"
 #include "app/listrow.h"
+#include "app/popupcombobox.h"
 #include "app/slidingpages.h"
 #include "app/switch.h"
 #include "data/FData.h"
@@ -151,7 +152,7 @@ void TFormSettings::buildMainPage()
             this, &TFormSettings::ListOtherClick);
 
     QFrame *more = addList(page);
-    CBLanguage = new QComboBox;
+    CBLanguage = new PopupComboBox;
     CBLanguage->setObjectName(QStringLiteral("CBLanguage"));
     CBLanguage->addItems({QStringLiteral("DE"), QStringLiteral("EN")});
     CBLanguage->setCurrentIndex(1);

@@ -3,9 +3,19 @@
 #include <sqlite3.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
+
+#include "app/numberfield.h"
+#include "app/phoneform.h"
+#include "app/FMain.h"
+#include "i18n/FSelectLanguage.h"
 
 namespace kalvortest {
 
@@ -22,6 +32,7 @@ void DialogAnswerer::poll()
     if (!box || !box->isVisible())
         return;
     m_seen << box->text();
+    m_widths << box->width();
     if (m_answers.isEmpty()) {
         ++m_unexpected;
         box->reject();
@@ -62,6 +73,47 @@ void ProgramFixture::restart(const QString &separator)
     start(separator);
 }
 
+void ProgramFixture::startAsUser(const QString &separator, const QString &language)
+{
+    start(separator);
+    QWidget *menu = m_program->FormMain();
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QWidget *chooser = m_program->FormSelectLanguage();
+    if (chooser->isVisible()) {
+        QWidget *row = findControl(chooser, language);
+        QVERIFY(row);
+        activate(chooser);
+        click(row);
+        QTRY_VERIFY(!chooser->isVisible());
+    }
+    activate(menu);
+}
+
+QWidget *ProgramFixture::openFromMenu(const QString &button)
+{
+    static const QHash<QString, QString> opens{
+        {QStringLiteral("BStandard12266"), QStringLiteral("FormStandard12266")},
+        {QStringLiteral("BStandard60534_4"), QStringLiteral("FormStandard60534_4")},
+        {QStringLiteral("BSettings"), QStringLiteral("FormSettings")}};
+    QWidget *menu = m_program->FormMain();
+    if (!menu->isVisible())
+        menu->show();
+    activate(menu);
+    click(findControl(menu, button));
+    QWidget *opened = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == opens.value(button))
+            opened = window;
+    }
+    if (!opened || !QTest::qWaitFor([opened] { return opened->isVisible(); })) {
+        QTest::qFail("the menu button opened no window", __FILE__, __LINE__);
+        return nullptr;
+    }
+    activate(opened);
+    return opened;
+}
+
 void ProgramFixture::type(QLineEdit *editor, const QString &text)
 {
     editor->setFocus();
@@ -69,6 +121,151 @@ void ProgramFixture::type(QLineEdit *editor, const QString &text)
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, text);
     emit editor->editingFinished();
+}
+
+QWidget *findControl(QWidget *window, const QString &name)
+{
+    QWidget *found = window->findChild<QWidget *>(name);
+    if (!found) {
+        // By the name a screen reader reads: the one on screen, a control before a label
+        // (a row's text carries the name of the control beside it), and of an editable list
+        // the list rather than its text part.
+        const QList<QWidget *> all = window->findChildren<QWidget *>();
+        for (const bool labels : {false, true}) {
+            for (QWidget *widget : all) {
+                if (found || !widget->isVisibleTo(window) || bool(qobject_cast<QLabel *>(widget)) != labels ||
+                    qobject_cast<QComboBox *>(widget->parentWidget()))
+                    continue;
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+                if (accessible && accessible->text(QAccessible::Name) == name)
+                    found = widget;
+            }
+        }
+    }
+    if (!found)
+        QTest::qFail(qPrintable(QStringLiteral("no control named '%1'").arg(name)), __FILE__,
+                     __LINE__);
+    return found;
+}
+
+void activate(QWidget *window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        QTest::qFail("the window does not become active", __FILE__, __LINE__);
+}
+
+void click(QWidget *widget)
+{
+    if (!widget)
+        return;
+    if (!widget->isVisible() || !widget->isEnabled())
+        QTest::qFail(qPrintable(QStringLiteral("'%1' cannot be clicked").arg(widget->objectName())),
+                     __FILE__, __LINE__);
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    auto *combo = qobject_cast<QComboBox *>(field);
+    QWidget *target = combo && combo->lineEdit() ? combo->lineEdit() : field;
+    activate(target->window());
+    click(target);
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        press(Qt::Key_Backspace);
+    else
+        QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        QTest::qFail("no control has the focus", __FILE__, __LINE__);
+    else
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+}
+
+void choose(QComboBox *combo, int index)
+{
+    if (!combo || index < 0 || index >= combo->count()) {
+        QTest::qFail("no such entry", __FILE__, __LINE__);
+        return;
+    }
+    activate(combo->window());
+    // An editable list opens from its arrow; the text part is for typing.
+    const QPoint arrow(combo->width() - 10, combo->height() / 2);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->isEditable() ? arrow : combo->rect().center());
+    QAbstractItemView *view = combo->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); })) {
+        QTest::qFail("the list does not open", __FILE__, __LINE__);
+        return;
+    }
+    // The list ignores a release that comes too soon after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex entry = view->model()->index(index, combo->modelColumn(), view->rootIndex());
+    view->scrollTo(entry);
+    QApplication::processEvents();
+    const QRect place = view->visualRect(entry);
+    if (!view->viewport()->rect().contains(place.center())) {
+        QTest::qFail("the entry is not in sight in the list", __FILE__, __LINE__);
+        return;
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+    if (!QTest::qWaitFor([view] { return !view->isVisible(); }))
+        QTest::qFail("the list does not close", __FILE__, __LINE__);
+    QTest::qWait(1); // the closing is told once the entry is current
+}
+
+void choose(QComboBox *combo, const QString &entry)
+{
+    choose(combo, combo ? combo->findText(entry) : -1);
+}
+
+void turnWheel(QWidget *widget, int notches)
+{
+    const QPointF local = QRectF(widget->rect()).center();
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+QString shownProblem(const QLineEdit *field)
+{
+    if (!field)
+        return QStringLiteral("no field");
+    const QString text = field->text();
+    if (!field->hasFocus() && field->cursorPosition() != 0)
+        return QStringLiteral("'%1' is scrolled: the cursor is at %2")
+            .arg(text)
+            .arg(field->cursorPosition());
+    // Where the line edit draws its text, as the style lays it out.
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame()
+                           ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+                           : 0;
+    option.state |= QStyle::State_Sunken;
+    if (field->isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    const QRect area = field->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                           .marginsRemoved(field->textMargins())
+                           .adjusted(2, 0, -2, 0);
+    QFont font = field->font();
+    if (const auto *number = qobject_cast<const kalvor::NumberField *>(field))
+        font.setPixelSize(number->shownPixelSize());
+    if (QFontInfo(font).pixelSize() < 11)
+        return QStringLiteral("'%1' is drawn at %2 px").arg(text).arg(QFontInfo(font).pixelSize());
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed > area.width())
+        return QStringLiteral("'%1' needs %2 px, the field shows %3").arg(text).arg(needed).arg(area.width());
+    if (field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() < area.left() - 1)
+        return QStringLiteral("'%1' starts left of the field").arg(text);
+    return {};
 }
 
 QVariant fileValue(const QString &path, const QString &sql)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
@@ -28,10 +29,13 @@ public:
     DialogAnswerer();
     void expect(QMessageBox::StandardButton answer) { m_answers << answer; }
     QStringList seen() const { return m_seen; }
+    // The width of each box seen, as it was shown.
+    QList<int> widths() const { return m_widths; }
     int unexpected() const { return m_unexpected; }
     void clear()
     {
         m_seen.clear();
+        m_widths.clear();
         m_answers.clear();
         m_unexpected = 0;
     }
@@ -42,6 +46,7 @@ private:
     QTimer m_timer;
     QList<QMessageBox::StandardButton> m_answers;
     QStringList m_seen;
+    QList<int> m_widths;
     int m_unexpected = 0;
 };
 
@@ -56,6 +61,13 @@ protected:
     QString path() const;
     void start(const QString &separator = QStringLiteral("."));
     void restart(const QString &separator = QStringLiteral("."));
+    // Starts the program as a user sees it: the main menu on screen and, at a first start, the
+    // language picked in the chooser ("English" or "Deutsch").
+    void startAsUser(const QString &separator = QStringLiteral("."),
+                     const QString &language = QStringLiteral("English"));
+    // Clicks a main-menu button ("BStandard12266", "BStandard60534_4", "BSettings") and
+    // returns the window it opened, ready for the keyboard.
+    QWidget *openFromMenu(const QString &button);
     // Types into an editor and leaves it, as a user does.
     static void type(QLineEdit *editor, const QString &text);
 
@@ -63,6 +75,31 @@ protected:
     std::unique_ptr<kalvor::Program> m_program;
     std::unique_ptr<DialogAnswerer> m_dialogs;
 };
+
+// What a person does, through the real controls: found by object or accessible name, clicked
+// with the mouse, typed into with keys. Each fails the test when the control cannot be used.
+QWidget *findControl(QWidget *window, const QString &name);
+template <typename T> T *control(QWidget *window, const QString &name)
+{
+    return qobject_cast<T *>(findControl(window, name));
+}
+// Gives the window the keyboard, as clicking its frame does.
+void activate(QWidget *window);
+void click(QWidget *widget);
+// Clicks into a field (an editor, or the text of an editable list), selects what it holds and
+// types the text; the field keeps the focus.
+void typeInto(QWidget *field, const QString &text);
+// A key to whatever has the focus.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Opens the list with a click and clicks the entry.
+void choose(QComboBox *combo, const QString &entry);
+void choose(QComboBox *combo, int index);
+// Wheel notches over a widget (positive: away from the user).
+void turnWheel(QWidget *widget, int notches);
+
+// What is wrong with what a field shows, or an empty text when it shows its whole text from the
+// first character, in a size that can be read. Measured as the style lays the field out.
+QString shownProblem(const QLineEdit *field);
 
 // One value read straight from a settings file, without the program's data layer.
 QVariant fileValue(const QString &path, const QString &sql);

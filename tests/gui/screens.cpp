@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include "app/FMain.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/numberfield.h"
 #include "app/program.h"
 #include "app/slidingpages.h"
 #include "data/FData.h"
@@ -35,6 +37,7 @@ int main(int argc, char **argv)
     const auto shoot = [&](QWidget *window, const QString &name) {
         window->show();
         QApplication::processEvents();
+        QApplication::processEvents(); // the layout requests that the first round posted
         window->grab().save(output.filePath(name + suffix + QStringLiteral(".png")));
     };
     shoot(program.FormMain(), QStringLiteral("main"));
@@ -62,32 +65,55 @@ int main(int argc, char **argv)
     confirm(settings, settings->message(QStringLiteral("Message_ListSetDefaultValues")));
     settings->hide();
 
-    // Both calculators with a result, as a user leaves them.
+    // Both calculators with a result, as a user leaves them; then with the largest realistic
+    // inputs and results, which must still show whole.
+    const QString separator = german ? QStringLiteral(",") : QStringLiteral(".");
+    const auto typed = [&](const char *text) { return QString::fromLatin1(text).replace(u'.', separator); };
+    const auto enter = [](QLineEdit *field, const QString &text) {
+        field->setText(text);
+        emit field->editingFinished(); // as when the user leaves it
+    };
     TFormStandard12266 *en = program.FormStandard12266();
     en->show();
-    en->CBLeakClass->setCurrentIndex(3);
-    en->EDN->setEditText(QStringLiteral("50"));
-    en->CBTestMedium->setCurrentIndex(1);
-    en->CBConversionFactor->setCurrentIndex(2);
-    en->BCalculateClick();
-    shoot(en, QStringLiteral("en12266"));
+    const auto en12266 = [&](int rate, const char *dn, int unit, const QString &name) {
+        en->CBLeakClass->setCurrentIndex(rate);
+        enter(en->EDN->lineEdit(), typed(dn));
+        en->CBTestMedium->setCurrentIndex(1);
+        en->CBConversionFactor->setCurrentIndex(unit);
+        en->BCalculate->click();
+        shoot(en, name);
+    };
+    en12266(3, "50", 2, QStringLiteral("en12266"));
+    en12266(6, "4000", 7, QStringLiteral("en12266-largest"));
     en->hide();
 
     TFormStandard60534_4 *iec = program.FormStandard60534_4();
-    const QString separator = german ? QStringLiteral(",") : QStringLiteral(".");
+    iec->tabControl()->setAnimated(false);
     iec->show();
     shoot(iec, QStringLiteral("iec60534-cases"));
-    for (const auto &[index, name] : {std::pair{1, "iec60534-gas"}, std::pair{7, "iec60534-liquid"},
-                                      std::pair{5, "iec60534-gas-v"}}) {
+    const auto iec60534 = [&](int index, const char *pin, const char *pout, const char *kv,
+                              const char *seat, int unit, const QString &name) {
         iec->CBLeakClass->setCurrentIndex(index);
-        iec->BActivateLeakClassClick();
-        iec->EClass1PIN->setEditText(QStringLiteral("3") + separator + QStringLiteral("5"));
-        iec->EClass1POUT->setText(QStringLiteral("0"));
-        iec->EClass1KVS->setEditText(QStringLiteral("10"));
-        iec->EClass1Seat->setText(QStringLiteral("100"));
-        iec->CBClass1ConversionFactor->setCurrentIndex(1);
-        iec->BClass1CalculateClick();
-        shoot(iec, QString::fromLatin1(name));
-    }
+        iec->BActivateLeakClass->click();
+        enter(iec->EClass1PIN->lineEdit(), typed(pin));
+        enter(iec->EClass1POUT, typed(pout));
+        enter(iec->EClass1KVS->lineEdit(), typed(kv));
+        enter(iec->EClass1Seat, typed(seat));
+        enter(iec->CBClass1XT->lineEdit(), typed("0.555555"));
+        enter(iec->CBClass1FL->lineEdit(), typed("0.987654"));
+        iec->CBClass1ConversionFactor->setCurrentIndex(unit);
+        iec->BClass1Calculate->click();
+        shoot(iec, name);
+    };
+    iec60534(1, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-gas"));
+    iec60534(7, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-liquid"));
+    iec60534(5, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-gas-v"));
+    iec60534(0, "1000.125", "12.34567", "4000.125", "100", 0, QStringLiteral("iec60534-largest"));
+    iec60534(0, "1000.125", "12.34567", "4000.125", "100", 7, QStringLiteral("iec60534-largest-mm3s"));
+    iec60534(7, "1000.125", "12.34567", "4000.125", "1000.125", 4,
+             QStringLiteral("iec60534-largest-liquid"));
+    // Beyond what the fields are made for: the start of each number and "…".
+    iec60534(0, "12345678.12345", "0", "1.2345678912345", "100", 7,
+             QStringLiteral("iec60534-overlong"));
     return 0;
 }

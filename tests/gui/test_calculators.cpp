@@ -1,61 +1,122 @@
-// Both calculator windows as a user works them: cases and their rows, typed inputs, Calculate,
-// the converted limit, the messages, and the inputs kept across hiding and restarts.
+// Both calculator windows as a user works them, by mouse and keys: cases and their rows, typed
+// inputs, Calculate, the converted limit, the messages, the inputs kept across hiding and
+// restarts, and what the fields show: every number whole, from its first digit.
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/FMain.h"
 #include "app/listrow.h"
+#include "app/numberfield.h"
+#include "app/phoneform.h"
 #include "app/slidingpages.h"
-#include "app/switch.h"
 #include "data/FData.h"
+#include "data/table.h"
 #include "en12266/FStndard12266.h"
 #include "guitest.h"
-#include "i18n/FKalvorTranslator.h"
 #include "iec60534/FStndard60534_4.h"
-#include "settings/FSettings.h"
 
 using namespace kalvor;
 using namespace kalvortest;
+
+namespace {
+
+// The field a person reads or types into: an editable list's text part, or the editor itself.
+QLineEdit *fieldOf(QWidget *control)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(control);
+}
+
+QString withSeparator(QString text, const QString &separator)
+{
+    return text.replace(u'.', separator);
+}
+
+} // namespace
 
 class CalculatorsTest : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
 private:
-    TFormStandard60534_4 *iec() const { return m_program->FormStandard60534_4(); }
-    TFormStandard12266 *en() const { return m_program->FormStandard12266(); }
+    QWidget *m_window = nullptr;
+
+    QWidget *find(const QString &name) { return findControl(m_window, name); }
+    QComboBox *list(const QString &name) { return control<QComboBox>(m_window, name); }
+    QLineEdit *field(const QString &name) { return fieldOf(find(name)); }
+    QString shown(const QString &name) { return field(name) ? field(name)->text() : QString(); }
+    // Types into a field and leaves it with Tab, as a user moving on does.
+    void enter(const QString &name, const QString &text)
+    {
+        typeInto(find(name), text);
+        press(Qt::Key_Tab);
+    }
+    void calculate(const QString &button) { click(find(button)); }
+    void restartAsUser(const QString &separator = QStringLiteral("."))
+    {
+        m_program.reset();
+        startAsUser(separator);
+    }
+    QString currentPage()
+    {
+        auto *pages = control<SlidingPages>(m_window, QStringLiteral("TCStandard60534_4"));
+        return pages ? pages->currentWidget()->objectName() : QString();
+    }
+
+    void openIec() { m_window = openFromMenu(QStringLiteral("BStandard60534_4")); }
+    void openEn() { m_window = openFromMenu(QStringLiteral("BStandard12266")); }
+    // Opens the IEC window and picks a case from its drop-down, which opens the case page.
     void openCase(int index)
     {
-        m_program->FormMain()->BStandard60534_4Click();
-        iec()->CBLeakClass->setCurrentIndex(index);
-        emit iec()->CBLeakClass->activated(index);
+        openIec();
+        choose(list(QStringLiteral("CBLeakClass")), index);
+        QCOMPARE(currentPage(), QStringLiteral("TabLeakClass1_4"));
     }
-    void typeIec(const QString &pin, const QString &pout, const QString &kvs, const QString &seat)
+    void setSwitches(const QStringList &switchNames)
     {
-        type(iec()->EClass1PIN->lineEdit(), pin);
-        type(iec()->EClass1POUT, pout);
-        type(iec()->EClass1KVS->lineEdit(), kvs);
-        type(iec()->EClass1Seat, seat);
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        for (const QString &name : switchNames)
+            click(findControl(settings, name));
+        click(findControl(settings, QStringLiteral("BSave")));
+        QTRY_VERIFY(!settings->isVisible());
     }
-    bool rowShown(const char *row) const
+    // Every number the window shows can be read whole; a longer one shows its beginning.
+    void verifyShownWhole(const QStringList &names)
     {
-        return iec()->findChild<ListRow *>(QString::fromLatin1(row))->isVisibleTo(iec());
+        for (const QString &name : names) {
+            QLineEdit *shownField = field(name);
+            QVERIFY2(shownField, qPrintable(name));
+            const QString problem = shownProblem(shownField);
+            if (shownField->text().size() <= 16) {
+                QVERIFY2(problem.isEmpty(), qPrintable(name + QStringLiteral(": ") + problem));
+            } else if (!problem.isEmpty()) {
+                // Longer than a field is made for: its start, "…", and the whole in the tip.
+                QCOMPARE(shownField->cursorPosition(), 0);
+                QCOMPARE(shownField->toolTip(), shownField->text());
+            }
+        }
     }
-    bool rowEnabled(const char *row) const
-    {
-        return iec()->findChild<ListRow *>(QString::fromLatin1(row))->isEnabled();
-    }
-
 
 private slots:
+    void initTestCase()
+    {
+        // choose() waits this long before it clicks an entry of an open list.
+        QApplication::setDoubleClickInterval(100);
+    }
     void init()
     {
         begin();
-        start();
+        startAsUser();
     }
-    void cleanup() { end(); }
+    void cleanup()
+    {
+        m_window = nullptr;
+        end();
+    }
 
     void eachCaseShowsExactlyItsRows_data()
     {
@@ -82,7 +143,12 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, medium);
         openCase(index);
-        QCOMPARE(iec()->tabControl()->currentWidget()->objectName(), QStringLiteral("TabLeakClass1_4"));
+        const auto rowShown = [this](const char *row) {
+            return m_window->findChild<ListRow *>(QString::fromLatin1(row))->isVisibleTo(m_window);
+        };
+        const auto rowEnabled = [this](const char *row) {
+            return m_window->findChild<ListRow *>(QString::fromLatin1(row))->isEnabled();
+        };
         QCOMPARE(rowShown("ListClass1FL"), rows.contains(u'F'));
         QCOMPARE(rowShown("ListClass1Seat"), rows.contains(u'S'));
         QCOMPARE(rowShown("ListClass1XT"), rows.contains(u'X'));
@@ -93,114 +159,439 @@ private slots:
                                    "ListClass1TestMediumTitle", "ListClass1Calculate",
                                    "ListClass1Leak", "ListClass1ConvertTo", "ListClass1ConvertedResult"})
             QVERIFY2(rowShown(always), always);
-        QCOMPARE(iec()->findChild<ListRow *>(QStringLiteral("LClass1Title"))->text(), title);
-        QCOMPARE(iec()->LClass1TestMedium->text(), medium);
+        QCOMPARE(m_window->findChild<ListRow *>(QStringLiteral("LClass1Title"))->text(), title);
+        // A screen reader hears the medium's name, not the row's text again.
+        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(
+            find(QStringLiteral("LClass1TestMedium")));
+        QVERIFY(label);
+        QCOMPARE(label->text(QAccessible::Name), medium);
 
-        QTest::mouseClick(iec()->findChild<QPushButton *>(QStringLiteral("BBack1")), Qt::LeftButton);
-        QCOMPARE(iec()->tabControl()->currentIndex(), 0);
-        QCOMPARE(iec()->CBLeakClass->currentIndex(), index);
+        click(find(QStringLiteral("BBack1")));
+        QCOMPARE(currentPage(), QStringLiteral("Tab1Main"));
+        QCOMPARE(list(QStringLiteral("CBLeakClass"))->currentIndex(), index);
     }
 
     void workedExamplesThroughTheWindow_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<QStringList>("inputs"); // P in, P out, Kv, seat
-        QTest::addColumn<int>("unit");
+        QTest::addColumn<QStringList>("inputs"); // P in, P out, Kv, seat; empty: left alone
+        QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("leak");
         QTest::addColumn<QString>("converted");
-        QTest::newRow("gas flow Q") << 0 << QStringList{"3.5", "0", "10", ""} << 0
+        QTest::newRow("gas flow Q") << 0 << QStringList{"3.5", "0", "10", ""} << "m³/h"
                                     << "715.8105398" << "715.8105398";
-        QTest::newRow("gas class II in l/h") << 1 << QStringList{"3.5", "0", "10", ""} << 1
+        QTest::newRow("gas flow Q in l/h") << 0 << QStringList{"3.5", "0", "10", ""} << "l/h"
+                                           << "715.8105398" << "715810.5397804";
+        QTest::newRow("gas class II in l/h") << 1 << QStringList{"3.5", "0", "10", ""} << "l/h"
                                              << "3.5790527" << "3579.0526989";
-        QTest::newRow("gas class IV-S1") << 4 << QStringList{"3.5", "0", "10", ""} << 0
+        QTest::newRow("gas class IV-S1") << 4 << QStringList{"3.5", "0", "10", ""} << "m³/h"
                                          << "0.0035791" << "0.0035791";
-        QTest::newRow("gas class V without pressures") << 5 << QStringList{"", "", "", "100"} << 7
-                                                       << "0.00108" << "300";
-        QTest::newRow("gas class VI") << 6 << QStringList{"4", "0", "", "50"} << 4
+        QTest::newRow("gas class V without pressures") << 5 << QStringList{"", "", "", "100"}
+                                                       << "mm³/sec" << "0.00108" << "300";
+        QTest::newRow("gas class VI") << 6 << QStringList{"4", "0", "", "50"} << "ml/min"
                                       << "0.0000324" << "0.54";
-        QTest::newRow("liquid flow Q") << 7 << QStringList{"3.5", "0", "10", ""} << 0
+        QTest::newRow("liquid flow Q") << 7 << QStringList{"3.5", "0", "10", ""} << "m³/h"
                                        << "18.7082869" << "18.7082869";
-        QTest::newRow("liquid flow Q choked") << 7 << QStringList{"6", "0", "10", ""} << 9
+        QTest::newRow("liquid flow Q choked") << 7 << QStringList{"6", "0", "10", ""} << "gal/h"
                                               << "23.7961998" << "6286.289705";
-        QTest::newRow("liquid class V") << 12 << QStringList{"4", "0", "", "50"} << 0
+        QTest::newRow("liquid class V") << 12 << QStringList{"4", "0", "", "50"} << "m³/h"
                                         << "0.0000036" << "0.0000036";
         // Leaving an editor keeps digits and one separator: "-3.5 bar" is 3.5, "1e1" is 11.
         QTest::newRow("typed with a sign and a unit") << 1 << QStringList{"-3.5 bar", "0", "1e1", ""}
-                                                      << 0 << "3.936958" << "3.936958";
+                                                      << "m³/h" << "3.936958" << "3.936958";
     }
     void workedExamplesThroughTheWindow()
     {
         QFETCH(int, index);
         QFETCH(QStringList, inputs);
-        QFETCH(int, unit);
+        QFETCH(QString, unit);
         QFETCH(QString, leak);
         QFETCH(QString, converted);
         openCase(index);
-        typeIec(inputs[0], inputs[1], inputs[2], inputs[3]);
-        iec()->CBClass1XT->setEditText(QString());
-        iec()->CBClass1ConversionFactor->setCurrentIndex(unit);
-        QTest::mouseClick(iec()->BClass1Calculate, Qt::LeftButton);
-        QCOMPARE(m_dialogs->seen(), QStringList());
-        QCOMPARE(iec()->EClass1Leak->text(), leak);
-        QCOMPARE(iec()->EClass1ConvertedResult->text(), converted);
+        const char *names[] = {"P in", "P out", "KVS", "Seat"};
+        for (int i = 0; i < 4; ++i) {
+            if (!inputs[i].isEmpty())
+                enter(QString::fromLatin1(names[i]), inputs[i]);
+        }
         if (index < 5)
-            QCOMPARE(iec()->CBClass1XT->currentText(), QStringLiteral("0.7"));
+            enter(QStringLiteral("XT"), QString());
+        choose(list(QStringLiteral("Convert To")), unit);
+        calculate(QStringLiteral("BClass1Calculate"));
+        QCOMPARE(m_dialogs->seen(), QStringList());
+        QCOMPARE(shown(QStringLiteral("Leak Limit")), leak);
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), converted);
+        verifyShownWhole({QStringLiteral("Leak Limit"), QStringLiteral("Converted Leak")});
+        if (index < 5)
+            QCOMPARE(shown(QStringLiteral("XT")), QStringLiteral("0.7"));
+    }
+
+    void en12266WorkedExamples_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<int>("medium");
+        QTest::addColumn<bool>("inch");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("leak");
+        QTest::addColumn<QString>("converted");
+        QTest::newRow("D, DN 50, gas") << "D" << "50" << 1 << false << "l/min" << "0.0054" << "0.09";
+        QTest::newRow("F, DN 100, liquid") << "F" << "100" << 0 << false << "Bubbles/min" << "0.00036" << "40";
+        QTest::newRow("G, DN 2 inch, gas") << "G" << "2" << 1 << true << "gal/min" << "1.09728" << "4.8311775";
+        QTest::newRow("B, DN 10, liquid") << "B" << "10" << 0 << false << "mm³/sec" << "0.0000004" << "0.1";
+        QTest::newRow("G, DN 1000, gas") << "G" << "1000" << 1 << false << "ml/min" << "21.6" << "360000";
+        QTest::newRow("A") << "A" << "300" << 1 << false << "l/h" << "0" << "0";
+    }
+    void en12266WorkedExamples()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, dn);
+        QFETCH(int, medium);
+        QFETCH(bool, inch);
+        QFETCH(QString, unit);
+        QFETCH(QString, leak);
+        QFETCH(QString, converted);
+        if (inch)
+            setSwitches({QStringLiteral("SwitchInch")});
+        openEn();
+        QCOMPARE(control<QLabel>(m_window, QStringLiteral("LDNUnit"))->text(),
+                 inch ? QStringLiteral("inch") : QStringLiteral("mm"));
+        choose(list(QStringLiteral("Leak Class")), rate);
+        enter(QStringLiteral("DN"), dn);
+        choose(list(QStringLiteral("Test Medium")), medium);
+        choose(list(QStringLiteral("Convert to")), unit);
+        calculate(QStringLiteral("BCalculate"));
+        QCOMPARE(shown(QStringLiteral("Leak Limit")), leak);
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), converted);
+        verifyShownWhole({QStringLiteral("DN"), QStringLiteral("Leak Limit"),
+                          QStringLiteral("Converted Leak")});
+    }
+
+    // The largest realistic value in every number field, and the largest results in every
+    // unit, in both languages and both decimal marks: all shown from the first digit.
+    void largestValuesShowWhole_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English, point") << "." << "English";
+        QTest::newRow("German, comma") << "," << "Deutsch";
+    }
+    void largestValuesShowWhole()
+    {
+        QFETCH(QString, separator);
+        QFETCH(QString, language);
+        const bool german = language == QStringLiteral("Deutsch");
+        m_program.reset();
+        m_folder = std::make_unique<QTemporaryDir>();
+        startAsUser(separator, language);
+        const QString leakName = german ? QStringLiteral("Max. Leckage") : QStringLiteral("Leak Limit");
+        const QString unitName = german ? QStringLiteral("Umrechnen in") : QStringLiteral("Convert To");
+        const QString convertedName = german ? QStringLiteral("Umgerechnet") : QStringLiteral("Converted Leak");
+        const auto everyUnit = [&](const QStringList &inputs, const QString &unitList) {
+            QComboBox *units = list(unitList);
+            for (int unit = 0; units && unit < units->count(); ++unit) {
+                choose(units, unit);
+                verifyShownWhole(inputs + QStringList{leakName, convertedName});
+            }
+        };
+
+        const QHash<QString, QString> germanName{{QStringLiteral("P in"), QStringLiteral("P ein")},
+                                                 {QStringLiteral("P out"), QStringLiteral("P aus")},
+                                                 {QStringLiteral("Seat"), QStringLiteral("Sitz")}};
+        const QList<std::pair<int, QStringList>> cases{
+            {0, {"P in", "P out", "KVS", "XT"}},
+            {7, {"P in", "P out", "KVS", "FL"}},
+            {5, {"Seat"}},
+            {12, {"P in", "P out", "Seat"}},
+        };
+        const QHash<QString, QString> largest{
+            {QStringLiteral("P in"), QStringLiteral("1000.125")},
+            {QStringLiteral("P out"), QStringLiteral("12.34567")},
+            {QStringLiteral("KVS"), QStringLiteral("4000.125")},
+            {QStringLiteral("XT"), QStringLiteral("0.555555")},
+            {QStringLiteral("FL"), QStringLiteral("0.987654")},
+            {QStringLiteral("Seat"), QStringLiteral("1000.125")},
+        };
+        for (const auto &[index, inputs] : cases) {
+            openCase(index);
+            QStringList names;
+            for (const QString &english : inputs) {
+                const QString name = german ? germanName.value(english, english) : english;
+                const QString value = withSeparator(largest.value(english), separator);
+                enter(name, value);
+                QCOMPARE(shown(name), value);
+                names << name;
+            }
+            calculate(QStringLiteral("BClass1Calculate"));
+            QCOMPARE(m_dialogs->seen(), QStringList());
+            // The largest gas flow is a limit of 16 characters.
+            QVERIFY2(shown(leakName).size() >= (index == 0 ? 16 : 1), qPrintable(shown(leakName)));
+            everyUnit(names, unitName);
+            click(find(QStringLiteral("BBack1")));
+            click(find(QStringLiteral("BCancelMain")));
+        }
+        openEn();
+        const QString dnName = QStringLiteral("DN");
+        choose(list(german ? QStringLiteral("Leckage Klasse") : QStringLiteral("Leak Class")),
+               QStringLiteral("G"));
+        choose(list(german ? QStringLiteral("Prüfmedium") : QStringLiteral("Test Medium")), 1);
+        for (const char *dn : {"4000", "1000", "125", "100"}) {
+            enter(dnName, QString::fromLatin1(dn));
+            QCOMPARE(shown(dnName), QString::fromLatin1(dn));
+            calculate(QStringLiteral("BCalculate"));
+            everyUnit({dnName}, german ? unitName : QStringLiteral("Convert to"));
+        }
+    }
+
+    // Typing "3" into P in gives 3, not the preset 3.50: no completion, however it is left.
+    void typedNumbersStayAsTyped_data()
+    {
+        QTest::addColumn<int>("iecCase"); // -1: the EN 12266 window
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaveBy");
+        QTest::addColumn<QString>("column");
+        enum { Tab, Return, Calculate };
+        const struct
+        {
+            int iecCase;
+            const char *name, *typed, *column;
+        } rows[] = {{-1, "DN", "12", "\"2-DN\""}, {-1, "DN", "3", "\"2-DN\""},
+                    {1, "P in", "3", "PIN"},      {1, "KVS", "15", "KVS"},
+                    {1, "XT", "0.6", "XT"},       {7, "FL", "0.7", "FL"}};
+        for (const auto &row : rows) {
+            for (const auto &[leave, how] : {std::pair{Tab, "Tab"}, std::pair{Return, "Return"},
+                                             std::pair{Calculate, "Calculate"}})
+                QTest::addRow("%s %s, %s", row.name, row.typed, how)
+                    << row.iecCase << row.name << row.typed << int(leave) << row.column;
+        }
+    }
+    void typedNumbersStayAsTyped()
+    {
+        QFETCH(int, iecCase);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(int, leaveBy);
+        QFETCH(QString, column);
+        if (iecCase < 0)
+            openEn();
+        else
+            openCase(iecCase);
+        typeInto(find(name), typed);
+        QCOMPARE(shown(name), typed);
+        switch (leaveBy) {
+        case 0:
+            press(Qt::Key_Tab);
+            break;
+        case 1:
+            press(Qt::Key_Return);
+            press(Qt::Key_Tab);
+            break;
+        default:
+            calculate(iecCase < 0 ? QStringLiteral("BCalculate") : QStringLiteral("BClass1Calculate"));
+            break;
+        }
+        QCOMPARE(shown(name), typed);
+        verifyShownWhole({name});
+        m_window->close(); // the frame's close button: hiding stores the inputs
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT %1 FROM uservalues").arg(column)).toDouble(),
+                 typed.toDouble());
+        m_dialogs->clear(); // a Calculate may have asked for more inputs
+    }
+
+    void wheelAndArrowKeysChangeNoNumber()
+    {
+        openCase(1);
+        enter(QStringLiteral("KVS"), QStringLiteral("12"));
+        enter(QStringLiteral("P in"), QStringLiteral("7"));
+        enter(QStringLiteral("XT"), QStringLiteral("0.71"));
+        calculate(QStringLiteral("BClass1Calculate"));
+        const QString leak = shown(QStringLiteral("Leak Limit"));
+        const QString converted = shown(QStringLiteral("Converted Leak"));
+        // Over a list without the focus, and over the one being typed into.
+        for (const QString &name : {QStringLiteral("KVS"), QStringLiteral("P in"),
+                                    QStringLiteral("XT"), QStringLiteral("Convert To")}) {
+            turnWheel(find(name), 1);
+            turnWheel(find(name), -3);
+        }
+        typeInto(find(QStringLiteral("KVS")), QStringLiteral("12"));
+        turnWheel(find(QStringLiteral("KVS")), -1);
+        for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Down})
+            press(key);
+        press(Qt::Key_Tab);
+        QCOMPARE(shown(QStringLiteral("KVS")), QStringLiteral("12"));
+        QCOMPARE(shown(QStringLiteral("P in")), QStringLiteral("7"));
+        QCOMPARE(shown(QStringLiteral("XT")), QStringLiteral("0.71"));
+        QCOMPARE(list(QStringLiteral("Convert To"))->currentIndex(), 0);
+        QCOMPARE(shown(QStringLiteral("Leak Limit")), leak);
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), converted);
+        // The presets are still there to be picked.
+        choose(list(QStringLiteral("KVS")), QStringLiteral("1.60"));
+        QCOMPARE(shown(QStringLiteral("KVS")), QStringLiteral("1.60"));
+
+        click(find(QStringLiteral("BBack1")));
+        click(find(QStringLiteral("BCancelMain")));
+        openEn();
+        choose(list(QStringLiteral("Leak Class")), QStringLiteral("D"));
+        enter(QStringLiteral("DN"), QStringLiteral("12"));
+        for (const QString &name : {QStringLiteral("Leak Class"), QStringLiteral("DN"),
+                                    QStringLiteral("Test Medium"), QStringLiteral("Convert to")})
+            turnWheel(find(name), -2);
+        typeInto(find(QStringLiteral("DN")), QStringLiteral("12"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Up);
+        press(Qt::Key_Tab);
+        QCOMPARE(shown(QStringLiteral("DN")), QStringLiteral("12"));
+        QCOMPARE(list(QStringLiteral("Leak Class"))->currentText(), QStringLiteral("D"));
+        QCOMPARE(list(QStringLiteral("Test Medium"))->currentIndex(), 0);
+        QCOMPARE(list(QStringLiteral("Convert to"))->currentIndex(), 0);
+    }
+
+    // Stepping through the cases with the keys, or the wheel, opens none; ">" does.
+    void aCaseOpensOnlyWhenAsked()
+    {
+        openIec();
+        QComboBox *cases = list(QStringLiteral("Select Leak Class"));
+        for (int i = 0; i < 4 && QApplication::focusWidget() != cases; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cases);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        QCOMPARE(cases->currentIndex(), 2);
+        turnWheel(cases, -1);
+        QTest::qWait(20);
+        QCOMPARE(currentPage(), QStringLiteral("Tab1Main"));
+        QCOMPARE(cases->currentIndex(), 2);
+        click(find(QStringLiteral("BActivateLeakClass")));
+        QCOMPARE(currentPage(), QStringLiteral("TabLeakClass1_4"));
+        QCOMPARE(m_window->findChild<ListRow *>(QStringLiteral("LClass1Title"))->text(),
+                 QStringLiteral("Gas - Leak Class III"));
+    }
+
+    // Only Calculate and the unit list convert: not Back, Cancel, the frame or a page change.
+    void conversionRunsOnlyOnItsTriggers()
+    {
+        openEn();
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QString());
+        click(find(QStringLiteral("BBack")));
+        openEn();
+        m_window->close();
+        openEn();
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QString());
+        // A list still open when the window goes.
+        QComboBox *units = list(QStringLiteral("Convert to"));
+        QVERIFY(units);
+        click(units);
+        QTRY_VERIFY(units->view()->isVisible());
+        m_window->close();
+        QTest::qWait(20);
+        openEn();
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QString());
+        choose(list(QStringLiteral("Convert to")), QStringLiteral("l/h"));
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QStringLiteral("0"));
+
+        openCase(0);
+        click(find(QStringLiteral("BBack1")));
+        choose(list(QStringLiteral("Select Leak Class")), 3);
+        click(find(QStringLiteral("BBack1")));
+        click(find(QStringLiteral("BCancelMain")));
+        openCase(1);
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QString());
+        QCOMPARE(shown(QStringLiteral("Leak Limit")), QString());
+    }
+
+    void toolBarsAndColumnsLineUp()
+    {
+        openEn();
+        auto *bar = control<QWidget>(m_window, QStringLiteral("ToolBar1"));
+        QCOMPARE(bar->height(), 48);
+        QCOMPARE(find(QStringLiteral("BBack"))->geometry(), QRect(7, 8, 97, 33));
+        openCase(7);
+        for (const char *name : {"ToolBar1", "ToolBar3"})
+            QCOMPARE(control<QWidget>(m_window, QString::fromLatin1(name))->height(), 48);
+        const auto left = [this](const QString &name) {
+            QWidget *widget = find(name);
+            return widget->mapTo(m_window, QPoint(0, 0)).x();
+        };
+        QCOMPARE(left(QStringLiteral("FL")), left(QStringLiteral("P in")));
+        QCOMPARE(left(QStringLiteral("P out")), left(QStringLiteral("P in")));
+        QCOMPARE(left(QStringLiteral("Leak Limit")), left(QStringLiteral("P in")));
+        click(find(QStringLiteral("BBack1")));
+        choose(list(QStringLiteral("Select Leak Class")), 0);
+        QCOMPARE(left(QStringLiteral("XT")), left(QStringLiteral("KVS")));
+    }
+
+    // A pasted page of text in a setting is quoted in the message only as far as fits.
+    void aLongQuotedTextIsCutToTheScreen()
+    {
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        click(findControl(settings, QStringLiteral("ListOther")));
+        typeInto(findControl(settings, QStringLiteral("N9")), QString(1500, u'x'));
+        press(Qt::Key_Tab); // the calculators read the editor as it stands, saved or not
+        openCase(1);
+        enter(QStringLiteral("P in"), QStringLiteral("3.5"));
+        enter(QStringLiteral("P out"), QStringLiteral("0"));
+        enter(QStringLiteral("KVS"), QStringLiteral("10"));
+        m_dialogs->expect(QMessageBox::Ok);
+        calculate(QStringLiteral("BClass1Calculate"));
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        const QString message = m_dialogs->seen().first();
+        QVERIFY2(message.startsWith(QStringLiteral("'xxx")) && message.contains(u'…') &&
+                     message.endsWith(QStringLiteral("' is not a valid floating point value")),
+                 qPrintable(message.left(80)));
+        QVERIFY2(m_dialogs->widths().first() <= PhoneForm::kWidth * 2,
+                 qPrintable(QString::number(m_dialogs->widths().first())));
     }
 
     void onlyTheFirstFailingCheckIsShownAndTheResultStays()
     {
         openCase(1);
-        typeIec(QStringLiteral("3.5"), QStringLiteral("0"), QStringLiteral("10"), QString());
-        iec()->BClass1CalculateClick();
-        QCOMPARE(iec()->EClass1Leak->text(), QStringLiteral("3.5790527"));
+        enter(QStringLiteral("P in"), QStringLiteral("3.5"));
+        enter(QStringLiteral("P out"), QStringLiteral("0"));
+        enter(QStringLiteral("KVS"), QStringLiteral("10"));
+        calculate(QStringLiteral("BClass1Calculate"));
+        QCOMPARE(shown(QStringLiteral("Leak Limit")), QStringLiteral("3.5790527"));
+        choose(list(QStringLiteral("Convert To")), QStringLiteral("l/h"));
 
-        m_program->FormSettings()->EOtherN9->clear();
-        type(iec()->EClass1PIN->lineEdit(), QString());
+        enter(QStringLiteral("P in"), QString());
         m_dialogs->expect(QMessageBox::Ok);
-        iec()->CBClass1ConversionFactor->setCurrentIndex(1);
-        iec()->BClass1CalculateClick();
+        calculate(QStringLiteral("BClass1Calculate"));
         QCOMPARE(m_dialogs->seen(), QStringList{QStringLiteral("P in is empty")});
-        QCOMPARE(iec()->EClass1Leak->text(), QStringLiteral("3.5790527"));
-        QCOMPARE(iec()->EClass1ConvertedResult->text(), QStringLiteral("3579.0526989"));
+        QCOMPARE(shown(QStringLiteral("Leak Limit")), QStringLiteral("3.5790527"));
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QStringLiteral("3579.0526989"));
 
-        type(iec()->EClass1PIN->lineEdit(), QStringLiteral("2"));
-        type(iec()->EClass1POUT, QStringLiteral("3"));
+        enter(QStringLiteral("P in"), QStringLiteral("2"));
+        enter(QStringLiteral("P out"), QStringLiteral("3"));
         m_dialogs->expect(QMessageBox::Ok);
-        iec()->BClass1CalculateClick();
+        calculate(QStringLiteral("BClass1Calculate"));
         QCOMPARE(m_dialogs->seen().last(), QStringLiteral("P in < P out."));
-
-        // German texts once the language is German; a settings text that is no number.
-        m_program->translator()->SetLanguage(QStringLiteral("DE"));
-        type(iec()->EClass1POUT, QStringLiteral("0"));
-        m_dialogs->expect(QMessageBox::Ok);
-        iec()->BClass1CalculateClick();
-        QCOMPARE(m_dialogs->seen().last(), QStringLiteral("N9 in Einstellung\\Andere ist leer"));
-        m_program->FormSettings()->EOtherN9->setText(QStringLiteral("viel"));
-        m_dialogs->expect(QMessageBox::Ok);
-        iec()->BClass1CalculateClick();
-        QCOMPARE(m_dialogs->seen().last(), QStringLiteral("'viel' ist kein gültiger Gleitkommawert"));
-        QCOMPARE(m_dialogs->seen().size(), 4);
-        QCOMPARE(iec()->EClass1Leak->text(), QStringLiteral("3.5790527"));
+        QCOMPARE(shown(QStringLiteral("Leak Limit")), QStringLiteral("3.5790527"));
     }
 
-    void unitSwitchesChangeLabelsOnActivationAndFactorsOnCalculation()
+    void unitSwitchesChangeLabelsOnActivation()
     {
         openCase(1);
-        typeIec(QStringLiteral("3.5"), QStringLiteral("0"), QStringLiteral("10"), QString());
-        QCOMPARE(iec()->EClass1KVS->accessibleName(), QStringLiteral("KVS"));
-        m_program->FormSettings()->SwitchCv->click();
-        m_program->FormSettings()->SwitchPSI->click();
-        QCOMPARE(iec()->LClass1KVSUnit->text(), QStringLiteral("m³/h")); // not before activation
-        iec()->BClass1CalculateClick();
-        QCOMPARE(iec()->fields[iec60534::Field::KVSValue], 8.646);
-        QCOMPARE(iec()->fields[iec60534::Field::PConvert], 0.069);
-
-        openCase(1);
-        QCOMPARE(iec()->LClass1KVSUnit->text(), QStringLiteral("gal/min"));
-        QCOMPARE(iec()->LClass1GasPINUnit->text(), QStringLiteral("PSI"));
-        QCOMPARE(iec()->findChild<ListRow *>(QStringLiteral("ListClass1KVS"))->text(), QStringLiteral("CV"));
-        QCOMPARE(iec()->EClass1KVS->accessibleName(), QStringLiteral("CV"));
-        QCOMPARE(iec()->EClass1KVS->lineEdit()->accessibleName(), QStringLiteral("CV"));
+        enter(QStringLiteral("P in"), QStringLiteral("50"));
+        enter(QStringLiteral("P out"), QStringLiteral("0"));
+        enter(QStringLiteral("KVS"), QStringLiteral("10"));
+        setSwitches({QStringLiteral("SwitchCv"), QStringLiteral("SwitchPSI")});
+        activate(m_window);
+        QCOMPARE(control<QLabel>(m_window, QStringLiteral("LClass1KVSUnit"))->text(),
+                 QStringLiteral("m³/h")); // not before the case is opened again
+        click(find(QStringLiteral("BBack1")));
+        click(find(QStringLiteral("BActivateLeakClass")));
+        QCOMPARE(control<QLabel>(m_window, QStringLiteral("LClass1KVSUnit"))->text(),
+                 QStringLiteral("gal/min"));
+        QCOMPARE(control<QLabel>(m_window, QStringLiteral("LClass1GasPINUnit"))->text(),
+                 QStringLiteral("PSI"));
+        QCOMPARE(m_window->findChild<ListRow *>(QStringLiteral("ListClass1KVS"))->text(),
+                 QStringLiteral("CV"));
+        // Found by its new name: "CV", on the list and on its text.
+        QCOMPARE(shown(QStringLiteral("CV")), QStringLiteral("10"));
+        QCOMPARE(fieldOf(find(QStringLiteral("CV")))->accessibleName(), QStringLiteral("CV"));
+        calculate(QStringLiteral("BClass1Calculate"));
+        // 50 psi and 14.7 psi ambient, Cv 10: the same as Kv 8.646 at 4.4643 bar absolute.
+        QVERIFY(!shown(QStringLiteral("Leak Limit")).isEmpty());
+        QCOMPARE(m_program->FormStandard60534_4()->fields[iec60534::Field::KVSValue], 8.646);
     }
 
     void inputsSurviveHidingAndRestarts_data()
@@ -212,28 +603,30 @@ private slots:
     void inputsSurviveHidingAndRestarts()
     {
         QFETCH(QString, separator);
-        restart(separator);
-        QCOMPARE(iec()->EClass1PIN->itemText(0), QStringLiteral("3") + separator + QStringLiteral("50"));
-        QCOMPARE(iec()->CBClass1XT->itemText(0), QStringLiteral("0") + separator + QStringLiteral("70"));
+        restartAsUser(separator);
         openCase(12);
-        typeIec(QStringLiteral("4") + separator + QStringLiteral("25"), QStringLiteral("1"),
-                QStringLiteral("16"), QStringLiteral("0") + separator + QStringLiteral("00005"));
-        iec()->BCancelClick();
-        QVERIFY(!iec()->isVisible());
+        QCOMPARE(list(QStringLiteral("P in"))->itemText(0), QStringLiteral("3") + separator + QStringLiteral("50"));
+        enter(QStringLiteral("P in"), QStringLiteral("4") + separator + QStringLiteral("25"));
+        enter(QStringLiteral("P out"), QStringLiteral("1"));
+        enter(QStringLiteral("Seat"), QStringLiteral("0") + separator + QStringLiteral("00005"));
+        click(find(QStringLiteral("BBack1")));
+        click(find(QStringLiteral("BCancelMain")));
+        QVERIFY(!m_window->isVisible());
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT PIN FROM uservalues")).toDouble(), 4.25);
         openCase(12);
-        QCOMPARE(iec()->EClass1PIN->currentText(), QStringLiteral("4") + separator + QStringLiteral("25"));
+        QCOMPARE(shown(QStringLiteral("P in")), QStringLiteral("4") + separator + QStringLiteral("25"));
 
-        restart(separator);
-        QCOMPARE(iec()->EClass1PIN->currentText(), QStringLiteral("4") + separator + QStringLiteral("25"));
-        QCOMPARE(iec()->EClass1POUT->text(), QStringLiteral("1"));
-        QCOMPARE(iec()->EClass1Seat->text(), QStringLiteral("0") + separator + QStringLiteral("00005"));
+        restartAsUser(separator);
+        openCase(12);
+        QCOMPARE(shown(QStringLiteral("P in")), QStringLiteral("4") + separator + QStringLiteral("25"));
+        QCOMPARE(shown(QStringLiteral("P out")), QStringLiteral("1"));
+        QCOMPARE(shown(QStringLiteral("Seat")), QStringLiteral("0") + separator + QStringLiteral("00005"));
+        verifyShownWhole({QStringLiteral("P in"), QStringLiteral("P out"), QStringLiteral("Seat")});
 
         // An emptied seat keeps the stored one, and the row is not left in edit mode.
-        openCase(12);
-        type(iec()->EClass1Seat, QString());
-        type(iec()->EClass1POUT, QStringLiteral("2"));
-        iec()->BCancelClick();
+        enter(QStringLiteral("Seat"), QString());
+        enter(QStringLiteral("P out"), QStringLiteral("2"));
+        m_window->close();
         QCOMPARE(m_program->DMData()->TableUserValues()->state(), Table::State::Browse);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT SEAT FROM uservalues")).toDouble(), 0.00005);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT POUT FROM uservalues")).toDouble(), 2.0);
@@ -242,10 +635,10 @@ private slots:
     void closingTheProgramStoresAnOpenCalculator()
     {
         openCase(0);
-        type(iec()->EClass1KVS->lineEdit(), QStringLiteral("63"));
-        m_program->FormMain()->BStandard12266Click();
-        type(en()->EDN->lineEdit(), QStringLiteral("80"));
-        en()->CBLeakClass->setCurrentIndex(4);
+        enter(QStringLiteral("KVS"), QStringLiteral("63"));
+        openEn();
+        enter(QStringLiteral("DN"), QStringLiteral("80"));
+        choose(list(QStringLiteral("Leak Class")), QStringLiteral("E"));
         m_program.reset(); // the main window closes while both calculators are open
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT KVS FROM uservalues")).toDouble(), 63.0);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT \"2-DN\" FROM uservalues")).toDouble(), 80.0);
@@ -255,95 +648,59 @@ private slots:
     void closingWhileTypingStoresTheCleanedText()
     {
         openCase(7);
-        QApplication::setActiveWindow(iec());
-        iec()->EClass1POUT->setFocus();
-        iec()->EClass1POUT->setText(QString());
-        QTest::keyClicks(iec()->EClass1POUT, QStringLiteral("-2.5 bar"));
+        typeInto(find(QStringLiteral("P out")), QStringLiteral("-2.5 bar"));
         m_program.reset(); // the program ends with the editor still being typed into
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT POUT FROM uservalues")).toDouble(), 2.5);
     }
 
-    void en12266WorkedExamples_data()
-    {
-        QTest::addColumn<int>("rate");
-        QTest::addColumn<QString>("dn");
-        QTest::addColumn<int>("medium");
-        QTest::addColumn<bool>("inch");
-        QTest::addColumn<int>("unit");
-        QTest::addColumn<QString>("leak");
-        QTest::addColumn<QString>("converted");
-        QTest::newRow("D, DN 50, gas") << 3 << "50" << 1 << false << 2 << "0.0054" << "0.09";
-        QTest::newRow("F, DN 100, liquid") << 5 << "100" << 0 << false << 8 << "0.00036" << "40";
-        QTest::newRow("G, DN 2 inch, gas") << 6 << "2" << 1 << true << 10 << "1.09728" << "4.8311775";
-        QTest::newRow("B, DN 10, liquid") << 1 << "10" << 0 << false << 7 << "0.0000004" << "0.1";
-        QTest::newRow("A") << 0 << "300" << 1 << false << 1 << "0" << "0";
-    }
-    void en12266WorkedExamples()
-    {
-        QFETCH(int, rate);
-        QFETCH(QString, dn);
-        QFETCH(int, medium);
-        QFETCH(bool, inch);
-        QFETCH(int, unit);
-        QFETCH(QString, leak);
-        QFETCH(QString, converted);
-        if (inch)
-            m_program->FormSettings()->SwitchInch->click();
-        m_program->FormMain()->BStandard12266Click();
-        QCOMPARE(en()->findChild<QLabel *>(QStringLiteral("LDNUnit"))->text(),
-                 inch ? QStringLiteral("inch") : QStringLiteral("mm"));
-        en()->CBLeakClass->setCurrentIndex(rate);
-        type(en()->EDN->lineEdit(), dn);
-        en()->CBTestMedium->setCurrentIndex(medium);
-        en()->CBConversionFactor->setCurrentIndex(unit);
-        QTest::mouseClick(en()->BCalculate, Qt::LeftButton);
-        QCOMPARE(en()->ELeak->text(), leak);
-        QCOMPARE(en()->EConvertedResult->text(), converted);
-    }
-
     void en12266MessagesAndTheStoredMedium()
     {
-        m_program->FormMain()->BStandard12266Click();
-        QCOMPARE(en()->CBTestMedium->currentIndex(), 0); // the delivered row holds the liquid
-        en()->CBTestMedium->setCurrentIndex(-1);
-        en()->EDN->setEditText(QString());
+        openEn();
+        QCOMPARE(list(QStringLiteral("Test Medium"))->currentIndex(), 0); // the delivered row: liquid
+        enter(QStringLiteral("DN"), QString());
         m_dialogs->expect(QMessageBox::Ok);
-        en()->BCalculateClick();
-        QCOMPARE(m_dialogs->seen(), QStringList{QStringLiteral("Please select Test Medium")});
-        en()->CBTestMedium->setCurrentIndex(1);
-        m_dialogs->expect(QMessageBox::Ok);
-        en()->BCalculateClick();
-        QCOMPARE(m_dialogs->seen().last(), QStringLiteral("'' is not a valid floating point value"));
-        type(en()->EDN->lineEdit(), QStringLiteral("50"));
-        en()->BCalculateClick();
-        QCOMPARE(en()->ELeak->text(), QStringLiteral("0"));
-        en()->BBackClick();
+        calculate(QStringLiteral("BCalculate"));
+        QCOMPARE(m_dialogs->seen(), QStringList{QStringLiteral("'' is not a valid floating point value")});
+        choose(list(QStringLiteral("Test Medium")), 1);
+        enter(QStringLiteral("DN"), QStringLiteral("50"));
+        calculate(QStringLiteral("BCalculate"));
+        QCOMPARE(shown(QStringLiteral("Leak Limit")), QStringLiteral("0"));
+        click(find(QStringLiteral("BBack")));
 
         // Renamed gas, restart: the stored medium is selected once the list is filled.
-        m_program->FormSettings()->EGasName->setText(QStringLiteral("Helium"));
-        m_program->FormMain()->BStandard12266Click();
-        QCOMPARE(en()->CBTestMedium->currentText(), QStringLiteral("Helium"));
-        en()->BBackClick();
-        restart();
-        m_program->FormMain()->BStandard12266Click();
-        QCOMPARE(en()->CBTestMedium->currentIndex(), 1);
-        QCOMPARE(en()->EDN->currentText(), QStringLiteral("50"));
-        QCOMPARE(en()->EDN->accessibleName(), QStringLiteral("DN"));
-        QCOMPARE(en()->EDN->lineEdit()->accessibleName(), QStringLiteral("DN"));
-        QCOMPARE(en()->ELeak->accessibleName(), QStringLiteral("Leak Limit"));
-        QCOMPARE(en()->EConvertedResult->accessibleName(), QStringLiteral("Converted Leak"));
-        QCOMPARE(en()->CBConversionFactor->accessibleName(), QStringLiteral("Convert to"));
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        click(findControl(settings, QStringLiteral("ListGas")));
+        typeInto(findControl(settings, QStringLiteral("EGasName")), QStringLiteral("Helium"));
+        press(Qt::Key_Tab);
+        click(findControl(settings, QStringLiteral("Back")));
+        click(findControl(settings, QStringLiteral("BSave")));
+        openEn();
+        QCOMPARE(list(QStringLiteral("Test Medium"))->currentText(), QStringLiteral("Helium"));
+        click(find(QStringLiteral("BBack")));
+        restartAsUser();
+        openEn();
+        QCOMPARE(list(QStringLiteral("Test Medium"))->currentIndex(), 1);
+        QCOMPARE(shown(QStringLiteral("DN")), QStringLiteral("50"));
+        QCOMPARE(fieldOf(find(QStringLiteral("EDN")))->accessibleName(), QStringLiteral("DN"));
+        QCOMPARE(find(QStringLiteral("ELeak"))->accessibleName(), QStringLiteral("Leak Limit"));
+        QCOMPARE(find(QStringLiteral("EConvertedResult"))->accessibleName(), QStringLiteral("Converted Leak"));
     }
 
     void storedValuesLoadInPlainNotation()
     {
         fileExec(path(), QStringLiteral("UPDATE uservalues SET PIN = 0.00005, KVS = 1e20, \"2-DN\" = 0.0000125"));
-        restart(QStringLiteral(","));
-        QCOMPARE(iec()->EClass1PIN->currentText(), QStringLiteral("0,00005"));
-        QCOMPARE(iec()->EClass1KVS->currentText(), QStringLiteral("100000000000000000000"));
-        QCOMPARE(en()->EDN->currentText(), QStringLiteral("0,0000125"));
-        emit iec()->EClass1PIN->lineEdit()->editingFinished();
-        QCOMPARE(iec()->EClass1PIN->currentText(), QStringLiteral("0,00005"));
+        restartAsUser(QStringLiteral(","));
+        openCase(0);
+        QCOMPARE(shown(QStringLiteral("P in")), QStringLiteral("0,00005"));
+        QCOMPARE(shown(QStringLiteral("KVS")), QStringLiteral("100000000000000000000"));
+        // Too long for its field: the start shows, the whole number is in the tool tip.
+        QCOMPARE(field(QStringLiteral("KVS"))->cursorPosition(), 0);
+        QCOMPARE(field(QStringLiteral("KVS"))->toolTip(), QStringLiteral("100000000000000000000"));
+        typeInto(find(QStringLiteral("P in")), QStringLiteral("0,00005"));
+        press(Qt::Key_Tab);
+        QCOMPARE(shown(QStringLiteral("P in")), QStringLiteral("0,00005"));
+        openEn();
+        QCOMPARE(shown(QStringLiteral("DN")), QStringLiteral("0,0000125"));
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "app/FMain.h"
 #include "app/listrow.h"
+#include "app/numberfield.h"
 #include "app/phoneform.h"
 #include "app/slidingpages.h"
 #include "app/switch.h"
@@ -130,6 +131,8 @@ private slots:
 
         // The program works on the factory settings and never writes the file.
         QCOMPARE(m_program->FormSettings()->EGasM->text(), QStringLiteral("28.97"));
+        // Handlers called directly: what matters here is what reaches the file; the clicks
+        // and keys that lead there are tested in the calculators' and settings' tests.
         m_program->FormMain()->BSettingsClick();
         m_program->FormSettings()->SwitchPSI->click();
         m_program->FormSettings()->BSaveClick();
@@ -175,6 +178,8 @@ private slots:
         QVERIFY(!m_program->DMData()->usesFactoryFallback());
         QCOMPARE(m_program->FormSettings()->EGasM->text(), gasM);
 
+        // Handlers called directly: what matters here is what reaches the file; the clicks
+        // and keys that lead there are tested in the calculators' and settings' tests.
         // Both calculators work on what is there, and saving writes the first rows only.
         m_program->FormMain()->BStandard12266Click();
         m_program->FormStandard12266()->BCalculateClick();
@@ -227,6 +232,8 @@ private slots:
         QVERIFY(m_program->DMData()->usesFactoryFallback());
         QCOMPARE(m_program->FormSettings()->EGasM->text(),
                  storedShown ? QStringLiteral("4") : QStringLiteral("28.97"));
+        // Handlers called directly: what matters here is what reaches the file; the clicks
+        // and keys that lead there are tested in the calculators' and settings' tests.
         m_program->FormMain()->BSettingsClick();
         m_program->FormSettings()->SwitchCv->click();
         m_program->FormSettings()->BSaveClick();
@@ -255,6 +262,8 @@ private slots:
         m_dialogs->expect(QMessageBox::Ok);
         start();
         const QStringList seen = m_dialogs->seen();
+        // Handlers called directly: what matters here is what reaches the file; the clicks
+        // and keys that lead there are tested in the calculators' and settings' tests.
         m_program->FormMain()->BSettingsClick();
         m_program->FormSettings()->SwitchCv->click();
         m_program->FormSettings()->BSaveClick();
@@ -325,13 +334,14 @@ private slots:
         start();
         TFormMain *main = m_program->FormMain();
         main->show();
-        m_program->FormSelectLanguage()->ListBoxItemEnglishClick();
+        QTest::mouseClick(m_program->FormSelectLanguage()->ListBoxItemEnglish, Qt::LeftButton);
 
         QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
         QVERIFY(m_program->FormStandard12266()->isVisible());
         m_program->FormStandard12266()->BBack->click();
         QVERIFY(!m_program->FormStandard12266()->isVisible());
 
+        // Left on its case page (set directly: how it got there is not the point).
         m_program->FormStandard60534_4()->tabControl()->setCurrentIndex(1);
         QTest::mouseClick(main->BStandard60534_4, Qt::LeftButton);
         QVERIFY(m_program->FormStandard60534_4()->isVisible());

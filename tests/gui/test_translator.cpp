@@ -10,6 +10,7 @@
 
 #include "app/FMain.h"
 #include "app/listrow.h"
+#include "app/numberfield.h"
 #include "app/switch.h"
 #include "data/FData.h"
 #include "en12266/FStndard12266.h"
@@ -244,6 +245,8 @@ private slots:
     {
         QCOMPARE(std::size(kExpected), size_t(108));
         const QStringList fixed = fixedTexts();
+        // The translator's entry point is what this test is about, so it is called directly;
+        // the chooser's rows are clicked in firstRunFromChooserToRestart.
         TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
         iec->CBLeakClass->setCurrentIndex(9);
 
@@ -296,7 +299,7 @@ private slots:
     {
         m_program->FormMain()->show();
         QVERIFY(m_program->FormSelectLanguage()->isVisible());
-        m_program->FormSelectLanguage()->ListBoxItemDeutsch->click();
+        QTest::mouseClick(m_program->FormSelectLanguage()->ListBoxItemDeutsch, Qt::LeftButton);
         QVERIFY(!m_program->FormSelectLanguage()->isVisible());
         const QString file = m_folder->filePath(QStringLiteral("KalvorCalc.db"));
         QCOMPARE(fileValue(file, QStringLiteral("SELECT LanguageID FROM Settings")).toString(), QStringLiteral("DE"));
@@ -310,15 +313,16 @@ private slots:
         QCOMPARE(m_program->FormSettings()->CBLanguage->currentText(), QStringLiteral("DE"));
 
         // Loading the defaults and saving brings the first run back, still in German.
-        m_program->FormMain()->BSettingsClick();
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
         m_dialogs->expect(QMessageBox::Yes);
-        m_program->FormSettings()->ListDefaultValuesClick();
+        click(findControl(settings, QStringLiteral("ListDefaultValues")));
         QCOMPARE(m_dialogs->seen(), QStringList{QStringLiteral("Möchten Sie die Standard Werte laden?")});
-        m_program->FormSettings()->BSaveClick();
-        m_program->FormMain()->FormActivate();
-        QVERIFY(m_program->FormSelectLanguage()->isVisible());
+        click(findControl(settings, QStringLiteral("BSave")));
+        // The menu comes to the front again, and the chooser with it.
+        QApplication::setActiveWindow(m_program->FormMain());
+        QTRY_VERIFY(m_program->FormSelectLanguage()->isVisible());
         QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
-        m_program->FormSelectLanguage()->ListBoxItemEnglishClick();
+        QTest::mouseClick(m_program->FormSelectLanguage()->ListBoxItemEnglish, Qt::LeftButton);
         QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("LEAK Calculator"));
     }
 };

@@ -27,6 +27,7 @@
 #include "app/FMain.h"
 #include "app/clickablelabel.h"
 #include "app/listrow.h"
+#include "app/numberfield.h"
 #include "app/program.h"
 #include "data/FData.h"
 #include "data/numbertext.h"
