@@ -1,10 +1,32 @@
 #include "dialogs.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
+#include "app/phoneform.h"
 #include "app/style.h"
 
 namespace kalvor {
+
+namespace {
+
+// The buttons speak the language of the window that asks, like everything else in it.
+void nameButtons(QMessageBox &box, const QWidget *parent)
+{
+    const auto *form = qobject_cast<const PhoneForm *>(parent);
+    const Language language = form ? form->language() : Language::English;
+    const std::pair<QMessageBox::StandardButton, MessageId> buttons[] = {
+        {QMessageBox::Ok, MessageId::ButtonOk},
+        {QMessageBox::Yes, MessageId::ButtonYes},
+        {QMessageBox::No, MessageId::ButtonNo},
+    };
+    for (const auto &[button, text] : buttons) {
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(QString::fromStdString(messageText(text, language)));
+    }
+}
+
+} // namespace
 
 void showMessage(QWidget *parent, const QString &text)
 {
@@ -12,6 +34,7 @@ void showMessage(QWidget *parent, const QString &text)
                     QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setStyleSheet(sharedStyleSheet()); // the main menu, a possible parent, has none
+    nameButtons(box, parent);
     box.exec();
 }
 
@@ -22,6 +45,7 @@ bool confirm(QWidget *parent, const QString &text)
     box.setObjectName(QStringLiteral("ConfirmBox"));
     box.setStyleSheet(sharedStyleSheet());
     box.setDefaultButton(QMessageBox::No);
+    nameButtons(box, parent);
     return box.exec() == QMessageBox::Yes;
 }
 

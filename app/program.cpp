@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLocale>
 
+#include <utility>
+
 #include "app/FMain.h"
 #include "app/dialogs.h"
 #include "data/FData.h"
@@ -24,7 +26,7 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_formSelectLanguage = std::make_unique<TFormSelectLanguage>();
     m_data = std::make_unique<TDMData>(
         databaseFolder, decimalSeparator,
-        [this](const QString &message) { showMessage(m_formMain.get(), message); });
+        [this](const DataProblem &problem) { reportDataProblem(problem); });
     m_formSettings = std::make_unique<TFormSettings>(m_data.get(), decimalSeparator);
     m_formStandard12266 = std::make_unique<TFormStandard12266>(m_data.get(), m_formSettings.get(),
                                                                decimalSeparator);
@@ -39,7 +41,23 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     // their controls when first opened; until then the stored language is the one to show.
     m_translator->attach(m_formMain.get(), m_formSettings.get(), m_formStandard12266.get(),
                          m_formStandard60534_4.get());
-    m_translator->SetLanguage(m_data->TableSettings()->asString(QStringLiteral("LanguageID")));
+    // A file from elsewhere may hold another code: the texts are English then, and the stored
+    // code stays as it is.
+    const QString language = m_data->TableSettings()->asString(QStringLiteral("LanguageID"));
+    m_translator->SetLanguage(languageFromCode(language.toStdString()) ? language
+                                                                        : QStringLiteral("EN"));
+    m_started = true;
+    for (const DataProblem &problem : std::exchange(m_pendingProblems, {}))
+        reportDataProblem(problem);
+}
+
+void Program::reportDataProblem(const DataProblem &problem)
+{
+    if (!m_started) {
+        m_pendingProblems.push_back(problem);
+        return;
+    }
+    showMessage(m_formMain.get(), problem.text(m_translator->language()));
 }
 
 Program::~Program()

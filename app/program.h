@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QString>
 
+#include "data/FData.h"
+
 namespace kalvor {
 
-class TDMData;
 class TFormMain;
 class TFormSelectLanguage;
 class TFormSettings;
@@ -44,6 +46,10 @@ public:
     TKalvorTranslator *translator() const { return m_translator.get(); }
 
 private:
+    // Tells the user about the settings file in the current language; what the data module
+    // finds while the windows are still being made waits until a language is applied.
+    void reportDataProblem(const DataProblem &problem);
+
     std::unique_ptr<TKalvorTranslator> m_translator;
     std::unique_ptr<TFormMain> m_formMain;
     std::unique_ptr<TFormSelectLanguage> m_formSelectLanguage;
@@ -51,6 +57,8 @@ private:
     std::unique_ptr<TFormSettings> m_formSettings;
     std::unique_ptr<TFormStandard12266> m_formStandard12266;
     std::unique_ptr<TFormStandard60534_4> m_formStandard60534_4;
+    std::vector<DataProblem> m_pendingProblems;
+    bool m_started = false;
 };
 
 } // namespace kalvor

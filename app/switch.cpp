@@ -77,8 +77,18 @@ void Switch::moveKnob(bool checked)
     m_knobAnimation->start();
 }
 
+void Switch::checkStateSet()
+{
+    QAbstractButton::checkStateSet();
+    moveKnob(isChecked());
+}
+
 void Switch::paintEvent(QPaintEvent *)
 {
+    // At rest, the knob is where the state says, however the state was reached.
+    if (m_knobAnimation->state() != QAbstractAnimation::Running)
+        m_knobPosition = isChecked() ? 1.0 : 0.0;
+
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())

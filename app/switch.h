@@ -28,6 +28,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A state set by code (a binding, with signals blocked) moves the knob too.
+    void checkStateSet() override;
 
 private:
     void moveKnob(bool checked);

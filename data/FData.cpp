@@ -21,16 +21,11 @@ TDMData::TDMData(const QString &folder, const QString &decimalSeparator,
     if (DataModuleCreate(problem))
         return;
     m_connection.reset(); // the file is closed before anything else happens to it
-    const QString file = QDir::toNativeSeparators(m_path);
     if (openSnapshot()) {
-        report(tr("The settings file \"%1\" cannot be written: %2.\n\nThe program shows the "
-                  "stored settings but saves no change.")
-                   .arg(file, problem));
+        report(MessageId::SettingsFileReadOnly, problem);
         return;
     }
-    report(tr("The settings file \"%1\" cannot be used: %2.\n\nThe program runs on the "
-              "factory settings and saves nothing.")
-               .arg(file, problem));
+    report(MessageId::SettingsFileUnusable, problem);
     openFallback();
 }
 
@@ -110,7 +105,12 @@ bool TDMData::openTables(QString &problem)
             problem = table->lastError();
             return false;
         }
-        connect(table, &Table::failed, this, [this](const QString &message) { report(message); });
+        // What a failed write did not store, told by the table it happened in.
+        const MessageId notSaved = table == TableSettings() ? MessageId::SettingsNotSaved
+                                   : table == TableSeat()   ? MessageId::SeatTableNotSaved
+                                                            : MessageId::InputsNotSaved;
+        connect(table, &Table::failed, this,
+                [this, notSaved](const QString &message) { report(notSaved, message); });
     }
     return true;
 }
@@ -125,10 +125,10 @@ void TDMData::openFallback()
     openTables(error);
 }
 
-void TDMData::report(const QString &message) const
+void TDMData::report(MessageId message, const QString &detail) const
 {
     if (m_reportProblem)
-        m_reportProblem(message);
+        m_reportProblem({message, QDir::toNativeSeparators(m_path), detail});
 }
 
 QString TDMData::ClearChars(const QString &AValue) const
@@ -142,11 +142,8 @@ std::vector<TablePoint> TDMData::tablePoints(const QString &InputChoice,
 {
     const int inputColumn = SQLTable->fieldIndex(InputChoice);
     const int returnColumn = SQLTable->fieldIndex(ReturnChoice);
-    if (inputColumn < 0 || returnColumn < 0) {
-        report(tr("The table %1 has no column %2")
-                   .arg(SQLTable->name(), inputColumn < 0 ? InputChoice : ReturnChoice));
-        return {};
-    }
+    if (inputColumn < 0 || returnColumn < 0)
+        return {}; // no such columns: no points, and the lookup gives 0
     SQLTable->setOrderBy(InputChoice);
     SQLTable->first();
     std::vector<TablePoint> rows;

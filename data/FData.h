@@ -10,10 +10,26 @@
 #include "data/interpolation.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "i18n/messages.h"
 
 namespace kalvor {
 
 class SqliteConnection;
+
+// Something the user must hear about the settings file: which message, about which file, and
+// what the file or SQLite said. The one who shows it picks the language.
+struct DataProblem
+{
+    MessageId message = MessageId::None;
+    QString file;
+    QString detail;
+
+    QString text(Language language) const
+    {
+        return QString::fromStdString(
+            messageText(message, language, file.toStdString(), detail.toStdString()));
+    }
+};
 
 // The data module: owns the connection to the settings file and its three tables, and offers
 // the number cleaning and the seat-table lookup that the calculators use.
@@ -22,7 +38,7 @@ class TDMData : public QObject
     Q_OBJECT
 
 public:
-    using ProblemReporter = std::function<void(const QString &message)>;
+    using ProblemReporter = std::function<void(const DataProblem &problem)>;
 
     // Opens (or, when it is missing, creates) the settings file in folder. A file that cannot be
     // used is reported and left untouched; the program then runs on the factory settings in
@@ -59,7 +75,7 @@ private:
     bool openSnapshot();
     bool openTables(QString &problem);
     void openFallback();
-    void report(const QString &message) const;
+    void report(MessageId message, const QString &detail) const;
 
     QString m_path;
     QString m_separator;

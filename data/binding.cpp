@@ -43,24 +43,38 @@ void TableBinding::addEditor(QLineEdit *control, const QString &column)
     const ColumnInfo info = m_table->column(index);
     if (info.type == ColumnType::Text && info.size > 0)
         control->setMaxLength(info.size);
+    m_editors << control;
     connect(control, &QLineEdit::editingFinished, this, [this, control, column, info] {
-        const QString text = control->text();
-        if (m_refreshing || text == shownText(column) || !beginWrite())
+        if (m_refreshing)
             return;
-        if (info.type == ColumnType::Text) {
-            m_table->setValue(column, text);
-        } else if (text.trimmed().isEmpty()) {
-            m_table->setValue(column, QVariant()); // an emptied editor empties the field
-        } else if (const std::optional<double> number =
-                       parseNumber(text.toStdString(), m_separator.toStdString())) {
-            m_table->setValue(column, *number);
+        const QString text = control->text();
+        const bool number = info.type != ColumnType::Text;
+        std::optional<double> value;
+        if (number && !text.trimmed().isEmpty()) {
+            value = parseNumber(text.toStdString(), m_separator.toStdString());
+            if (!value) {
+                // Never stored, never silently replaced: the user is told and corrects it.
+                const bool told = m_rejected.value(control) == text;
+                m_rejected.insert(control, text);
+                if (!told)
+                    emit rejected(control, text);
+                return;
+            }
         }
-        // Text that is no number is refused by the field, which keeps its value; the editor
-        // keeps the text, and the calculation that reads it says what is wrong with it.
+        m_rejected.remove(control);
+        if (text == shownText(column) || !beginWrite())
+            return;
+        if (!number)
+            m_table->setValue(column, text);
+        else if (!value)
+            m_table->setValue(column, QVariant()); // an emptied editor empties the field
+        else
+            m_table->setValue(column, *value);
     });
     m_refreshers.push_back([this, control, column] {
-        // An editor the user is typing into keeps its text until the edit ends.
-        if (control->hasFocus() && control->isModified())
+        // An editor the user is typing into keeps its text until the edit ends, and one whose
+        // text was refused keeps it until it is corrected.
+        if ((control->hasFocus() && control->isModified()) || m_rejected.contains(control))
             return;
         const QString text = shownText(column);
         if (control->text() != text) {
@@ -70,6 +84,22 @@ void TableBinding::addEditor(QLineEdit *control, const QString &column)
         control->setModified(false);
     });
     m_refreshers.back()();
+}
+
+QList<QLineEdit *> TableBinding::rejectedEditors() const
+{
+    QList<QLineEdit *> editors;
+    for (QLineEdit *editor : m_editors) {
+        if (m_rejected.contains(editor))
+            editors << editor;
+    }
+    return editors;
+}
+
+void TableBinding::discardRejected()
+{
+    m_rejected.clear();
+    refresh();
 }
 
 void TableBinding::addCombo(QComboBox *control, const QString &column)

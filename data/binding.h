@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -38,6 +39,16 @@ public:
 
     void refresh();
 
+    // The editors whose text their number field refused, in the order they were bound.
+    QList<QLineEdit *> rejectedEditors() const;
+    // Gives the refused texts up: those editors show their fields again.
+    void discardRejected();
+
+signals:
+    // An editor's text is no number: the field keeps its value, and the editor keeps the text
+    // until the user corrects it or the edit is given up. Told once for each text.
+    void rejected(QLineEdit *editor, const QString &text);
+
 private:
     bool beginWrite();
     QString shownText(const QString &column) const;
@@ -45,6 +56,8 @@ private:
     Table *m_table;
     QString m_separator;
     std::vector<std::function<void()>> m_refreshers;
+    QList<QLineEdit *> m_editors;
+    QHash<QLineEdit *, QString> m_rejected;
     bool m_refreshing = false;
 };
 

@@ -242,6 +242,54 @@ bool Table::post()
     return true;
 }
 
+bool Table::replaceRows(const std::vector<QVariantList> &rows)
+{
+    if (m_state == State::Inactive)
+        return false;
+    cancel();
+    QStringList names;
+    QStringList marks;
+    for (int i = 0; i < columnCount(); ++i) {
+        if (column(i).type == ColumnType::AutoIncrement)
+            continue;
+        names << quotedIdentifier(QString::fromUtf8(column(i).name.data(),
+                                                    static_cast<qsizetype>(column(i).name.size())));
+        marks << QStringLiteral("?");
+    }
+    const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(quotedIdentifier(m_name), names.join(u','), marks.join(u','));
+    const QString deleteSql = QStringLiteral("DELETE FROM %1").arg(quotedIdentifier(m_name));
+
+    QString error;
+    if (!m_connection->exec("BEGIN IMMEDIATE", error))
+        return fail(error);
+    const auto write = [&]() -> bool {
+        const auto removal = m_connection->prepare(deleteSql, error);
+        if (!removal || !removal->run())
+            return false;
+        for (const QVariantList &row : rows) {
+            const auto insertion = m_connection->prepare(insertSql, error);
+            if (!insertion)
+                return false;
+            int bound = 0;
+            for (int i = 0; i < columnCount(); ++i) {
+                if (column(i).type != ColumnType::AutoIncrement)
+                    insertion->bind(++bound, typed(i, row.value(i)));
+            }
+            if (!insertion->run())
+                return false;
+        }
+        return m_connection->exec("COMMIT", error);
+    };
+    if (!write()) {
+        const QString message = error.isEmpty() ? m_connection->lastError() : error;
+        QString ignored;
+        m_connection->exec("ROLLBACK", ignored);
+        return fail(message);
+    }
+    return open();
+}
+
 void Table::cancel()
 {
     if (m_state != State::Edit && m_state != State::Insert)

@@ -53,6 +53,10 @@ public:
     bool post();
     void cancel();
     bool isModified() const { return m_modified; }
+    // Puts the given rows (a value for each column; the auto-increment one is the file's to
+    // give) in place of all rows, in one transaction: the file holds either the old rows or all
+    // of the new ones. A row being edited is given up first.
+    bool replaceRows(const std::vector<QVariantList> &rows);
 
     int fieldIndex(const QString &column) const; // -1 if the table has no such column
     QVariant value(const QString &column) const;

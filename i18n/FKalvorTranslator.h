@@ -22,6 +22,8 @@ public:
                 PhoneForm *standard60534_4);
 
     void SetLanguage(const QString &code);
+    // The language applied last; English before any.
+    Language language() const { return m_language.value_or(Language::English); }
     void SetEnglishTexts();
     void SetGermanTexts();
 

@@ -70,6 +70,40 @@ constexpr OwnMessage kOwnMessages[] = {
      "Einstellung\\Flüssigkeit prüfen"},
     {MessageId::ResultTooLarge, "The result is too large to show",
      "Das Ergebnis ist zu groß für die Anzeige"},
+    {MessageId::SettingsFileUnusable,
+     "The settings file \"%s\" cannot be used (%r).\n\nThe program runs on the factory "
+     "settings and saves nothing.",
+     "Die Einstellungsdatei \"%s\" kann nicht verwendet werden (%r).\n\nDas Programm arbeitet "
+     "mit den Werkseinstellungen und speichert nichts."},
+    {MessageId::SettingsFileReadOnly,
+     "The settings file \"%s\" cannot be written (%r).\n\nThe program shows the stored "
+     "settings but saves no change.",
+     "Die Einstellungsdatei \"%s\" kann nicht beschrieben werden (%r).\n\nDas Programm zeigt "
+     "die gespeicherten Einstellungen, speichert aber keine Änderung."},
+    {MessageId::SettingsNotSaved,
+     "The settings were not saved in \"%s\" (%r).\n\nThe window stays open with your changes. "
+     "Close any other program that uses the file, or make the file writable, and press Save "
+     "again.",
+     "Die Einstellungen wurden nicht in \"%s\" gespeichert (%r).\n\nDas Fenster bleibt mit "
+     "Ihren Änderungen offen. Schließen Sie andere Programme, die die Datei verwenden, oder "
+     "machen Sie die Datei beschreibbar, und drücken Sie erneut Speichern."},
+    {MessageId::SeatTableNotSaved,
+     "The seat table was not saved in \"%s\" (%r).\n\nIt keeps its previous rows. Close any "
+     "other program that uses the file, or make the file writable, and try again.",
+     "Die Sitztabelle wurde nicht in \"%s\" gespeichert (%r).\n\nSie behält ihre bisherigen "
+     "Zeilen. Schließen Sie andere Programme, die die Datei verwenden, oder machen Sie die "
+     "Datei beschreibbar, und versuchen Sie es erneut."},
+    {MessageId::InputsNotSaved,
+     "The last inputs of the calculators were not saved in \"%s\" (%r).\n\nThey stay in the "
+     "windows until the program ends, but the next start will not show them. Close any other "
+     "program that uses the file, or make the file writable.",
+     "Die letzten Eingaben der Rechner wurden nicht in \"%s\" gespeichert (%r).\n\nSie bleiben "
+     "bis zum Programmende in den Fenstern, der nächste Start zeigt sie aber nicht. Schließen "
+     "Sie andere Programme, die die Datei verwenden, oder machen Sie die Datei beschreibbar."},
+    {MessageId::DeleteRecord, "Delete record?", "Datensatz löschen?"},
+    {MessageId::ButtonYes, "Yes", "Ja"},
+    {MessageId::ButtonNo, "No", "Nein"},
+    {MessageId::ButtonOk, "OK", "OK"},
 };
 
 const FieldMessage *findFieldMessage(MessageId id)
@@ -89,7 +123,8 @@ std::string_view messageField(MessageId id)
     return message ? message->field : std::string_view();
 }
 
-std::string messageText(MessageId id, Language language, std::string_view subject)
+std::string messageText(MessageId id, Language language, std::string_view subject,
+                        std::string_view detail)
 {
     if (const FieldMessage *message = findFieldMessage(id)) {
         const CatalogueEntry *entry = findCatalogueEntry(message->screen, message->field);
@@ -98,9 +133,18 @@ std::string messageText(MessageId id, Language language, std::string_view subjec
     for (const OwnMessage &message : kOwnMessages) {
         if (message.id != id)
             continue;
-        std::string text(language == Language::German ? message.german : message.english);
-        if (const size_t at = text.find("%s"); at != std::string::npos)
-            text.replace(at, 2, subject);
+        // One pass, so that a subject holding "%r" stays as it is.
+        const std::string_view pattern = language == Language::German ? message.german : message.english;
+        std::string text;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            if (pattern[i] == '%' && i + 1 < pattern.size() &&
+                (pattern[i + 1] == 's' || pattern[i + 1] == 'r')) {
+                text += pattern[i + 1] == 's' ? subject : detail;
+                ++i;
+            } else {
+                text += pattern[i];
+            }
+        }
         return text;
     }
     return {};

@@ -45,6 +45,17 @@ enum class MessageId {
     ZeroLiquidDensity,
     NegativeLiquidRoot,
     ResultTooLarge,
+    // The program's own texts: the settings file, failed saves, questions and buttons. The
+    // subject is the file, the detail what the file or SQLite said.
+    SettingsFileUnusable,
+    SettingsFileReadOnly,
+    SettingsNotSaved,
+    SeatTableNotSaved,
+    InputsNotSaved,
+    DeleteRecord,
+    ButtonYes,
+    ButtonNo,
+    ButtonOk,
 };
 
 // A run's outcome: MessageId::None when it gave a result.
@@ -60,7 +71,8 @@ struct CalcStatus
 // have no field of their own.
 std::string_view messageField(MessageId id);
 
-// The text in a language, with the subject put in where the message names it.
-std::string messageText(MessageId id, Language language, std::string_view subject = {});
+// The text in a language, with the subject put in for "%s" and the detail for "%r".
+std::string messageText(MessageId id, Language language, std::string_view subject = {},
+                        std::string_view detail = {});
 
 } // namespace kalvor

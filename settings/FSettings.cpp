@@ -102,6 +102,8 @@ void TFormSettings::buildContents()
     ScrollableForm::buildContents();
     m_settingsBinding = new TableBinding(m_data->TableSettings(), m_separator, this);
     m_seatBinding = new TableBinding(m_data->TableSeat(), m_separator, this);
+    for (TableBinding *binding : {m_settingsBinding, m_seatBinding})
+        connect(binding, &TableBinding::rejected, this, &TFormSettings::tellRejected);
     m_seatModel = new SeatGridModel(m_data->TableSeat(), m_separator, this);
     buildMainPage();
     buildEditorPages();
@@ -161,6 +163,7 @@ void TFormSettings::buildMainPage()
     ListRow *defaults = addRow(more, QStringLiteral("ListDefaultValues"),
                                QStringLiteral("Load Default Values"));
     defaults->setClickable(true);
+    defaults->setProperty("action", true); // drawn as an action, not as a plain label
     ListSeat = addPageRow(more, QStringLiteral("ListSeat"), QStringLiteral("Seat Table (expert only)"));
     ListSeat->hide(); // an expert page; nothing in the program opens its row
     defaults->setProperty("last", true);
@@ -267,7 +270,8 @@ void TFormSettings::buildSeatPage()
     addButton(QStringLiteral("»"), QStringLiteral("Last"), [seat] { seat->last(); });
     addButton(QStringLiteral("+"), QStringLiteral("Insert"), [seat] { seat->insert(); });
     addButton(QStringLiteral("−"), QStringLiteral("Delete"), [this, seat] {
-        if (seat->recordCount() > 0 && confirm(this, tr("Delete record?")))
+        if (seat->recordCount() > 0 &&
+            confirm(this, QString::fromStdString(messageText(MessageId::DeleteRecord, language()))))
             seat->remove();
     });
     addButton(QStringLiteral("✎"), QStringLiteral("Edit"), [seat] { seat->edit(); });
@@ -327,9 +331,13 @@ void TFormSettings::showEvent(QShowEvent *event)
 {
     ScrollableForm::showEvent(event);
     FormResize();
+    // Only Save stores. A record still being edited (the window was minimised, or closed by its
+    // frame) stays as it is: moving to the first row would post it.
     Table *settings = m_data->TableSettings();
-    settings->first();
-    settings->edit();
+    if (settings->state() == Table::State::Browse) {
+        settings->first();
+        settings->edit();
+    }
 }
 
 void TFormSettings::resizeEvent(QResizeEvent *event)
@@ -372,11 +380,34 @@ SettingsTexts TFormSettings::editorTexts() const
     return texts;
 }
 
+void TFormSettings::tellRejected(QLineEdit *editor, const QString &text)
+{
+    Q_UNUSED(editor);
+    ++m_rejectionsTold;
+    showMessage(this, problemText({MessageId::InvalidNumber, text.toStdString()}));
+}
+
 void TFormSettings::BSaveClick()
 {
     // An editor being typed into hands its text over first.
+    const int toldBefore = m_rejectionsTold;
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
+    // A text that is no number is never stored: the window stays, on the editor that holds it.
+    const QList<QLineEdit *> refused = m_settingsBinding->rejectedEditors();
+    if (!refused.isEmpty()) {
+        QLineEdit *editor = refused.first();
+        if (m_rejectionsTold == toldBefore)
+            tellRejected(editor, editor->text());
+        for (QWidget *page = editor; page; page = page->parentWidget()) {
+            if (const int index = tabControl()->indexOf(page); index >= 0) {
+                tabControl()->setCurrentIndexWithoutTransition(index);
+                break;
+            }
+        }
+        editor->setFocus();
+        return;
+    }
     if (m_data->TableSettings()->post())
         hide();
 }
@@ -386,6 +417,7 @@ void TFormSettings::BCancelClick()
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     m_data->TableSettings()->cancel();
+    m_settingsBinding->discardRejected();
     // The texts follow the stored language again, as everything else does.
     if (m_translator)
         m_translator->SetLanguage(CBLanguage->currentText());
@@ -422,6 +454,7 @@ void TFormSettings::ListDefaultValuesClick()
 {
     if (confirm(this, message(QStringLiteral("Message_ListSetDefaultValues")))) {
         // Into the record being edited: Save keeps them, Cancel drops them.
+        m_settingsBinding->discardRejected();
         Table *settings = m_data->TableSettings();
         if (settings->state() == Table::State::Browse)
             settings->edit();
@@ -445,17 +478,12 @@ void TFormSettings::ListDefaultValuesClick()
         if (m_standard60534_4)
             m_standard60534_4->setDefaultFactors();
 
-        // The seat rows are replaced at once, whatever Save or Cancel does later.
-        Table *seat = m_data->TableSeat();
-        seat->first();
-        for (int n = seat->recordCount(); n > 0; --n)
-            seat->remove();
-        for (const SeatRow &row : kFactorySeatRows) {
-            seat->insert();
-            seat->setValue(QStringLiteral("SeatDia"), row.seatDia);
-            seat->setValue(QStringLiteral("Factor"), row.factor);
-            seat->post();
-        }
+        // The seat rows are replaced at once, whatever Save or Cancel does later, and all
+        // together: a program stopped half-way leaves the old table, never a part of the new.
+        std::vector<QVariantList> rows;
+        for (const SeatRow &row : kFactorySeatRows)
+            rows.push_back({QVariant(), row.seatDia, row.factor});
+        m_data->TableSeat()->replaceRows(rows);
     }
     if (m_translator)
         m_translator->SetLanguage(CBLanguage->currentText());

@@ -80,6 +80,8 @@ private:
     void buildEditorPages();
     void buildSeatPage();
     QWidget *addBackPage(const QString &page, const QString &toolBar, const QString &back);
+    // A typed setting that is no number, said in the current language.
+    void tellRejected(QLineEdit *editor, const QString &text);
 
     TDMData *m_data;
     QString m_separator;
@@ -88,6 +90,7 @@ private:
     SeatGridModel *m_seatModel = nullptr;
     TFormStandard60534_4 *m_standard60534_4 = nullptr;
     TKalvorTranslator *m_translator = nullptr;
+    int m_rejectionsTold = 0;
 };
 
 } // namespace kalvor

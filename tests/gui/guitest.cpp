@@ -33,6 +33,20 @@ void DialogAnswerer::poll()
         return;
     m_seen << box->text();
     m_widths << box->width();
+    QStringList texts;
+    for (QAbstractButton *button : box->buttons())
+        texts << button->text();
+    // In the order the box lays them out: Yes before No.
+    std::sort(texts.begin(), texts.end(), [box](const QString &a, const QString &b) {
+        const auto x = [box](const QString &text) {
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == text)
+                    return button->x();
+            return 0;
+        };
+        return x(a) < x(b);
+    });
+    m_buttons << texts;
     if (m_answers.isEmpty()) {
         ++m_unexpected;
         box->reject();
@@ -208,8 +222,9 @@ void choose(QComboBox *combo, int index)
     const QModelIndex entry = view->model()->index(index, combo->modelColumn(), view->rootIndex());
     view->scrollTo(entry);
     QApplication::processEvents();
-    const QRect place = view->visualRect(entry);
-    if (!view->viewport()->rect().contains(place.center())) {
+    // Where the entry is in sight (an entry may be wider than a narrow list).
+    const QRect place = view->visualRect(entry).intersected(view->viewport()->rect());
+    if (place.isEmpty()) {
         QTest::qFail("the entry is not in sight in the list", __FILE__, __LINE__);
         return;
     }

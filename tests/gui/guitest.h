@@ -31,11 +31,14 @@ public:
     QStringList seen() const { return m_seen; }
     // The width of each box seen, as it was shown.
     QList<int> widths() const { return m_widths; }
+    // The texts of each box's buttons, as shown.
+    QList<QStringList> buttons() const { return m_buttons; }
     int unexpected() const { return m_unexpected; }
     void clear()
     {
         m_seen.clear();
         m_widths.clear();
+        m_buttons.clear();
         m_answers.clear();
         m_unexpected = 0;
     }
@@ -47,6 +50,7 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
     QStringList m_seen;
     QList<int> m_widths;
+    QList<QStringList> m_buttons;
     int m_unexpected = 0;
 };
 

@@ -2,6 +2,7 @@
 //   screens OUTPUT_FOLDER [DE]
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -14,6 +15,7 @@
 #include "app/numberfield.h"
 #include "app/program.h"
 #include "app/slidingpages.h"
+#include "app/switch.h"
 #include "data/FData.h"
 #include "en12266/FStndard12266.h"
 #include "i18n/FKalvorTranslator.h"
@@ -63,6 +65,16 @@ int main(int argc, char **argv)
         }
     });
     confirm(settings, settings->message(QStringLiteral("Message_ListSetDefaultValues")));
+    // PSI and Cv turned on and saved, then the window opened again.
+    settings->tabControl()->setCurrentIndex(0);
+    settings->SwitchPSI->click();
+    settings->SwitchCv->click();
+    settings->findChild<QPushButton *>(QStringLiteral("BSave"))->click();
+    settings->show();
+    QEventLoop glide; // the knobs glide over for a moment
+    QTimer::singleShot(300, &glide, &QEventLoop::quit);
+    glide.exec();
+    shoot(settings, QStringLiteral("settings-stored-on"));
     settings->hide();
 
     // Both calculators with a result, as a user leaves them; then with the largest realistic

@@ -525,21 +525,25 @@ private slots:
     {
         QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
         click(findControl(settings, QStringLiteral("ListOther")));
+        // The settings editor tells at once; the calculators read the editor as it stands.
+        m_dialogs->expect(QMessageBox::Ok);
         typeInto(findControl(settings, QStringLiteral("N9")), QString(1500, u'x'));
-        press(Qt::Key_Tab); // the calculators read the editor as it stands, saved or not
+        press(Qt::Key_Tab);
         openCase(1);
         enter(QStringLiteral("P in"), QStringLiteral("3.5"));
         enter(QStringLiteral("P out"), QStringLiteral("0"));
         enter(QStringLiteral("KVS"), QStringLiteral("10"));
         m_dialogs->expect(QMessageBox::Ok);
         calculate(QStringLiteral("BClass1Calculate"));
-        QCOMPARE(m_dialogs->seen().size(), 1);
-        const QString message = m_dialogs->seen().first();
-        QVERIFY2(message.startsWith(QStringLiteral("'xxx")) && message.contains(u'…') &&
-                     message.endsWith(QStringLiteral("' is not a valid floating point value")),
-                 qPrintable(message.left(80)));
-        QVERIFY2(m_dialogs->widths().first() <= PhoneForm::kWidth * 2,
-                 qPrintable(QString::number(m_dialogs->widths().first())));
+        QCOMPARE(m_dialogs->seen().size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString message = m_dialogs->seen().at(i);
+            QVERIFY2(message.startsWith(QStringLiteral("'xxx")) && message.contains(u'…') &&
+                         message.endsWith(QStringLiteral("' is not a valid floating point value")),
+                     qPrintable(message.left(80)));
+            QVERIFY2(m_dialogs->widths().at(i) <= PhoneForm::kWidth * 2,
+                     qPrintable(QString::number(m_dialogs->widths().at(i))));
+        }
     }
 
     void onlyTheFirstFailingCheckIsShownAndTheResultStays()

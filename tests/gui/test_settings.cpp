@@ -1,17 +1,24 @@
-// The settings editor as a user works it: edits, Save and Cancel, the factory defaults, the
-// seat page, the language box, and what lands in the settings file.
+// The settings editor as a user works it, by mouse and keys: edits, Save and Cancel, switches
+// drawn as they stand, numbers that are no numbers, the factory defaults, the seat page, the
+// language box, German throughout, and what lands in the settings file.
+#include <sqlite3.h>
+
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "app/FMain.h"
 #include "app/listrow.h"
 #include "app/slidingpages.h"
 #include "app/switch.h"
 #include "data/FData.h"
+#include "data/table.h"
 #include "guitest.h"
 #include "i18n/FSelectLanguage.h"
 #include "iec60534/FStndard60534_4.h"
@@ -20,13 +27,64 @@
 using namespace kalvor;
 using namespace kalvortest;
 
+namespace {
+
+// Where the switch's white knob is drawn: true on the right (on), false on the left (off).
+// Read from the pixels, so a knob left behind by its state shows.
+bool knobDrawnOn(QWidget *control)
+{
+    const QImage image = control->grab().toImage();
+    const int y = image.height() / 2;
+    const auto white = [&](int x) { return qGray(image.pixel(x, y)) > 245; };
+    const bool right = white(image.width() - image.height() / 2);
+    const bool left = white(image.height() / 2);
+    if (right == left)
+        QTest::qFail("the knob is drawn on both sides or on neither", __FILE__, __LINE__);
+    return right;
+}
+
+} // namespace
+
 class SettingsTest : public QObject, public ProgramFixture
 {
     Q_OBJECT
 
 private:
+    QWidget *m_window = nullptr;
+
     TFormSettings *settings() const { return m_program->FormSettings(); }
-    void openSettings() { m_program->FormMain()->BSettingsClick(); }
+    QWidget *find(const QString &name) { return findControl(m_window, name); }
+    QLineEdit *editor(const QString &name) { return control<QLineEdit>(m_window, name); }
+    void openSettings() { m_window = openFromMenu(QStringLiteral("BSettings")); }
+    // A row of the main page opens its page; Back returns.
+    void openPage(const QString &row) { click(find(row)); }
+    void back()
+    {
+        for (const char *name : {"BBack", "BBack2", "BBack3", "BBack4"}) {
+            auto *button = m_window->findChild<QWidget *>(QString::fromLatin1(name));
+            if (button && button->isVisible()) {
+                click(button);
+                return;
+            }
+        }
+        QFAIL("no Back button in sight");
+    }
+    void enter(const QString &name, const QString &text)
+    {
+        typeInto(find(name), text);
+        press(Qt::Key_Tab);
+    }
+    void save() { click(find(QStringLiteral("BSave"))); }
+    void cancel() { click(find(QStringLiteral("BCancel"))); }
+    QVariant stored(const QString &column)
+    {
+        return fileValue(path(), QStringLiteral("SELECT %1 FROM Settings").arg(column));
+    }
+    void restartAsUser(const QString &separator = QStringLiteral("."))
+    {
+        m_program.reset();
+        startAsUser(separator);
+    }
     void setSeatRows(int count)
     {
         fileExec(path(), QStringLiteral("DELETE FROM seat"));
@@ -35,84 +93,206 @@ private:
                                  .arg(10 + i)
                                  .arg(i));
     }
-
+    QString seatTable()
+    {
+        return fileValue(path(), QStringLiteral("SELECT group_concat(SeatDia || ':' || Factor, ' ') "
+                                                "FROM (SELECT * FROM seat ORDER BY SeatDia)"))
+            .toString();
+    }
+    static QString factorySeats()
+    {
+        return QStringLiteral("25.0:0.15 40.0:0.3 50.0:0.45 65.0:0.6 80.0:0.9 100.0:1.7 "
+                              "150.0:4.0 200.0:6.75 250.0:11.1 300.0:16.0 350.0:21.6 400.0:28.4");
+    }
 
 private slots:
+    void initTestCase() { QApplication::setDoubleClickInterval(100); }
     void init()
     {
         begin();
-        start();
+        startAsUser();
     }
-    void cleanup() { end(); }
+    void cleanup()
+    {
+        m_window = nullptr;
+        end();
+    }
 
     void cancelRestoresAndSaveWrites()
     {
         openSettings();
-        QVERIFY(settings()->isVisible());
         QCOMPARE(m_program->DMData()->TableSettings()->state(), Table::State::Edit);
-        type(settings()->ELiquidPc, QStringLiteral("300"));
-        QTest::mouseClick(settings()->findChild<QPushButton *>(QStringLiteral("BCancel")),
-                          Qt::LeftButton);
-        QVERIFY(!settings()->isVisible());
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT LiquidPc FROM Settings")).toDouble(), 221.0);
+        openPage(QStringLiteral("Liquid"));
+        enter(QStringLiteral("Pc [bar]"), QStringLiteral("300"));
+        back();
+        cancel();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(stored(QStringLiteral("LiquidPc")).toDouble(), 221.0);
         openSettings();
-        QCOMPARE(settings()->ELiquidPc->text(), QStringLiteral("221"));
+        openPage(QStringLiteral("Liquid"));
+        QCOMPARE(editor(QStringLiteral("Pc [bar]"))->text(), QStringLiteral("221"));
 
-        type(settings()->ELiquidPc, QStringLiteral("300,5"));   // not a number here: refused
-        QCOMPARE(settings()->ELiquidPc->text(), QStringLiteral("300,5"));
-        type(settings()->EGasName, QStringLiteral("Nitrogen"));
-        type(settings()->EOtherPamb, QStringLiteral("1.2"));
-        type(settings()->EOtherN9, QString());                   // emptied: stored as nothing
-        QTest::mouseClick(settings()->findChild<QPushButton *>(QStringLiteral("BSave")),
-                          Qt::LeftButton);
-        QVERIFY(!settings()->isVisible());
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT LiquidPc FROM Settings")).toDouble(), 221.0);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasName FROM Settings")).toString(),
-                 QStringLiteral("Nitrogen"));
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT OtherPamb FROM Settings")).toDouble(), 1.2);
-        QVERIFY(fileValue(path(), QStringLiteral("SELECT OtherN9 FROM Settings")).isNull());
+        back();
+        openPage(QStringLiteral("Gas"));
+        enter(QStringLiteral("Gas Name"), QStringLiteral("Nitrogen"));
+        back();
+        openPage(QStringLiteral("Other"));
+        enter(QStringLiteral("Pamb."), QStringLiteral("1.2"));
+        enter(QStringLiteral("N9"), QString()); // emptied: stored as nothing
+        back();
+        save();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(stored(QStringLiteral("GasName")).toString(), QStringLiteral("Nitrogen"));
+        QCOMPARE(stored(QStringLiteral("OtherPamb")).toDouble(), 1.2);
+        QVERIFY(stored(QStringLiteral("OtherN9")).isNull());
     }
 
-    void switchesWriteAtOnceButOnlySaveStores()
+    // The wrong decimal mark is an easy slip: said at once, kept to be corrected, never stored.
+    void aSettingThatIsNoNumberIsToldAndNeverStored_data()
     {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("corrected");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("German, a point typed") << "," << "Deutsch" << "0.05" << "0,05" << 0.05
+                                               << "'0.05' ist kein gültiger Gleitkommawert";
+        QTest::newRow("English, a comma typed") << "." << "English" << "0,05" << "0.05" << 0.05
+                                                << "'0,05' is not a valid floating point value";
+        QTest::newRow("English, grouped") << "." << "English" << "1,000.5" << "1000.5" << 1000.5
+                                          << "'1,000.5' is not a valid floating point value";
+    }
+    void aSettingThatIsNoNumberIsToldAndNeverStored()
+    {
+        QFETCH(QString, separator);
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(QString, corrected);
+        QFETCH(double, value);
+        QFETCH(QString, message);
+        m_program.reset();
+        m_folder = std::make_unique<QTemporaryDir>();
+        startAsUser(separator, language);
+        const bool german = language == QStringLiteral("Deutsch");
+        const QString pv = QStringLiteral("Pv [bar]");
         openSettings();
-        QTest::mouseClick(settings()->SwitchPSI, Qt::LeftButton);
-        QVERIFY(settings()->SwitchPSI->isChecked());
-        QVERIFY(m_program->DMData()->TableSettings()->asBoolean(QStringLiteral("USEPSI")));
-        settings()->BCancelClick();
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT USEPSI FROM Settings")).toInt(), 0);
-        QVERIFY(!settings()->SwitchPSI->isChecked());
+        openPage(german ? QStringLiteral("Flüssigkeit") : QStringLiteral("Liquid"));
+        m_dialogs->expect(QMessageBox::Ok);
+        enter(pv, typed);
+        QCOMPARE(m_dialogs->seen(), QStringList{message});
+        QCOMPARE(editor(pv)->text(), typed);
 
+        // Editing another field neither replaces it nor tells again.
+        enter(QStringLiteral("p0"), QStringLiteral("2"));
+        QCOMPARE(editor(pv)->text(), typed);
+        QCOMPARE(m_dialogs->seen().size(), 1);
+
+        // Save stores nothing and brings the user back to it.
+        back();
+        m_dialogs->expect(QMessageBox::Ok);
+        save();
+        QCOMPARE(m_dialogs->seen().size(), 2);
+        QCOMPARE(m_dialogs->seen().last(), message);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->focusWidget(), editor(pv));
+        QCOMPARE(stored(QStringLiteral("LiquidPv")).toDouble(), 0.0234);
+        QCOMPARE(stored(QStringLiteral("LiquidP0")).toDouble(), 1.0);
+
+        // Corrected, it is stored with the rest.
+        enter(pv, corrected);
+        back();
+        save();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(stored(QStringLiteral("LiquidPv")).toDouble(), value);
+        QCOMPARE(stored(QStringLiteral("LiquidP0")).toDouble(), 2.0);
+        QCOMPARE(m_dialogs->seen().size(), 2);
+
+        // Cancel gives a refused text up: the editor shows the stored value again.
         openSettings();
-        QTest::keyClick(settings()->SwitchCv, Qt::Key_Space);
-        settings()->BSaveClick();
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT USECV FROM Settings")).toInt(), 1);
-        restart();
-        QVERIFY(settings()->SwitchCv->isChecked());
+        openPage(german ? QStringLiteral("Flüssigkeit") : QStringLiteral("Liquid"));
+        m_dialogs->expect(QMessageBox::Ok);
+        enter(pv, typed);
+        back();
+        cancel();
+        openSettings();
+        openPage(german ? QStringLiteral("Flüssigkeit") : QStringLiteral("Liquid"));
+        QCOMPARE(editor(pv)->text(), corrected);
     }
 
-    void closingByTheFrameKeepsThePendingEdit()
+    // A switch is drawn as it stands: as stored, after a click, after Save and after Cancel.
+    void switchesAreDrawnAsTheyStand()
+    {
+        fileExec(path(), QStringLiteral("UPDATE Settings SET USEPSI = 1"));
+        restartAsUser();
+        openSettings();
+        QVERIFY(knobDrawnOn(find(QStringLiteral("Use PSI"))));
+        QVERIFY(!knobDrawnOn(find(QStringLiteral("Use Cv"))));
+        click(find(QStringLiteral("Use PSI")));
+        QVERIFY(!knobDrawnOn(find(QStringLiteral("Use PSI"))));
+        cancel();
+        QCOMPARE(stored(QStringLiteral("USEPSI")).toInt(), 1);
+        openSettings();
+        QVERIFY(knobDrawnOn(find(QStringLiteral("Use PSI"))));
+
+        // Turned on and given up: drawn off again, as its value is.
+        click(find(QStringLiteral("Use Cv")));
+        QVERIFY(knobDrawnOn(find(QStringLiteral("Use Cv"))));
+        cancel();
+        openSettings();
+        QVERIFY(!knobDrawnOn(find(QStringLiteral("Use Cv"))));
+
+        // The space key, then Save.
+        find(QStringLiteral("Use Cv"))->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        save();
+        QCOMPARE(stored(QStringLiteral("USECV")).toInt(), 1);
+        restartAsUser();
+        openSettings();
+        QVERIFY(knobDrawnOn(find(QStringLiteral("Use Cv"))));
+        QVERIFY(knobDrawnOn(find(QStringLiteral("Use PSI"))));
+    }
+
+    // Only Save stores: not a restore from the task bar, not closing by the frame and opening
+    // again.
+    void onlySaveStores()
     {
         openSettings();
-        type(settings()->EGasT1, QStringLiteral("290"));
-        settings()->close();
-        QVERIFY(!settings()->isVisible());
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasT1 FROM Settings")).toDouble(), 288.6);
-        openSettings(); // the move to the first row stores the changed row
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasT1 FROM Settings")).toDouble(), 290.0);
+        openPage(QStringLiteral("Liquid"));
+        enter(QStringLiteral("Pc [bar]"), QStringLiteral("777"));
+        // A minimised window that is restored gets a spontaneous show event.
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        QApplication::sendEvent(m_window, &restored);
+        QCOMPARE(stored(QStringLiteral("LiquidPc")).toDouble(), 221.0);
+        m_window->close(); // the frame's close button
+        openSettings(); // on the page it was left on
+        QCOMPARE(stored(QStringLiteral("LiquidPc")).toDouble(), 221.0);
+        QCOMPARE(editor(QStringLiteral("Pc [bar]"))->text(), QStringLiteral("777"));
+        back();
+        cancel();
+        QCOMPARE(stored(QStringLiteral("LiquidPc")).toDouble(), 221.0);
+
+        openSettings();
+        click(find(QStringLiteral("Use PSI")));
+        m_window->close();
+        openSettings();
+        save();
+        QCOMPARE(stored(QStringLiteral("USEPSI")).toInt(), 1);
     }
 
     void defaultsAnsweredNoChangeNothing()
     {
         fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
         setSeatRows(3);
-        restart();
+        restartAsUser();
         openSettings();
         m_dialogs->expect(QMessageBox::No);
-        settings()->ListDefaultValuesClick();
+        click(find(QStringLiteral("Load Default Values")));
         QCOMPARE(m_dialogs->seen(),
                  QStringList{QStringLiteral("Are you sure you want to load default settings values?")});
-        QCOMPARE(settings()->EGasM->text(), QStringLiteral("4"));
+        openPage(QStringLiteral("Gas"));
+        QCOMPARE(editor(QStringLiteral("M [kg/kmol]"))->text(), QStringLiteral("4"));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM seat")).toInt(), 3);
     }
 
@@ -122,89 +302,176 @@ private slots:
         QTest::newRow("no seat rows") << 0;
         QTest::newRow("one seat row") << 1;
         QTest::newRow("thirty seat rows") << 30;
+        QTest::newRow("ten thousand seat rows") << 10000;
     }
     void defaultsThenCancelKeepTheRowButReplaceTheSeats()
     {
         QFETCH(int, rows);
-        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0, FirstRun = 0"));
-        setSeatRows(rows);
-        restart();
-        m_program->FormStandard60534_4()->CBClass1XT->setEditText(QStringLiteral("0.55"));
+        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
+        if (rows > 100)
+            fileExec(path(), QStringLiteral("DELETE FROM seat; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                            "SELECT i + 1 FROM n WHERE i < %1) INSERT INTO seat "
+                                            "(SeatDia, Factor) SELECT i, i FROM n")
+                                 .arg(rows));
+        else
+            setSeatRows(rows);
+        restartAsUser();
+        QWidget *iec = openFromMenu(QStringLiteral("BStandard60534_4"));
+        choose(control<QComboBox>(iec, QStringLiteral("Select Leak Class")), 1);
+        typeInto(findControl(iec, QStringLiteral("XT")), QStringLiteral("0.55"));
+        press(Qt::Key_Tab);
+
         openSettings();
         m_dialogs->expect(QMessageBox::Yes);
-        settings()->ListDefaultValuesClick();
-        QCOMPARE(settings()->EGasM->text(), QStringLiteral("28.97"));
-        QCOMPARE(m_program->FormStandard60534_4()->CBClass1XT->currentText(), QStringLiteral("0.7"));
-        QCOMPARE(m_program->FormStandard60534_4()->CBClass1FL->currentText(), QStringLiteral("0.9"));
-        settings()->BCancelClick();
-
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasM FROM Settings")).toDouble(), 4.0);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT FirstRun FROM Settings")).toInt(), 0);
+        click(find(QStringLiteral("Load Default Values")));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM seat")).toInt(), 12);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT group_concat(SeatDia || ':' || Factor, ' ') "
-                                                  "FROM (SELECT * FROM seat ORDER BY SeatDia)"))
-                     .toString(),
-                 QStringLiteral("25.0:0.15 40.0:0.3 50.0:0.45 65.0:0.6 80.0:0.9 100.0:1.7 "
-                                "150.0:4.0 200.0:6.75 250.0:11.1 300.0:16.0 350.0:21.6 400.0:28.4"));
-        QCOMPARE(settings()->EGasM->text(), QStringLiteral("4"));
+        openPage(QStringLiteral("Gas"));
+        QCOMPARE(editor(QStringLiteral("M [kg/kmol]"))->text(), QStringLiteral("28.97"));
+        QCOMPARE(fieldText(iec, QStringLiteral("CBClass1XT")), QStringLiteral("0.7"));
+        QCOMPARE(fieldText(iec, QStringLiteral("CBClass1FL")), QStringLiteral("0.9"));
+        back();
+        cancel();
+
+        QCOMPARE(stored(QStringLiteral("GasM")).toDouble(), 4.0);
+        QCOMPARE(seatTable(), factorySeats());
+        openSettings();
+        openPage(QStringLiteral("Gas"));
+        QCOMPARE(editor(QStringLiteral("M [kg/kmol]"))->text(), QStringLiteral("4"));
     }
 
     void defaultsThenSaveBringTheChooserBack()
     {
-        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0, FirstRun = 0, "
-                                        "LiquidName = 'Oil', USEPSI = 1"));
-        restart();
-        m_program->FormMain()->show();
+        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0, LiquidName = 'Oil', USEPSI = 1"));
+        restartAsUser();
         QVERIFY(!m_program->FormSelectLanguage()->isVisible());
         openSettings();
         m_dialogs->expect(QMessageBox::Yes);
-        settings()->ListDefaultValuesClick();
-        settings()->BSaveClick();
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasM FROM Settings")).toDouble(), 28.97);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT LiquidName FROM Settings")).toString(),
-                 QStringLiteral("Water"));
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT FirstRun FROM Settings")).toInt(), 1);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT USEPSI FROM Settings")).toInt(), 1);
-        m_program->FormMain()->FormActivate();
-        QVERIFY(m_program->FormSelectLanguage()->isVisible());
+        click(find(QStringLiteral("Load Default Values")));
+        save();
+        QCOMPARE(stored(QStringLiteral("GasM")).toDouble(), 28.97);
+        QCOMPARE(stored(QStringLiteral("LiquidName")).toString(), QStringLiteral("Water"));
+        QCOMPARE(stored(QStringLiteral("FirstRun")).toInt(), 1);
+        QCOMPARE(stored(QStringLiteral("USEPSI")).toInt(), 1);
+        QApplication::setActiveWindow(m_program->FormMain());
+        QTRY_VERIFY(m_program->FormSelectLanguage()->isVisible());
     }
 
     void germanDefaultsAreStoredAsNumbers()
     {
-        restart(QStringLiteral(","));
+        restartAsUser(QStringLiteral(","));
         openSettings();
         m_dialogs->expect(QMessageBox::Yes);
-        settings()->ListDefaultValuesClick();
-        QCOMPARE(settings()->ELiquidPv->text(), QStringLiteral("0,0234"));
-        QCOMPARE(settings()->EGasT1->text(), QStringLiteral("288,6"));
-        QCOMPARE(settings()->EGasM->text(), QStringLiteral("28,97"));
-        QCOMPARE(settings()->EOtherPamb->text(), QStringLiteral("1,01325"));
-        QCOMPARE(m_program->FormStandard60534_4()->CBClass1XT->currentText(), QStringLiteral("0,7"));
-        settings()->BSaveClick();
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT LiquidPv FROM Settings")).toDouble(), 0.0234);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasT1 FROM Settings")).toDouble(), 288.6);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasM FROM Settings")).toDouble(), 28.97);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT OtherPamb FROM Settings")).toDouble(), 1.01325);
+        click(find(QStringLiteral("Load Default Values")));
+        openPage(QStringLiteral("Liquid"));
+        QCOMPARE(editor(QStringLiteral("Pv [bar]"))->text(), QStringLiteral("0,0234"));
+        back();
+        openPage(QStringLiteral("Gas"));
+        QCOMPARE(editor(QStringLiteral("T1 [°K]"))->text(), QStringLiteral("288,6"));
+        QCOMPARE(editor(QStringLiteral("M [kg/kmol]"))->text(), QStringLiteral("28,97"));
+        back();
+        openPage(QStringLiteral("Other"));
+        QCOMPARE(editor(QStringLiteral("Pamb."))->text(), QStringLiteral("1,01325"));
+        enter(QStringLiteral("Pamb."), QStringLiteral("1,5"));
+        back();
+        save();
+        QCOMPARE(stored(QStringLiteral("LiquidPv")).toDouble(), 0.0234);
+        QCOMPARE(stored(QStringLiteral("GasT1")).toDouble(), 288.6);
+        QCOMPARE(stored(QStringLiteral("GasM")).toDouble(), 28.97);
+        QCOMPARE(stored(QStringLiteral("OtherPamb")).toDouble(), 1.5);
+    }
 
+    // German on every button and in every message of the program's own.
+    void germanThroughout()
+    {
+        fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = 'DE', FirstRun = 0"));
+        restartAsUser(QStringLiteral(","));
         openSettings();
-        type(settings()->EOtherPamb, QStringLiteral("1,5"));
-        type(settings()->EGasM, QStringLiteral("1.000")); // no grouping: refused
-        settings()->BSaveClick();
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT OtherPamb FROM Settings")).toDouble(), 1.5);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasM FROM Settings")).toDouble(), 28.97);
+        m_dialogs->expect(QMessageBox::No);
+        click(find(QStringLiteral("Standardwerte laden")));
+        QCOMPARE(m_dialogs->buttons().last(), (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+
+        // Another program holds the file while Save is pressed.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        click(find(QStringLiteral("PSI verwenden")));
+        m_dialogs->expect(QMessageBox::Ok);
+        save();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(m_dialogs->seen().size(), 2);
+        const QString failed = m_dialogs->seen().last();
+        QVERIFY2(failed.startsWith(QStringLiteral("Die Einstellungen wurden nicht in \"%1\" gespeichert")
+                                       .arg(QDir::toNativeSeparators(path()))),
+                 qPrintable(failed));
+        QVERIFY2(failed.contains(QStringLiteral("erneut Speichern")), qPrintable(failed));
+        QCOMPARE(m_dialogs->buttons().last(), QStringList{QStringLiteral("OK")});
+        QVERIFY(m_window->isVisible()); // the changes are still there to be saved
+        save();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(stored(QStringLiteral("USEPSI")).toInt(), 1);
+
+        // The seat page's question.
+        openSettings();
+        m_dialogs->expect(QMessageBox::Yes);
+        settings()->ListSeatClick(); // its row is hidden by design: only the handler opens it
+        m_dialogs->expect(QMessageBox::No);
+        click(find(QStringLiteral("NavDelete")));
+        QCOMPARE(m_dialogs->seen().last(), QStringLiteral("Datensatz löschen?"));
+        QCOMPARE(m_dialogs->buttons().last(), (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM seat")).toInt(), 12);
+    }
+
+    // A file that can be read but not written says so in the stored language.
+    void aFileHeldByAnotherProgramIsReportedInGerman()
+    {
+        fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = 'DE', FirstRun = 0"));
+        m_program.reset();
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        m_dialogs->expect(QMessageBox::Ok);
+        start(QStringLiteral(","));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        QVERIFY2(m_dialogs->seen().first().startsWith(
+                     QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht beschrieben werden")
+                         .arg(QDir::toNativeSeparators(path()))),
+                 qPrintable(m_dialogs->seen().first()));
+        QCOMPARE(m_dialogs->buttons().first(), QStringList{QStringLiteral("OK")});
+    }
+
+    // "Load Default Values" is drawn as an action: its text in the accent colour.
+    void loadDefaultValuesLooksLikeAnAction()
+    {
+        openSettings();
+        const QImage row = find(QStringLiteral("Load Default Values"))->grab().toImage();
+        const QImage plain = find(QStringLiteral("Language"))->grab().toImage();
+        const auto accentPixels = [](const QImage &image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width() / 2; ++x) {
+                    const QColor colour = image.pixelColor(x, y);
+                    count += colour.blue() > 150 && colour.blue() - colour.red() > 80;
+                }
+            return count;
+        };
+        QVERIFY2(accentPixels(row) > 50, qPrintable(QString::number(accentPixels(row))));
+        QCOMPARE(accentPixels(plain), 0);
     }
 
     void pagesSlideAndTheSeatPageAsksFirst()
     {
         openSettings();
         SlidingPages *pages = settings()->tabControl();
-        settings()->findChild<ListRow *>(QStringLiteral("ListGas"))->clicked();
+        openPage(QStringLiteral("Gas"));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabGas"));
-        QTest::mouseClick(settings()->findChild<QPushButton *>(QStringLiteral("BBack2")),
-                          Qt::LeftButton);
+        click(find(QStringLiteral("BBack2")));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabMain"));
         QVERIFY(!settings()->ListSeat->isVisible());
 
+        // The seat row is hidden by design, so its handler is the only way in.
         m_dialogs->expect(QMessageBox::No);
         settings()->ListSeatClick();
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabMain"));
@@ -213,65 +480,63 @@ private slots:
         QCOMPARE(m_dialogs->seen().last(),
                  QStringLiteral("This is an expert setting, do you wish to continue?"));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSeat"));
-        QVERIFY(settings()->SeatGrid->isColumnHidden(0));
-        const int half = settings()->SeatGrid->width() / 2 - 10;
-        QCOMPARE(settings()->SeatGrid->columnWidth(1), half);
-        QCOMPARE(settings()->SeatGrid->columnWidth(2), half);
-        QCOMPARE(settings()->SeatGrid->model()->rowCount(), 12);
-        QCOMPARE(settings()->SeatGrid->model()->headerData(2, Qt::Horizontal).toString(),
-                 QStringLiteral("Factorz"));
+        auto *grid = control<QTableView>(m_window, QStringLiteral("SeatGrid"));
+        QVERIFY(grid->isColumnHidden(0));
+        const int half = grid->width() / 2 - 10;
+        QCOMPARE(grid->columnWidth(1), half);
+        QCOMPARE(grid->columnWidth(2), half);
+        QCOMPARE(grid->model()->rowCount(), 12);
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Factorz"));
 
         // A seat row edited through its editors is stored when the cursor moves on.
-        settings()->SeatGrid->selectRow(2);
-        emit settings()->SeatGrid->clicked(settings()->SeatGrid->model()->index(2, 1));
-        QCOMPARE(settings()->ESeatDia->text(), QStringLiteral("50"));
+        const QModelIndex third = grid->model()->index(2, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(third).center());
+        QCOMPARE(editor(QStringLiteral("Seat Dia"))->text(), QStringLiteral("50"));
         QCOMPARE(settings()->ListID->text(), QStringLiteral("3"));
-        type(settings()->ESeatFactor, QStringLiteral("0.5"));
-        m_program->DMData()->TableSeat()->first();
+        enter(QStringLiteral("Factor"), QStringLiteral("0.5"));
+        click(find(QStringLiteral("NavFirst")));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT Factor FROM seat WHERE ID = 3")).toDouble(), 0.5);
     }
 
     void languageBoxTranslatesAtOnceAndCancelRestores()
     {
         openSettings();
-        settings()->CBLanguage->setCurrentText(QStringLiteral("DE"));
-        QCOMPARE(settings()->SwitchPSI->accessibleName(), QStringLiteral("PSI verwenden"));
-        QCOMPARE(settings()->ELiquidPc->accessibleName(), QStringLiteral("Pc [bar]"));
+        choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
+        QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(), QStringLiteral("PSI verwenden"));
         QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
-        settings()->BCancelClick();
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT LanguageID FROM Settings")).toString(),
-                 QStringLiteral("EN"));
-        QCOMPARE(settings()->CBLanguage->currentText(), QStringLiteral("EN"));
-        QCOMPARE(settings()->SwitchPSI->accessibleName(), QStringLiteral("Use PSI"));
+        cancel();
+        QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("EN"));
+        QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(), QStringLiteral("Use PSI"));
 
         openSettings();
-        settings()->CBLanguage->setCurrentText(QStringLiteral("DE"));
-        settings()->BSaveClick();
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT LanguageID FROM Settings")).toString(),
-                 QStringLiteral("DE"));
+        choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
+        save();
+        QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("DE"));
     }
 
     void everyControlIsNamedByItsRow()
     {
-        struct Expected
-        {
-            QWidget *control;
-            const char *name;
+        openSettings();
+        for (const char *name : {"Use PSI", "Use INCH", "Use Cv", "Language"})
+            QVERIFY(find(QString::fromUtf8(name)));
+        const std::pair<const char *, QStringList> pages[] = {
+            {"Liquid", {"Liquid Name", "Pc [bar]", "Pv [bar]", "p0", "p1"}},
+            {"Gas", {"Gas Name", "T1 [°K]", "M [kg/kmol]", "Z1"}},
+            {"Other", {"Pamb.", "N1", "N9", "FP"}},
         };
-        const Expected controls[] = {
-            {settings()->SwitchPSI, "Use PSI"},     {settings()->SwitchInch, "Use INCH"},
-            {settings()->SwitchCv, "Use Cv"},       {settings()->CBLanguage, "Language"},
-            {settings()->ELiquidName, "Liquid Name"}, {settings()->ELiquidPc, "Pc [bar]"},
-            {settings()->ELiquidPv, "Pv [bar]"},    {settings()->ELiquidP0, "p0"},
-            {settings()->ELiquidP1, "p1"},          {settings()->EGasName, "Gas Name"},
-            {settings()->EGasT1, "T1 [°K]"},        {settings()->EGasM, "M [kg/kmol]"},
-            {settings()->EGasZ1, "Z1"},             {settings()->EOtherPamb, "Pamb."},
-            {settings()->EOtherN1, "N1"},           {settings()->EOtherN9, "N9"},
-            {settings()->EOtherFP, "FP"},           {settings()->ESeatDia, "Seat Dia"},
-            {settings()->ESeatFactor, "Factor"},
-        };
-        for (const Expected &expected : controls)
-            QCOMPARE(expected.control->accessibleName(), QString::fromUtf8(expected.name));
+        for (const auto &[page, names] : pages) {
+            openPage(QString::fromUtf8(page));
+            for (const QString &name : names)
+                QVERIFY2(qobject_cast<QLineEdit *>(find(name)), qPrintable(name));
+            back();
+        }
+    }
+
+private:
+    QString fieldText(QWidget *window, const QString &name)
+    {
+        auto *combo = control<QComboBox>(window, name);
+        return combo ? combo->currentText() : QString();
     }
 };
 

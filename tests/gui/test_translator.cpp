@@ -279,20 +279,20 @@ private slots:
         }
     }
 
-    void designTextsStandUntilALanguageIsApplied()
+    void anUnknownStoredLanguageShowsEnglish()
     {
-        // A file whose language is neither code: start-up applies nothing.
+        // A file from elsewhere whose language is neither code: English, and the code stays.
         m_program.reset();
-        fileExec(m_folder->filePath(QStringLiteral("KalvorCalc.db")),
-                 QStringLiteral("UPDATE Settings SET LanguageID = 'XX'"));
+        const QString file = m_folder->filePath(QStringLiteral("KalvorCalc.db"));
+        fileExec(file, QStringLiteral("UPDATE Settings SET LanguageID = 'XX'"));
         start();
-        QCOMPARE(m_program->FormMain()->LSelectStandard->text(), QStringLiteral("Select Standard"));
-        QCOMPARE(m_program->FormStandard60534_4()->CBLeakClass->itemText(0), QStringLiteral("Flow Q-Gas"));
-        QCOMPARE(m_program->FormStandard60534_4()->CBLeakClass->itemText(12), QStringLiteral("V-Liquid"));
-        QCOMPARE(m_program->FormSettings()->findChild<ListRow *>(QStringLiteral("ListSeatDia"))->text(),
-                 QStringLiteral("Seat dia"));
+        QCOMPARE(m_program->FormMain()->LSelectStandard->text(), QStringLiteral("Select standard"));
+        QCOMPARE(m_program->FormStandard60534_4()->CBLeakClass->itemText(0), QStringLiteral("Gas - Flow Q"));
         QCOMPARE(static_cast<PhoneForm *>(m_program->FormStandard60534_4())->message(QStringLiteral("Message_CommonAll1")),
-                 QString());
+                 QStringLiteral("P in is empty"));
+        m_program.reset();
+        QCOMPARE(fileValue(file, QStringLiteral("SELECT LanguageID FROM Settings")).toString(),
+                 QStringLiteral("XX"));
     }
 
     void firstRunFromChooserToRestart()

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     }
     QStringList problems;
     kalvor::TDMData data(QString::fromLocal8Bit(argv[1]), QStringLiteral("."),
-                         [&problems](const QString &message) { problems << message; });
+                         [&problems](const kalvor::DataProblem &problem) { problems << problem.text(kalvor::Language::English); });
     if (!problems.isEmpty() || data.usesFactoryFallback()) {
         std::fprintf(stderr, "crash_writer: %s\n", qPrintable(problems.join(u'\n')));
         return 1;

@@ -202,7 +202,7 @@ struct Writer
     int output = -1;
 };
 
-Writer startWriter(const QString &folder)
+Writer startWriter(const QString &folder, const char *path = CRASH_WRITER_PATH)
 {
     Writer writer;
     int pipeEnds[2];
@@ -213,9 +213,10 @@ Writer startWriter(const QString &folder)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const QByteArray folderArgument = folder.toLocal8Bit();
-    char program[] = CRASH_WRITER_PATH;
-    char *arguments[] = {program, const_cast<char *>(folderArgument.constData()), nullptr};
-    if (posix_spawn(&writer.pid, program, &actions, nullptr, arguments, environ) != 0)
+    const QByteArray programPath(path);
+    char *arguments[] = {const_cast<char *>(programPath.constData()),
+                         const_cast<char *>(folderArgument.constData()), nullptr};
+    if (posix_spawn(&writer.pid, arguments[0], &actions, nullptr, arguments, environ) != 0)
         writer.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
@@ -281,7 +282,7 @@ protected:
         bool fallback = false;
         const auto openInProgram = [&] {
             kalvor::TDMData data(folder, QStringLiteral("."),
-                                 [&reported](const QString &message) { reported << message; });
+                                 [&reported](const kalvor::DataProblem &problem) { reported << problem.text(kalvor::Language::English); });
             fallback = data.usesFactoryFallback();
             programSettings = programRow(data.TableSettings());
             programUserValues = programRow(data.TableUserValues());
@@ -424,6 +425,76 @@ TEST_F(CrashConsistency, aSettingsFileBeingMadeIsWholeOrAbsentAfterAKill)
     }
     std::printf("seed %u, %d trials, %d kills before the file was there\n", m_seed, trials,
                 missing);
+}
+
+// Killed while the settings window loads the defaults over a long seat table of its own: the
+// file holds that whole table or exactly the twelve factory rows, never a part of either.
+TEST_F(CrashConsistency, loadingTheDefaultsIsAllOrNothing)
+{
+    constexpr int ownRows = 2000; // as defaults_clicker writes them
+    const int trials =
+        static_cast<int>(environmentNumber("KALVOR_CRASH_TRIALS", kDefaultTrials)) / 4;
+    std::uniform_int_distribution<int> runMicroseconds(0, 150000);
+    int own = 0, factory = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const int runFor = runMicroseconds(m_random);
+        SCOPED_TRACE(testing::Message() << "seed " << m_seed << ", trial " << trial << ", killed "
+                                        << runFor << " µs after it was ready");
+        const QString folder = m_folder.filePath(QStringLiteral("defaults%1").arg(trial));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(m_factoryBytes), m_factoryBytes.size());
+        }
+        const Writer clicker = startWriter(folder, DEFAULTS_CLICKER_PATH);
+        ASSERT_GT(clicker.pid, 0) << "the clicker did not start";
+        const bool ready = waitUntilReady(clicker);
+        if (ready)
+            std::this_thread::sleep_for(std::chrono::microseconds(runFor));
+        int status = 0;
+        const bool killed = killWriter(clicker, status);
+        ASSERT_TRUE(ready) << "the clicker never opened the file";
+        ASSERT_TRUE(killed) << "the clicker stopped by itself, exit status " << WEXITSTATUS(status);
+
+        const FileView view = readFile(path);
+        ASSERT_EQ(view.error, "");
+        ASSERT_EQ(view.integrity, "ok");
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        std::string rows;
+        std::string error;
+        query(db, "SELECT group_concat(SeatDia || ':' || Factor, ' ') FROM "
+                  "(SELECT * FROM seat ORDER BY SeatDia)",
+              error, [&rows](sqlite3_stmt *statement) {
+                  const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+                  rows = text ? text : "";
+              });
+        sqlite3_close(db);
+        std::string ownTable;
+        for (int i = 0; i < ownRows; ++i)
+            ownTable += (i ? " " : "") + std::to_string(1000 + i) + ".0:" + std::to_string(i) + ".0";
+        const std::string factoryTable =
+            "25.0:0.15 40.0:0.3 50.0:0.45 65.0:0.6 80.0:0.9 100.0:1.7 150.0:4.0 200.0:6.75 "
+            "250.0:11.1 300.0:16.0 350.0:21.6 400.0:28.4";
+        if (view.seatRows == 12) {
+            ASSERT_EQ(rows, factoryTable);
+            ++factory;
+        } else {
+            ASSERT_EQ(view.seatRows, ownRows) << "a seat table between two whole ones";
+            ASSERT_EQ(rows, ownTable);
+            ++own;
+        }
+        QDir(folder).removeRecursively();
+    }
+    std::printf("seed %u, %d trials: %d own tables, %d factory tables\n", m_seed, trials, own,
+                factory);
+    if (trials >= kDefaultTrials / 4) {
+        EXPECT_GE(own, trials / 10);
+        EXPECT_GE(factory, trials / 10);
+    }
 }
 
 } // namespace

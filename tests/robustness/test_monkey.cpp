@@ -762,7 +762,7 @@ private slots:
         QStringList reported;
         {
             TDMData data(m_folder->path(), QStringLiteral("."),
-                         [&reported](const QString &message) { reported << message; });
+                         [&reported](const kalvor::DataProblem &problem) { reported << problem.text(kalvor::Language::English); });
             QVERIFY(!data.usesFactoryFallback());
         }
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
