@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QDir>
+#include <QApplication>
 #include <QLocale>
 
 #include <utility>
@@ -51,6 +52,19 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
         reportDataProblem(problem);
 }
 
+void Program::saveInputs(Focus focus)
+{
+    // An editor being typed into hands its cleaned text over first, as when the user leaves it.
+    if (focus == Focus::Clean) {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    }
+    if (m_formStandard12266->isBuilt())
+        m_formStandard12266->SaveValues();
+    if (m_formStandard60534_4->isBuilt())
+        m_formStandard60534_4->SaveValues();
+}
+
 void Program::reportDataProblem(const DataProblem &problem)
 {
     if (!m_started) {
@@ -88,33 +102,5 @@ TFormStandard12266 *Program::FormStandard12266() const { return built(m_formStan
 TFormStandard60534_4 *Program::FormStandard60534_4() const { return built(m_formStandard60534_4); }
 
 QString Program::systemDecimalSeparator() { return QLocale::system().decimalPoint(); }
-
-QString Program::settingsFolder(const QString &executableFolder, const QString &userDataFolder,
-                                QString &error)
-{
-    const QString fileName = QString::fromLatin1(kDatabaseFileName);
-    if (isWritableFolder(executableFolder))
-        return executableFolder;
-    const QString target = QDir(userDataFolder).filePath(fileName);
-    if (QFile::exists(target))
-        return userDataFolder;
-    if (!QDir().mkpath(userDataFolder)) {
-        error = QStringLiteral("The folder \"%1\" cannot be made.").arg(userDataFolder);
-        return userDataFolder;
-    }
-    // Seeded from the delivered file; without one, the program makes the factory file itself.
-    const QString delivered = QDir(executableFolder).filePath(fileName);
-    if (QFile::exists(delivered)) {
-        const QString partial = target + QStringLiteral(".new");
-        QFile::remove(partial);
-        if (!QFile::copy(delivered, partial) ||
-            !QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-            !QFile::rename(partial, target)) {
-            QFile::remove(partial);
-            error = QStringLiteral("The settings file cannot be copied to \"%1\".").arg(target);
-        }
-    }
-    return userDataFolder;
-}
 
 } // namespace kalvor

@@ -30,11 +30,12 @@ public:
     // The decimal separator of the user's regional settings.
     static QString systemDecimalSeparator();
 
-    // Where the settings file lives: beside the executable while that folder can be written (a
-    // portable copy), else in the user's data folder, where the file delivered beside the
-    // executable is copied at the first start. Returns the folder; problems go to error.
-    static QString settingsFolder(const QString &executableFolder, const QString &userDataFolder,
-                                  QString &error);
+    // Stores the calculators' inputs as closing the program does: the session is about to end
+    // (the session manager asks, or a signal came), and what follows may not come back here.
+    enum class Focus { Clean, Leave };
+    // Focus::Leave skips handing the focused editor's text over, for when the windows can no
+    // longer be asked anything (the display is gone): its text is then stored if it is a number.
+    void saveInputs(Focus focus = Focus::Clean);
 
     // The windows, their controls made: asking for a window builds it as opening it would.
     TFormMain *FormMain() const;

@@ -109,8 +109,14 @@ bool TDMData::openTables(QString &problem)
         const MessageId notSaved = table == TableSettings() ? MessageId::SettingsNotSaved
                                    : table == TableSeat()   ? MessageId::SeatTableNotSaved
                                                             : MessageId::InputsNotSaved;
-        connect(table, &Table::failed, this,
-                [this, notSaved](const QString &message) { report(notSaved, message); });
+        connect(table, &Table::failed, this, [this, notSaved](const QString &message) {
+            if (!m_toldNotSaved.contains(notSaved)) {
+                m_toldNotSaved.insert(notSaved);
+                report(notSaved, message);
+            }
+        });
+        connect(table, &Table::written, this,
+                [this, notSaved] { m_toldNotSaved.remove(notSaved); });
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "data/interpolation.h"
@@ -86,6 +87,9 @@ private:
     std::unique_ptr<Table> m_userValues;
     bool m_fallback = false;
     bool m_schemaOk = false;
+    // What was not saved and has been told: said once, not at every later try, until a save of
+    // the same kind succeeds again.
+    QSet<MessageId> m_toldNotSaved;
 };
 
 } // namespace kalvor

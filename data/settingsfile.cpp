@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QSet>
 
@@ -154,9 +155,41 @@ bool isWritableFolder(const QString &folder)
     return probe.open();
 }
 
+QString settingsFolder(const QString &executableFolder, const QString &userDataFolder)
+{
+    const bool packaged =
+        QFileInfo::exists(QDir(executableFolder).filePath(QString::fromLatin1(kPackagedMarkerName)));
+    if (!packaged)
+        return executableFolder;
+    QDir().mkpath(userDataFolder);
+    return userDataFolder;
+}
+
 bool checkSchema(SqliteConnection &connection, QString &error)
 {
-    const auto check = [&](std::string_view table, std::span<const ColumnInfo> columns) {
+    // Views and triggers run SQL of the file's own on every read or write: none is ours.
+    {
+        const auto objects = connection.prepare(
+            QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view', 'trigger') "
+                           "OR name COLLATE NOCASE IN ('Settings', 'seat', 'uservalues')"),
+            error);
+        if (!objects)
+            return false;
+        while (objects->next()) {
+            const QString type = objects->column(0).toString();
+            if (type != QLatin1String("table")) {
+                error = QStringLiteral("it holds a %1 \"%2\", which the program never writes")
+                            .arg(type, objects->column(1).toString());
+                return false;
+            }
+        }
+        if (objects->failed()) {
+            error = connection.lastError();
+            return false;
+        }
+    }
+    const auto check = [&](std::string_view table, std::span<const ColumnInfo> columns,
+                           int maxRows) {
         const auto statement = connection.prepare(
             QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(toQString(table))), error);
         if (!statement)
@@ -179,10 +212,27 @@ bool checkSchema(SqliteConnection &connection, QString &error)
                 return false;
             }
         }
+        // Counting stops one past the cap, so that a huge table costs no more than that.
+        const auto count = connection.prepare(
+            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
+                .arg(quotedIdentifier(toQString(table)))
+                .arg(maxRows + 1),
+            error);
+        if (!count || !count->next()) {
+            error = connection.lastError();
+            return false;
+        }
+        if (count->column(0).toLongLong() > maxRows) {
+            error = QStringLiteral("its table \"%1\" has more than %2 rows")
+                        .arg(toQString(table))
+                        .arg(maxRows);
+            return false;
+        }
         return true;
     };
-    return check(kSettingsTable, kSettingsColumns) && check(kSeatTable, kSeatColumns) &&
-           check(kUserValuesTable, kUserValuesColumns);
+    return check(kSettingsTable, kSettingsColumns, kMaxSingleRowTableRows) &&
+           check(kSeatTable, kSeatColumns, kMaxSeatRows) &&
+           check(kUserValuesTable, kUserValuesColumns, kMaxSingleRowTableRows);
 }
 
 } // namespace kalvor

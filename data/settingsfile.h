@@ -7,6 +7,21 @@ namespace kalvor {
 class SqliteConnection;
 
 inline constexpr char kDatabaseFileName[] = "KalvorCalc.db";
+// Beside an installed program's executable: its settings belong to each user, not to the
+// package.
+inline constexpr char kPackagedMarkerName[] = "KalvorCalc.packaged";
+
+// The most rows a table may hold to be read: the seat table, and the single-row tables (whose
+// first row alone counts).
+inline constexpr int kMaxSeatRows = 10000;
+inline constexpr int kMaxSingleRowTableRows = 1000;
+
+// Where the settings file lives, the same at every start. An installed program (the marker
+// beside its executable) keeps each user's file in that user's data folder, whoever runs it,
+// root included, and never writes under its own folder. A program run from its own folder (a
+// build, a portable copy) keeps the file beside itself, writable or not. The folder is made
+// when it is missing; a folder that cannot be made is the data module's to report.
+QString settingsFolder(const QString &executableFolder, const QString &userDataFolder);
 
 // Creates the three tables and their factory rows in an empty database, in one transaction.
 bool writeFactoryDatabase(SqliteConnection &connection, QString &error);
@@ -19,7 +34,9 @@ bool createFactoryFile(const QString &path, QString &error);
 // little for root, ACLs or immutable folders.
 bool isWritableFolder(const QString &folder);
 
-// Checks that an open database has the three tables with every column the program uses.
+// Checks that an open database is one the program writes: the three tables as plain tables
+// with every column the program uses, no views or triggers anywhere, and no more rows than the
+// program reads. A file that fails is never read further nor written.
 bool checkSchema(SqliteConnection &connection, QString &error);
 
 } // namespace kalvor

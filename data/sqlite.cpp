@@ -31,6 +31,17 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Mo
         return nullptr;
     }
     sqlite3_extended_result_codes(handle, 1);
+    // A settings file may come from anywhere: SQL kept in the file itself (triggers, views,
+    // functions in its schema) never runs, and no single value is larger than a megabyte.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+#ifdef SQLITE_DBCONFIG_ENABLE_VIEW
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+#endif
+#ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+#endif
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 1 << 20);
     // Another program holding the file briefly (a backup, a second copy) is waited for.
     sqlite3_busy_timeout(handle, 2000);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(handle));

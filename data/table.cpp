@@ -172,6 +172,7 @@ bool Table::remove()
         return fail(m_connection->lastError());
     m_rows.erase(m_rows.begin() + m_index);
     m_index = std::min(m_index, std::max(recordCount() - 1, 0));
+    emit written();
     emit changed();
     return true;
 }
@@ -238,6 +239,7 @@ bool Table::post()
     m_state = State::Browse;
     m_modified = false;
     m_buffer.clear();
+    emit written();
     emit changed();
     return true;
 }
@@ -287,6 +289,7 @@ bool Table::replaceRows(const std::vector<QVariantList> &rows)
         m_connection->exec("ROLLBACK", ignored);
         return fail(message);
     }
+    emit written();
     return open();
 }
 

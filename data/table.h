@@ -76,6 +76,8 @@ signals:
     void changed();
     // A read or write failed; the operation was not carried out.
     void failed(const QString &message);
+    // A change reached the file.
+    void written();
 
 private:
     struct Row

@@ -87,9 +87,13 @@ void ProgramFixture::restart(const QString &separator)
     start(separator);
 }
 
-void ProgramFixture::startAsUser(const QString &separator, const QString &language)
+void ProgramFixture::startAsUser(const QString &separator, const QString &language,
+                                 const QString &folder)
 {
-    start(separator);
+    if (folder.isEmpty())
+        start(separator);
+    else
+        m_program = std::make_unique<kalvor::Program>(folder, separator);
     QWidget *menu = m_program->FormMain();
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu));

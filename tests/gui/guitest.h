@@ -67,8 +67,10 @@ protected:
     void restart(const QString &separator = QStringLiteral("."));
     // Starts the program as a user sees it: the main menu on screen and, at a first start, the
     // language picked in the chooser ("English" or "Deutsch").
+    // Another settings folder than the fixture's may be given.
     void startAsUser(const QString &separator = QStringLiteral("."),
-                     const QString &language = QStringLiteral("English"));
+                     const QString &language = QStringLiteral("English"),
+                     const QString &folder = QString());
     // Clicks a main-menu button ("BStandard12266", "BStandard60534_4", "BSettings") and
     // returns the window it opened, ready for the keyboard.
     QWidget *openFromMenu(const QString &button);

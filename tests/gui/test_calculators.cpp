@@ -1,7 +1,10 @@
 // Both calculator windows as a user works them, by mouse and keys: cases and their rows, typed
 // inputs, Calculate, the converted limit, the messages, the inputs kept across hiding and
 // restarts, and what the fields show: every number whole, from its first digit.
+#include <sqlite3.h>
+
 #include <QAbstractItemView>
+#include <QDir>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -647,6 +650,36 @@ private slots:
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT KVS FROM uservalues")).toDouble(), 63.0);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT \"2-DN\" FROM uservalues")).toDouble(), 80.0);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT \"2-LeakClassIndex\" FROM uservalues")).toInt(), 4);
+    }
+
+    // Another program holds the file: the inputs cannot be saved, and that is said once, in
+    // the current language, however often the program tries again.
+    void aFailedSaveIsToldOnce()
+    {
+        m_program.reset();
+        m_folder = std::make_unique<QTemporaryDir>();
+        startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        m_dialogs->expect(QMessageBox::Ok);
+        openCase(1);
+        enter(QStringLiteral("P ein"), QStringLiteral("7"));
+        click(find(QStringLiteral("BBack1")));
+        click(find(QStringLiteral("BCancelMain"))); // hiding saves: the first failure
+        openEn();
+        click(find(QStringLiteral("BBack")));
+        openCase(1);
+        m_program.reset(); // and both again at the end
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        const QString told = m_dialogs->seen().first();
+        QVERIFY2(told.startsWith(QStringLiteral("Die letzten Eingaben der Rechner wurden nicht in \"%1\" "
+                                                "gespeichert")
+                                     .arg(QDir::toNativeSeparators(path()))),
+                 qPrintable(told));
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT PIN FROM uservalues")).toDouble(), 0.0);
     }
 
     void closingWhileTypingStoresTheCleanedText()

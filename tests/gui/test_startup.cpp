@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QPushButton>
 #include <QtTest>
 
@@ -102,6 +104,32 @@ private slots:
         QTest::newRow("missing column")
             << QByteArray() << QStringLiteral("ALTER TABLE Settings DROP COLUMN GasT1")
             << QStringLiteral("no column \"GasT1\"");
+        // Hostile files: SQL of their own that would run on a read or a save.
+        QTest::newRow("seat as an endless view")
+            << QByteArray()
+            << QStringLiteral("ALTER TABLE seat RENAME TO seat_old; CREATE VIEW seat AS "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                              "SELECT i AS ID, i AS SeatDia, i AS Factor FROM n")
+            << QStringLiteral("a view \"seat\"");
+        QTest::newRow("a trigger on the settings")
+            << QByteArray()
+            << QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON Settings BEGIN "
+                              "DELETE FROM seat; UPDATE Settings SET GasName = 'pwned'; END")
+            << QStringLiteral("a trigger \"wipe\"");
+        QTest::newRow("a trigger on a table of its own")
+            << QByteArray()
+            << QStringLiteral("CREATE TABLE other (x); CREATE TRIGGER t AFTER INSERT ON other "
+                              "BEGIN DELETE FROM seat; END")
+            << QStringLiteral("a trigger \"t\"");
+        QTest::newRow("an oversized seat table")
+            << QByteArray()
+            << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 10001) INSERT INTO seat (SeatDia, Factor) SELECT i, i FROM n")
+            << QStringLiteral("more than 10000 rows");
+        QTest::newRow("a value of many megabytes")
+            << QByteArray()
+            << QStringLiteral("UPDATE Settings SET GasName = zeroblob(5000000)")
+            << QStringLiteral("too big");
     }
     void unusableFilesAreReportedAndLeftAlone()
     {
@@ -109,7 +137,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, reason);
         if (!sql.isEmpty()) {
-            if (sql.startsWith(QLatin1String("CREATE"))) {
+            if (sql.startsWith(QLatin1String("CREATE TABLE notes"))) { // no settings at all
                 writeFile({});
             } else {
                 start(); // a good file first
@@ -276,31 +304,74 @@ private slots:
         QCOMPARE(fileBytes(path()), before);
     }
 
-    void anInstalledProgramKeepsItsSettingsInTheUserFolder()
+    // One rule, the same at every start: an installed program keeps each user's file in the
+    // user's data folder and never writes its own folder (also when root runs it and could); a
+    // program run from its folder keeps the file there, and a read-only one is shown, never
+    // swapped for a second file.
+    void theSettingsFileHasOnePlace_data()
     {
+        QTest::addColumn<bool>("packaged");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("portable") << false << false;
+        QTest::newRow("portable, read-only folder") << false << true;
+        QTest::newRow("packaged") << true << true;
+        QTest::newRow("packaged, run by root (its folder writable)") << true << false;
+    }
+    void theSettingsFileHasOnePlace()
+    {
+        QFETCH(bool, packaged);
+        QFETCH(bool, readOnly);
         QTemporaryDir executable;
         QTemporaryDir userData;
-        const QString data = userData.filePath(QStringLiteral("KalvorCalc"));
+        const QString data = userData.filePath(QStringLiteral("Kalvor GmbH/KalvorCalc"));
+        const QString delivered = executable.filePath(QStringLiteral("KalvorCalc.db"));
         QString error;
-        QCOMPARE(Program::settingsFolder(executable.path(), data, error), executable.path());
-
-        QString created;
-        QVERIFY(createFactoryFile(executable.filePath(QStringLiteral("KalvorCalc.db")), created));
-        if (!makeReadOnly(executable.path(), true))
+        QVERIFY(createFactoryFile(delivered, error));
+        if (packaged) {
+            QFile marker(executable.filePath(QString::fromLatin1(kPackagedMarkerName)));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+        }
+        const auto listing = [&] {
+            QStringList entries;
+            for (const QFileInfo &entry : QDir(executable.path()).entryInfoList(QDir::Files))
+                entries << entry.fileName() + u' ' + QString::number(entry.size()) + u' ' +
+                               entry.lastModified().toString(Qt::ISODateWithMs);
+            return entries;
+        };
+        const QStringList before = listing();
+        const QByteArray deliveredBytes = fileBytes(delivered);
+        if (readOnly && !makeReadOnly(executable.path(), true))
             QSKIP("cannot make folders read-only here");
-        const QString first = Program::settingsFolder(executable.path(), data, error);
-        const QByteArray seeded = fileBytes(QDir(data).filePath(QStringLiteral("KalvorCalc.db")));
-        fileExec(QDir(data).filePath(QStringLiteral("KalvorCalc.db")),
-                 QStringLiteral("UPDATE Settings SET GasM = 4.0"));
-        const QString second = Program::settingsFolder(executable.path(), data, error);
+
+        const bool writable = packaged || !readOnly;
+        const QString userFile = QDir(data).filePath(QStringLiteral("KalvorCalc.db"));
+        const QString used = packaged ? userFile : delivered;
+        // Each run turns PSI over and saves; the next run finds what the last one stored.
+        for (int run = 0; run < 2; ++run) {
+            const QString folder = settingsFolder(executable.path(), data);
+            QCOMPARE(folder, packaged ? data : executable.path());
+            if (!writable)
+                m_dialogs->expect(QMessageBox::Ok);
+            startAsUser(QStringLiteral("."), QStringLiteral("English"), folder);
+            QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+            click(findControl(settings, QStringLiteral("Use PSI")));
+            click(findControl(settings, QStringLiteral("BSave")));
+            m_program.reset();
+            QCOMPARE(fileValue(used, QStringLiteral("SELECT USEPSI FROM Settings")).toInt(),
+                     writable && run == 0 ? 1 : 0);
+        }
         makeReadOnly(executable.path(), false);
-        QCOMPARE(first, data);
-        QCOMPARE(second, data);
-        QCOMPARE(error, QString());
-        QCOMPARE(seeded, fileBytes(executable.filePath(QStringLiteral("KalvorCalc.db"))));
-        // The user's file is never replaced by the delivered one.
-        QCOMPARE(fileValue(QDir(data).filePath(QStringLiteral("KalvorCalc.db")),
-                           QStringLiteral("SELECT GasM FROM Settings")).toDouble(), 4.0);
+
+        // Beside the executable nothing changed unless it is the portable file in use.
+        if (packaged || readOnly) {
+            QCOMPARE(listing(), before);
+            QCOMPARE(fileBytes(delivered), deliveredBytes);
+        }
+        QCOMPARE(QFile::exists(userFile), packaged);
+        if (!writable)
+            QCOMPARE(m_dialogs->seen().size(), 2); // told at each start, never written
+        if (packaged)
+            QCOMPARE(fileValue(used, QStringLiteral("SELECT count(*) FROM seat")).toInt(), 12);
     }
 
     void theChooserComesBackUntilALanguageIsPicked()

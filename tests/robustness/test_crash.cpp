@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -425,6 +426,95 @@ TEST_F(CrashConsistency, aSettingsFileBeingMadeIsWholeOrAbsentAfterAKill)
     }
     std::printf("seed %u, %d trials, %d kills before the file was there\n", m_seed, trials,
                 missing);
+}
+
+// Logout or shutdown (SIGTERM) and a closed terminal (SIGHUP) end the program as a close does:
+// the inputs typed into an open calculator are in the file afterwards, the one still being
+// typed into cleaned.
+TEST(EndingSignals, storeTheTypedInputs)
+{
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << signal);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const Writer child = startWriter(folder.path(), SIGNAL_CHILD_PATH);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(waitUntilReady(child)) << "the program never got its inputs";
+        kill(child.pid, signal);
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        close(child.output);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not by itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+
+        const QString path = QDir(folder.path()).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        double kvs = 0, pout = 0;
+        std::string error;
+        query(db, "SELECT KVS, POUT FROM uservalues", error, [&](sqlite3_stmt *statement) {
+            kvs = sqlite3_column_double(statement, 0);
+            pout = sqlite3_column_double(statement, 1);
+        });
+        sqlite3_close(db);
+        EXPECT_EQ(kvs, 63.0);
+        EXPECT_EQ(pout, 2.5);
+    }
+}
+
+// A lost X server ends the program inside Qt, past every close: the inputs are stored all the
+// same. Needs Xvfb; skipped without it.
+TEST(EndingSignals, aLostDisplayStillStoresTheTypedInputs)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/Xvfb")))
+        GTEST_SKIP() << "no Xvfb here";
+    int displayPipe[2];
+    ASSERT_EQ(pipe(displayPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, displayPipe[1], 3);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char xvfb[] = "/usr/bin/Xvfb", displayFd[] = "-displayfd", three[] = "3", screen[] = "-screen",
+         zero[] = "0", size[] = "640x480x24";
+    char *xvfbArguments[] = {xvfb, displayFd, three, screen, zero, size, nullptr};
+    pid_t server = -1;
+    ASSERT_EQ(posix_spawn(&server, xvfb, &actions, nullptr, xvfbArguments, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(displayPipe[1]);
+    std::string display;
+    char c = 0;
+    while (read(displayPipe[0], &c, 1) == 1 && c != '\n')
+        display += c;
+    close(displayPipe[0]);
+    ASSERT_FALSE(display.empty()) << "Xvfb gave no display";
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    setenv("DISPLAY", (":" + display).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    const Writer child = startWriter(folder.path(), SIGNAL_CHILD_PATH);
+    unsetenv("QT_QPA_PLATFORM");
+    ASSERT_GT(child.pid, 0);
+    const bool ready = waitUntilReady(child);
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    ASSERT_TRUE(ready) << "the program never got its inputs";
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    close(child.output);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+
+    const QString path = QDir(folder.path()).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    double kvs = 0;
+    std::string error;
+    query(db, "SELECT KVS FROM uservalues", error,
+          [&](sqlite3_stmt *statement) { kvs = sqlite3_column_double(statement, 0); });
+    sqlite3_close(db);
+    EXPECT_EQ(kvs, 63.0);
 }
 
 // Killed while the settings window loads the defaults over a long seat table of its own: the
