@@ -61,7 +61,8 @@ QString PhoneForm::problemText(const CalcStatus &status) const
     messageFont.setPixelSize(kMessagePixelSize);
     const QString quoted = QFontMetrics(messageFont).elidedText(
         QString::fromStdString(status.subject), Qt::ElideRight, kWidth - 80);
-    return QString::fromStdString(messageText(status.message, m_language, quoted.toStdString()));
+    return QString::fromStdString(
+        messageText(status.message, m_language, quoted.toStdString(), status.detail));
 }
 
 bool PhoneForm::reportProblem(const CalcStatus &status)

@@ -21,10 +21,10 @@ constexpr std::string_view kSeparator = ".";
 
 constexpr std::string_view kUsage =
     "usage: leakcalc en12266 --rate A-G --dn TEXT --medium liquid|gas [--inch] [--unit UNIT]\n"
-    "                        [--json]\n"
+    "                        [--as-typed] [--json]\n"
     "       leakcalc iec60534 --case CASE [--pin TEXT] [--pout TEXT] [--kv TEXT] [--seat TEXT]\n"
     "                         [--xt TEXT] [--fl TEXT] [--psi] [--inch] [--cv]\n"
-    "                         [--set NAME=TEXT]... [--unit UNIT] [--json]\n"
+    "                         [--set NAME=TEXT]... [--unit UNIT] [--as-typed] [--json]\n"
     "       leakcalc convert --leak NUMBER [--unit UNIT] [--json]\n"
     "       leakcalc units\n"
     "\n"
@@ -32,8 +32,10 @@ constexpr std::string_view kUsage =
     "      liquid-flow-q liquid-ii liquid-iii liquid-iv liquid-iv-s1 liquid-v\n"
     "UNIT  one of the names that 'leakcalc units' lists (m3/h and mm3/sec also do);\n"
     "      m\u00b3/h when omitted\n"
-    "TEXT  what would be typed into the window's editor, with '.' as decimal separator;\n"
-    "      it is cleaned as the editor cleans it (digits and one '.' are kept)\n"
+    "TEXT  a number in '.' notation: digits with at most one '.' (3, 3.5, .5); anything\n"
+    "      else (3,5  -50  1e3  blanks, letters) is refused with exit 1. Left out or empty,\n"
+    "      it is an empty editor. With --as-typed a TEXT is taken as typed into the\n"
+    "      window instead and cleaned as the editor cleans it (digits and one '.' stay)\n"
     "NAME  a column of the settings (GasT1, OtherPamb, LiquidPv, ...); the settings are\n"
     "      the factory defaults otherwise\n";
 
@@ -44,6 +46,51 @@ constexpr std::array<std::string_view, iec60534::kLeakCaseCount> kCaseNames = {
 };
 
 constexpr std::string_view kRates = "ABCDEFG";
+
+// A text that a message quotes, with control characters written out: an argument must not set
+// the terminal's title or move its cursor.
+std::string printable(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // C1 controls come as 0xc2 0x80 to 0xc2 0x9f in UTF-8.
+        const bool c1 = byte == 0xc2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+        if (byte < 0x20 || byte == 0x7f || byte == '\\' || c1) {
+            const unsigned char shownByte = c1 ? static_cast<unsigned char>(text[++i]) : byte;
+            if (byte == '\\') {
+                shown += "\\\\";
+                continue;
+            }
+            shown += c1 ? "\\u00" : "\\x";
+            shown += kHex[shownByte >> 4];
+            shown += kHex[shownByte & 15];
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
+}
+
+// A number a script passes: digits with at most one '.', nothing else. Scripts write what they
+// mean; "3,5" read as 35 would be a limit ten times off.
+bool isPlainNumber(std::string_view text)
+{
+    bool digit = false;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
 
 struct UsageProblem
 {
@@ -87,7 +134,7 @@ public:
         for (size_t i = 0; i < args.size(); ++i) {
             std::string_view arg = args[i];
             if (!arg.starts_with("--")) {
-                problem.what = "unexpected argument '" + std::string(arg) + "'";
+                problem.what = "unexpected argument '" + printable(arg) + "'";
                 return std::nullopt;
             }
             std::string_view name = arg.substr(2);
@@ -98,7 +145,7 @@ public:
             }
             if (contains(flagNames, name)) {
                 if (inlineValue) {
-                    problem.what = "--" + std::string(name) + " takes no value";
+                    problem.what = "--" + printable(name) + " takes no value";
                     return std::nullopt;
                 }
                 options.m_values.emplace_back(name, std::string_view());
@@ -109,7 +156,7 @@ public:
                 } else if (i + 1 < args.size()) {
                     text = args[++i];
                 } else {
-                    problem.what = "--" + std::string(name) + " needs a value";
+                    problem.what = "--" + printable(name) + " needs a value";
                     return std::nullopt;
                 }
                 if (name == "set")
@@ -117,7 +164,7 @@ public:
                 else
                     options.m_values.emplace_back(name, text);
             } else {
-                problem.what = "unknown option '" + std::string(arg) + "'";
+                problem.what = "unknown option '" + printable(arg) + "'";
                 return std::nullopt;
             }
         }
@@ -129,6 +176,19 @@ private:
     std::vector<std::string_view> m_sets;
 };
 
+// The text of a number option as the calculation takes it: as given when it is a plain number,
+// cleaned as the window's editor cleans it with --as-typed. A text that is neither leaves its
+// refusal in status.
+std::string numberText(const Options &options, std::string_view name, CalcStatus &status)
+{
+    const std::string_view text = options.valueOr(name, "");
+    if (options.flag("as-typed"))
+        return ClearChars(text, kSeparator);
+    if (!text.empty() && !isPlainNumber(text))
+        status = {MessageId::InvalidNumber, std::string(text), {}};
+    return std::string(text);
+}
+
 std::optional<int> unitIndex(const Options &options, UsageProblem &problem)
 {
     const std::string_view text = options.valueOr("unit", kLeakUnits[0].text);
@@ -138,7 +198,7 @@ std::optional<int> unitIndex(const Options &options, UsageProblem &problem)
     else if (text == "mm3/sec")
         index = findLeakUnit("mm³/sec");
     if (index < 0) {
-        problem.what = "unknown unit '" + std::string(text) + "' (see 'leakcalc units')";
+        problem.what = "unknown unit '" + printable(text) + "' (see 'leakcalc units')";
         return std::nullopt;
     }
     return index;
@@ -174,8 +234,9 @@ public:
         }
 
         const std::string message =
-            outcome.ok() ? std::string() : messageText(outcome.message, Language::English,
-                                                       outcome.subject);
+            outcome.ok() ? std::string()
+                         : messageText(outcome.message, Language::English,
+                                       printable(outcome.subject), outcome.detail);
         if (m_json) {
             JsonWriter json(m_out);
             json.beginObject();
@@ -219,7 +280,7 @@ int runEn12266(std::span<const std::string_view> args, std::string &out, std::st
                UsageProblem &problem)
 {
     static constexpr std::string_view kValues[] = {"rate", "dn", "medium", "unit"};
-    static constexpr std::string_view kFlags[] = {"inch", "json"};
+    static constexpr std::string_view kFlags[] = {"inch", "as-typed", "json"};
     const std::optional<Options> options = Options::parse(args, kValues, kFlags, problem);
     if (!options)
         return UsageError;
@@ -246,10 +307,12 @@ int runEn12266(std::span<const std::string_view> args, std::string &out, std::st
     if (!unit)
         return UsageError;
 
-    const std::string dn = ClearChars(options->valueOr("dn", ""), kSeparator);
+    CalcStatus status;
+    const std::string dn = numberText(*options, "dn", status);
     en12266::Fields fields;
     fields.UseMM = !options->flag("inch");
-    const CalcStatus status = en12266::CalculateResults(rateIndex, medium, dn, kSeparator, fields);
+    if (status.ok())
+        status = en12266::CalculateResults(rateIndex, medium, dn, kSeparator, fields);
 
     Report report(out, err, options->flag("json"));
     return report.finish(status, fields.Leak, *unit, [&](JsonWriter &json) {
@@ -283,7 +346,7 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
 {
     static constexpr std::string_view kValues[] = {"case", "pin", "pout", "kv", "seat",
                                                    "xt",   "fl",  "set",  "unit"};
-    static constexpr std::string_view kFlags[] = {"psi", "inch", "cv", "json"};
+    static constexpr std::string_view kFlags[] = {"psi", "inch", "cv", "as-typed", "json"};
     const std::optional<Options> options = Options::parse(args, kValues, kFlags, problem);
     if (!options)
         return UsageError;
@@ -307,7 +370,7 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
         const int column = findSettingsColumn(assignment.substr(0, equals));
         if (equals == std::string_view::npos || column < 0) {
             problem.what = "--set needs NAME=TEXT with NAME a settings column, not '" +
-                           std::string(assignment) + "'";
+                           printable(assignment) + "'";
             return UsageError;
         }
         const std::string_view text = assignment.substr(equals + 1);
@@ -333,14 +396,21 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
     for (const SeatRow &row : kFactorySeatRows)
         configuration.seatTable.push_back({row.seatDia, row.factor});
 
-    const auto typed = [&](std::string_view name) {
-        return ClearChars(options->valueOr(name, ""), kSeparator);
-    };
-    iec60534::Inputs inputs{typed("pin"), typed("pout"), typed("kv"),
-                            typed("seat"), typed("xt"), typed("fl")};
+    CalcStatus refused;
+    iec60534::Inputs inputs;
+    const std::pair<std::string_view, std::string *> texts[] = {
+        {"pin", &inputs.pin},   {"pout", &inputs.pout}, {"kv", &inputs.kvs},
+        {"seat", &inputs.seat}, {"xt", &inputs.xt},     {"fl", &inputs.fl}};
+    for (const auto &[name, text] : texts) {
+        if (refused.ok())
+            *text = numberText(*options, name, refused);
+    }
     iec60534::Fields fields;
-    const iec60534::RunResult result =
-        iec60534::CalculateResults(*caseIndex, inputs, configuration, kSeparator, fields);
+    iec60534::RunResult result;
+    if (refused.ok())
+        result = iec60534::CalculateResults(*caseIndex, inputs, configuration, kSeparator, fields);
+    else
+        result.status = refused;
 
     Report report(out, err, options->flag("json"));
     return report.finish(result.status, fields[iec60534::Field::Leak], *unit,
@@ -453,7 +523,7 @@ int run(std::span<const std::string_view> args, std::string &out, std::string &e
         else if (args[0] == "units")
             code = listUnits(rest, out, problem);
         else
-            problem.what = "unknown command '" + std::string(args[0]) + "'";
+            problem.what = "unknown command '" + printable(args[0]) + "'";
     }
     if (code == UsageError) {
         err += "leakcalc: " + problem.what + "\n";

@@ -11,6 +11,9 @@ CalcStatus CalculateResults(int rateIndex, int mediumIndex, std::string_view dnT
 {
     if (mediumIndex == kNoMedium)
         return {MessageId::CalculateResults, {}};
+    // A rate from an odd file: no factor, and a limit of the last one's would be wrong.
+    if (rateIndex < 0 || rateIndex >= kRateCount)
+        return {MessageId::RateNotSelected, {}};
 
     const std::optional<double> typed = parseNumber(dnText, separator);
     if (!typed)
@@ -20,11 +23,8 @@ CalcStatus CalculateResults(int rateIndex, int mediumIndex, std::string_view dnT
         return {MessageId::ResultTooLarge, {}};
     fields.DN = static_cast<double>(dn);
 
-    // A rate outside the list has no factor; the last one stays.
-    if (rateIndex >= 0 && rateIndex < kRateCount) {
-        const auto &factors = mediumIndex == kLiquidMedium ? kLiquidFactors : kGasFactors;
-        fields.Factor = factors[static_cast<size_t>(rateIndex)];
-    }
+    const auto &factors = mediumIndex == kLiquidMedium ? kLiquidFactors : kGasFactors;
+    fields.Factor = factors[static_cast<size_t>(rateIndex)];
 
     // mm³/s per mm × mm = mm³/s; × 3600 s/h = mm³/h; ÷ 10⁹ mm³/m³ = m³/h.
     const long double leak = static_cast<long double>(fields.DN) * fields.Factor * 3600 / 1e9L;

@@ -1,5 +1,6 @@
 #include "iec60534.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/numbertext.h"
@@ -200,12 +201,55 @@ public:
 
     bool lookUpSeatFactor()
     {
-        return store(Field::Factor,
-                     TableInterpolation(get(Field::SeatDia), m_configuration.seatTable));
+        // The table gives factors between its first and last diameters; outside them the
+        // interpolation says 0, which would read as "no leakage allowed".
+        const std::vector<TablePoint> &table = m_configuration.seatTable;
+        if (table.empty())
+            return fail(MessageId::SeatTableEmpty);
+        const auto [smallest, largest] = std::minmax_element(
+            table.begin(), table.end(),
+            [](const TablePoint &a, const TablePoint &b) { return a.input < b.input; });
+        const double seat = get(Field::SeatDia);
+        if (seat < smallest->input || seat > largest->input)
+            return fail(MessageId::SeatOutsideTable, formatLeak(smallest->input, m_separator),
+                        formatLeak(largest->input, m_separator));
+        return store(Field::Factor, TableInterpolation(seat, table));
     }
 
-    bool setLeak(long double leak)
+    // Says which setting or seat-table row makes a limit negative; no permissible leak is.
+    bool refuseNegative(LeakCase leakCase)
     {
+        const bool gasFlow = leakCase <= LeakCase::GasIVS1;
+        const bool liquidFlow = leakCase >= LeakCase::LiquidFlowQ && leakCase <= LeakCase::LiquidIVS1;
+        if (gasFlow && get(Field::N9) < 0)
+            return fail(MessageId::NegativeN9);
+        if (liquidFlow && get(Field::N1) < 0)
+            return fail(MessageId::NegativeN1);
+        if ((gasFlow || liquidFlow) && get(Field::FP) < 0)
+            return fail(MessageId::NegativeFP);
+        if (leakCase == LeakCase::GasVI) {
+            // The rows the seat lies between, the lower one first.
+            const double seat = get(Field::SeatDia);
+            const TablePoint *lower = nullptr;
+            const TablePoint *upper = nullptr;
+            for (const TablePoint &row : m_configuration.seatTable) {
+                if (row.input <= seat && (!lower || row.input > lower->input))
+                    lower = &row;
+                if (row.input >= seat && (!upper || row.input < upper->input))
+                    upper = &row;
+            }
+            for (const TablePoint *row : {lower, upper}) {
+                if (row && row->result < 0)
+                    return fail(MessageId::NegativeSeatFactor, formatLeak(row->input, m_separator));
+            }
+        }
+        return fail(MessageId::NegativeLimit);
+    }
+
+    bool setLeak(long double leak, LeakCase leakCase)
+    {
+        if (leak < 0)
+            return refuseNegative(leakCase);
         if (!isShowable(static_cast<double>(leak)))
             return fail(MessageId::ResultTooLarge);
         set(Field::Leak, static_cast<double>(leak));
@@ -216,9 +260,9 @@ public:
     long double get(Field field) const { return m_fields[field]; }
 
 private:
-    bool fail(MessageId id, std::string subject = {})
+    bool fail(MessageId id, std::string subject = {}, std::string detail = {})
     {
-        m_result.status = {id, std::move(subject)};
+        m_result.status = {id, std::move(subject), std::move(detail)};
         return false;
     }
 
@@ -301,17 +345,18 @@ RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuratio
     case LeakCase::GasIVS1:
         run.setFactor(flowShare);
         if (run.ReadPressures() && run.CheckGasSettings() && run.CalculateGasFlow())
-            run.setLeak(run.get(Field::Flow) * run.get(Field::Factor));
+            run.setLeak(run.get(Field::Flow) * run.get(Field::Factor), leakCase);
         break;
     case LeakCase::GasV:
         // 1.08 × 10⁻⁵ m³/h per mm of seat diameter.
         if (run.ReadSeat())
-            run.setLeak(run.get(Field::SeatDia) * 108 / 10000000);
+            run.setLeak(run.get(Field::SeatDia) * 108 / 10000000, leakCase);
         break;
     case LeakCase::GasVI:
         // 0.3 × Δp × factor in ml/min, turned into m³/h.
         if (run.ReadPressures() && run.ReadSeat() && run.lookUpSeatFactor())
-            run.setLeak(0.3L * run.get(Field::DeltaP) * run.get(Field::Factor) * 60 / 1000000);
+            run.setLeak(0.3L * run.get(Field::DeltaP) * run.get(Field::Factor) * 60 / 1000000,
+                        leakCase);
         break;
     case LeakCase::LiquidFlowQ:
     case LeakCase::LiquidII:
@@ -320,12 +365,13 @@ RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuratio
     case LeakCase::LiquidIVS1:
         run.setFactor(flowShare);
         if (run.ReadPressures() && run.CheckLiquidSettings() && run.CalculateLiquidFlow())
-            run.setLeak(run.get(Field::Flow) * run.get(Field::Factor));
+            run.setLeak(run.get(Field::Flow) * run.get(Field::Factor), leakCase);
         break;
     case LeakCase::LiquidV:
         // 1.8 × 10⁻⁸ m³/h per mm of seat diameter and per bar of pressure drop.
         if (run.ReadPressures() && run.ReadSeat())
-            run.setLeak(run.get(Field::SeatDia) * run.get(Field::DeltaP) * 18 / 1000000000);
+            run.setLeak(run.get(Field::SeatDia) * run.get(Field::DeltaP) * 18 / 1000000000,
+                        leakCase);
         break;
     }
     return result;

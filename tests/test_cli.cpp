@@ -42,7 +42,8 @@ TEST(Leakcalc, PrintsTheLimitInTheUnit)
         {{"en12266", "--rate=G", "--dn=2", "--medium=gas", "--inch"}, "1.09728\n"},
         {{"en12266", "--rate", "B", "--dn", "10", "--medium", "liquid", "--unit", "mm3/sec"},
          "0.1\n"},
-        {{"en12266", "--rate", "D", "--dn", "-5 0 mm", "--medium", "gas"}, "0.0054\n"},
+        {{"en12266", "--rate", "D", "--dn", "-5 0 mm", "--medium", "gas", "--as-typed"},
+         "0.0054\n"},
         {{"iec60534", "--case", "gas-flow-q", "--pin", "3.5", "--pout", "0", "--kv", "10"},
          "715.8105398\n"},
         {{"iec60534", "--case", "1", "--pin", "3.5", "--pout", "0", "--kv", "10"},
@@ -201,7 +202,7 @@ TEST(Leakcalc, JsonShowsTheCalculationStepByStep)
         EXPECT_NE(failed.out.find(part), std::string::npos) << part << "\n" << failed.out;
 
     const Outcome en = leakcalc({"en12266", "--rate", "D", "--dn", "50\"\x01\xff", "--medium",
-                                 "gas", "--json"});
+                                 "gas", "--json", "--as-typed"});
     ASSERT_EQ(en.code, 0);
     for (const char *part : {"\"dn\":\"50\"", "\"DN\":50,", "\"Factor\":30,", "\"leak\":0.0054,"})
         EXPECT_NE(en.out.find(part), std::string::npos) << part << "\n" << en.out;
@@ -218,6 +219,99 @@ TEST(Leakcalc, JsonEscapesWhatItEchoes)
         << outcome.out;
 }
 
+// A script's number is taken exactly: "3,5" is no 35, "-50" no 50. --as-typed cleans as the
+// window does.
+TEST(Leakcalc, TakesNumbersExactlyOrRefusesThem)
+{
+    const struct
+    {
+        const char *option;
+        const char *text;
+        bool refused;
+        const char *cleaned; // what the window's editor makes of it when it is left
+    } cases[] = {
+        {"--pin", "3,5", true, "35"},       {"--pin", "3.5", false, "3.5"},
+        {"--pin", ".5", false, "0.5"},      {"--pin", "3.", false, "3.0"},
+        {"--pin", "-50", true, "50"},       {"--pin", "1e3", true, "13"},
+        {"--pin", " 3.5", true, "3.5"},     {"--pin", "3.5 ", true, "3.5"},
+        {"--pin", "3.5bar", true, "3.5"},   {"--kv", "1.2.3", true, "1.23"},
+        {"--kv", "10", false, "10"},        {"--pin", ".", true, "0.0"},
+        {"--kv", "abc", true, ""},
+    };
+    for (const auto &c : cases) {
+        const auto run = [&](const char *text, bool asTyped) {
+            std::vector<std::string_view> args = {"iec60534", "--case", "gas-ii", "--pin", "3.5",
+                                                  "--pout", "0", "--kv", "10", c.option, text};
+            if (asTyped)
+                args.push_back("--as-typed");
+            return leakcalc(args);
+        };
+        const Outcome strict = run(c.text, false);
+        if (c.refused) {
+            EXPECT_EQ(strict.code, 1) << c.text;
+            EXPECT_EQ(strict.out, "") << c.text;
+            EXPECT_EQ(strict.err, "'" + std::string(c.text) + "' is not a valid floating point value\n");
+        } else {
+            EXPECT_EQ(strict.code, 0) << c.text << strict.err;
+        }
+        // --as-typed answers what the cleaned text answers when given exactly.
+        const Outcome typed = run(c.text, true);
+        const Outcome exact = run(c.cleaned, false);
+        EXPECT_EQ(typed.code, exact.code) << c.text;
+        EXPECT_EQ(typed.out, exact.out) << c.text;
+        EXPECT_EQ(typed.err, exact.err) << c.text;
+    }
+    // The same for the DN; a left-out or empty number is an empty editor, as before.
+    EXPECT_EQ(leakcalc({"en12266", "--rate", "D", "--dn", "1,5", "--medium", "gas"}).err,
+              "'1,5' is not a valid floating point value\n");
+    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-ii", "--pout", "0"}).err, "P in is empty\n");
+    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-ii", "--pin", "", "--pout", "0"}).err,
+              "P in is empty\n");
+    // --set texts are taken as they are.
+    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-ii", "--pin", "3.5", "--pout", "0", "--kv",
+                        "10", "--set", "OtherFp= 1"})
+                  .code,
+              0);
+}
+
+TEST(Leakcalc, RefusesWhatWouldBeWrong)
+{
+    const Case cases[] = {
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "24.9"},
+         "The seat diameter is outside the seat table (25 to 400 mm).\n"},
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "20", "--inch"},
+         "The seat diameter is outside the seat table (25 to 400 mm).\n"},
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "1000"},
+         "The seat diameter is outside the seat table (25 to 400 mm).\n"},
+        {{"iec60534", "--case", "gas-ii", "--pin", "3.5", "--pout", "0", "--kv", "10", "--set",
+          "OtherFp=-1"},
+         "FP in Other Settings is negative: the limit would be negative.\n"},
+        {{"iec60534", "--case", "liquid-flow-q", "--pin", "3.5", "--pout", "0", "--kv", "10",
+          "--set", "OtherN1=-1"},
+         "N1 in Other Settings is negative: the limit would be negative.\n"},
+        // A quoted argument's control characters are written out, never sent to the terminal.
+        {{"en12266", "--rate", "D", "--dn", "5\x1b]0;T\x07", "--medium", "gas"},
+         "'5\\x1b]0;T\\x07' is not a valid floating point value\n"},
+        {{"en12266", "--rate", "D", "--dn", "5\xc2\x9b" "2J", "--medium", "gas"},
+         "'5\\u009b2J' is not a valid floating point value\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, 1) << c.expected;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.expected);
+    }
+    // Exact zeros are answers.
+    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-vi", "--pin", "3", "--pout", "3", "--seat",
+                        "50"})
+                  .out,
+              "0\n");
+    EXPECT_EQ(leakcalc({"en12266", "--rate", "A", "--dn", "50", "--medium", "gas"}).out, "0\n");
+    const Outcome usage = leakcalc({"en12266", "--\x1b[2J"});
+    EXPECT_EQ(usage.code, 2);
+    EXPECT_NE(usage.err.find("unknown option '--\\x1b[2J'"), std::string::npos) << usage.err;
+}
+
 TEST(Leakcalc, RunsAsAProgram)
 {
     const struct
@@ -229,6 +323,9 @@ TEST(Leakcalc, RunsAsAProgram)
         {"en12266 --rate D --dn 50 --medium gas --unit l/h", 0, "5.4\n"},
         {"iec60534 --case gas-ii 2>/dev/null", 1, ""},
         {"iec60534 --case 99 2>/dev/null", 2, ""},
+        // Output that cannot be written is a failure, not a success with nothing written.
+        {"convert --leak 1 --unit l/h >/dev/full 2>/dev/null; echo $?", 0, "1\n"},
+        {"convert --leak 1 --unit l/h >&- 2>/dev/null; echo $?", 0, "1\n"},
     };
     for (const auto &c : cases) {
         const std::string command = std::string(LEAKCALC_PATH) + " " + c.arguments;

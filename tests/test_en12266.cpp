@@ -84,11 +84,18 @@ TEST(En12266, FailedRunsKeepTheLastResult)
     }
 }
 
-TEST(En12266, RateOutsideTheListKeepsTheLastFactor)
+// A rate from an odd file is refused as a missing medium is, not answered with the last factor.
+TEST(En12266, ARateOutsideTheListIsRefused)
 {
     Fields fields;
     ASSERT_TRUE(CalculateResults(kRateD, kGasMedium, "50", ".", fields).ok());
-    ASSERT_TRUE(CalculateResults(-1, kGasMedium, "100", ".", fields).ok());
-    EXPECT_EQ(fields.Factor, 30);
-    EXPECT_EQ(formatLeak(fields.Leak, "."), "0.0108");
+    for (int rate : {-1, kRateCount, 99}) {
+        const CalcStatus status = CalculateResults(rate, kGasMedium, "100", ".", fields);
+        EXPECT_EQ(status.message, MessageId::RateNotSelected) << rate;
+        EXPECT_EQ(fields.Factor, 30);
+        EXPECT_EQ(formatLeak(fields.Leak, "."), "0.0054");
+    }
+    // The medium is asked for first.
+    EXPECT_EQ(CalculateResults(-1, kNoMedium, "", ".", fields).message, MessageId::CalculateResults);
+    EXPECT_EQ(messageText(MessageId::RateNotSelected, Language::German), "Leckage Klasse wählen");
 }

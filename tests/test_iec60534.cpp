@@ -1,5 +1,6 @@
 // The IEC 60534-4 leak limits: the thirteen cases, their checks in order, the unit switches and
 // the inputs that leave a formula without a value.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -132,9 +133,9 @@ TEST(Iec60534, SeatCases)
         {LeakCase::GasV, "", "", "2", true, "0.0005486"},
         {LeakCase::LiquidV, "4", "0", "50", false, "0.0000036"},
         {LeakCase::GasVI, "4", "0", "50", false, "0.0000324"},
-        {LeakCase::GasVI, "4", "0", "20", false, "0"},
-        {LeakCase::GasVI, "4", "0", "401", false, "0"},
         {LeakCase::GasVI, "4", "0", "45", false, "0.000027"},
+        {LeakCase::GasVI, "4", "0", "25", false, "0.0000108"},
+        {LeakCase::GasVI, "4", "0", "400", false, "0.0020448"},
     };
     for (const Case &c : cases) {
         Calculator calculator;
@@ -148,6 +149,104 @@ TEST(Iec60534, SeatCases)
         ASSERT_TRUE(result.status.ok()) << c.seat;
         EXPECT_EQ(calculator.shown(), c.shown) << c.seat;
     }
+}
+
+// Class VI has table values only from 25 to 400 mm: outside them the run is refused, never
+// answered with a limit of 0, which would read as "no leakage allowed".
+TEST(Iec60534, ClassVIRefusesASeatOutsideTheTable)
+{
+    const struct
+    {
+        const char *seat;
+        bool inches;
+        bool inside;
+    } cases[] = {
+        {"25", false, true},     {"24.9", false, false}, {"20", false, false},
+        {"400", false, true},    {"400.01", false, false}, {"401", false, false},
+        {"1000", false, false},  {"0.99", true, true},   {"0.98", true, false},
+        {"15.74", true, true},   {"15.75", true, false}, {"20", true, false},
+    };
+    for (const auto &c : cases) {
+        for (const char *separator : {".", ","}) {
+            Calculator calculator(separator);
+            calculator.configuration.useInch = c.inches;
+            std::string seat = c.seat;
+            std::replace(seat.begin(), seat.end(), '.', separator[0]);
+            calculator.inputs = {"4", "0", "", seat, "", ""};
+            calculator.fields[Field::Leak] = 7;
+            const RunResult result = calculator.run(LeakCase::GasVI);
+            EXPECT_EQ(result.status.ok(), c.inside) << c.seat << (c.inches ? " in" : " mm");
+            if (c.inside)
+                continue;
+            EXPECT_EQ(result.status.message, MessageId::SeatOutsideTable) << c.seat;
+            EXPECT_EQ(calculator.fields[Field::Leak], 7) << c.seat;
+            EXPECT_EQ(messageText(result.status.message, Language::English, result.status.subject,
+                                  result.status.detail),
+                      "The seat diameter is outside the seat table (25 to 400 mm).");
+        }
+    }
+
+    // The bounds are the table's own, written as the limit is; an empty table is refused too.
+    Calculator calculator(",");
+    calculator.configuration.seatTable = {{12.5, 0.1}, {80, 0.9}};
+    calculator.inputs = {"4", "0", "", "90", "", ""};
+    RunResult result = calculator.run(LeakCase::GasVI);
+    EXPECT_EQ(messageText(result.status.message, Language::German, result.status.subject,
+                          result.status.detail),
+              "Der Sitzdurchmesser liegt außerhalb der Sitztabelle (12,5 bis 80 mm).");
+    calculator.configuration.seatTable.clear();
+    calculator.inputs.seat = "50";
+    result = calculator.run(LeakCase::GasVI);
+    EXPECT_EQ(result.status.message, MessageId::SeatTableEmpty);
+}
+
+// No permissible leak is below zero: a run that would give one says which setting or seat-table
+// row is at fault. Exact zeros stay.
+TEST(Iec60534, ANegativeLimitIsRefusedAndItsCauseNamed)
+{
+    const struct
+    {
+        LeakCase leakCase;
+        SettingsColumn column;
+        const char *text;
+        MessageId message;
+    } settings[] = {
+        {LeakCase::GasII, SettingsColumn::OtherFp, "-1", MessageId::NegativeFP},
+        {LeakCase::GasFlowQ, SettingsColumn::OtherN9, "-2600", MessageId::NegativeN9},
+        {LeakCase::LiquidII, SettingsColumn::OtherFp, "-1", MessageId::NegativeFP},
+        {LeakCase::LiquidFlowQ, SettingsColumn::OtherN1, "-1", MessageId::NegativeN1},
+    };
+    for (const auto &c : settings) {
+        Calculator calculator;
+        calculator.inputs = c.leakCase <= LeakCase::GasVI ? gasExample() : liquidExample();
+        calculator.setting(c.column, c.text);
+        calculator.fields[Field::Leak] = 7;
+        const RunResult result = calculator.run(c.leakCase);
+        EXPECT_EQ(result.status.message, c.message) << static_cast<int>(c.leakCase);
+        EXPECT_EQ(calculator.fields[Field::Leak], 7);
+    }
+    EXPECT_EQ(messageText(MessageId::NegativeFP, Language::English),
+              "FP in Other Settings is negative: the limit would be negative.");
+
+    // A negative factor in the rows around the seat names the row.
+    Calculator seat(",");
+    seat.configuration.seatTable = {{25, 0.15}, {40, -0.3}, {50, 0.45}};
+    seat.inputs = {"4", "0", "", "42", "", ""};
+    RunResult result = seat.run(LeakCase::GasVI);
+    EXPECT_EQ(result.status.message, MessageId::NegativeSeatFactor);
+    EXPECT_EQ(messageText(result.status.message, Language::German, result.status.subject),
+              "Die Zeile der Sitztabelle für 40 mm hat einen negativen Faktor: der Grenzwert wäre "
+              "negativ.");
+    seat.inputs.seat = "35"; // the lower row is sound, the upper one is not
+    EXPECT_EQ(seat.run(LeakCase::GasVI).status.subject, "40");
+    seat.inputs.seat = "25";
+    EXPECT_TRUE(seat.run(LeakCase::GasVI).status.ok()); // the row's own factor is positive
+
+    // Zero is no problem: equal pressures, a zero factor.
+    seat.configuration.seatTable = {{25, 0}, {50, 0}};
+    seat.inputs.seat = "30";
+    ASSERT_TRUE(seat.run(LeakCase::GasVI).status.ok());
+    EXPECT_EQ(seat.shown(), "0");
 }
 
 TEST(Iec60534, EqualPressuresGiveZero)

@@ -639,6 +639,75 @@ private slots:
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT POUT FROM uservalues")).toDouble(), 2.0);
     }
 
+    // Where an answer would be wrong, the window says why and keeps the last limit.
+    void refusalsAreToldInTheCurrentLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("iecCase"); // -1: the EN 12266 window
+        QTest::addColumn<QString>("seat");
+        QTest::addColumn<QString>("message");
+        const auto both = [](const char *name, const char *sql, int iecCase, const char *seat,
+                             const char *english, const char *german) {
+            QTest::addRow("%s, English", name) << "English" << sql << iecCase << seat << english;
+            QTest::addRow("%s, German", name) << "Deutsch" << sql << iecCase << seat << german;
+        };
+        both("seat below the table", "", 6, "24.9",
+             "The seat diameter is outside the seat table (25 to 400 mm).",
+             "Der Sitzdurchmesser liegt außerhalb der Sitztabelle (25 bis 400 mm).");
+        both("seat above the table", "", 6, "401",
+             "The seat diameter is outside the seat table (25 to 400 mm).",
+             "Der Sitzdurchmesser liegt außerhalb der Sitztabelle (25 bis 400 mm).");
+        both("a negative FP", "UPDATE Settings SET OtherFp = -1", 1, "",
+             "FP in Other Settings is negative: the limit would be negative.",
+             "FP in Einstellung\\Andere ist negativ: der Grenzwert wäre negativ.");
+        both("a negative seat factor", "UPDATE seat SET Factor = -0.3 WHERE SeatDia = 40", 6, "42",
+             "The seat table row for 40 mm has a negative factor: the limit would be negative.",
+             "Die Zeile der Sitztabelle für 40 mm hat einen negativen Faktor: der Grenzwert wäre "
+             "negativ.");
+        both("a stored rate outside A to G", "UPDATE uservalues SET \"2-LeakClassIndex\" = 9", -1,
+             "", "Please select Leak Class", "Leckage Klasse wählen");
+    }
+    void refusalsAreToldInTheCurrentLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, sql);
+        QFETCH(int, iecCase);
+        QFETCH(QString, seat);
+        QFETCH(QString, message);
+        const bool german = language == QStringLiteral("Deutsch");
+        const QString separator = german ? QStringLiteral(",") : QStringLiteral(".");
+        m_program.reset();
+        m_folder = std::make_unique<QTemporaryDir>();
+        startAsUser(separator, language);
+        if (!sql.isEmpty()) {
+            m_program.reset();
+            fileExec(path(), sql);
+            startAsUser(separator, language);
+        }
+        const QString leakName = german ? QStringLiteral("Max. Leckage") : QStringLiteral("Leak Limit");
+        if (iecCase < 0) {
+            openEn();
+            enter(QStringLiteral("DN"), QStringLiteral("50"));
+            m_dialogs->expect(QMessageBox::Ok);
+            calculate(QStringLiteral("BCalculate"));
+        } else {
+            openCase(iecCase);
+            enter(german ? QStringLiteral("P ein") : QStringLiteral("P in"), QStringLiteral("4"));
+            enter(german ? QStringLiteral("P aus") : QStringLiteral("P out"), QStringLiteral("0"));
+            if (seat.isEmpty())
+                enter(QStringLiteral("KVS"), QStringLiteral("10"));
+            else
+                enter(german ? QStringLiteral("Sitz") : QStringLiteral("Seat"),
+                      withSeparator(seat, separator));
+            m_dialogs->expect(QMessageBox::Ok);
+            calculate(QStringLiteral("BClass1Calculate"));
+        }
+        QCOMPARE(m_dialogs->seen(), QStringList{message});
+        QCOMPARE(m_dialogs->buttons().first(), QStringList{QStringLiteral("OK")});
+        QCOMPARE(shown(leakName), QString()); // no limit shown, not even a 0
+    }
+
     void closingTheProgramStoresAnOpenCalculator()
     {
         openCase(0);
