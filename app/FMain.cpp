@@ -58,7 +58,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor fill = isDown() ? colour::accentPressed
+        const QColor fill = isDown()       ? colour::accentPressed
                             : underMouse() ? colour::accentHover
                                            : colour::accent;
         const QRectF box = QRectF(rect());
@@ -120,9 +120,9 @@ void TFormMain::buildContents()
     LName = addLabel(this, QStringLiteral("LName"), QStringLiteral("LEAK Calculator"),
                      pixelFont(this, 25, true), colour::text);
     LName->setGeometry(0, 41, kWidth, 34);
-    LSelectStandard = addLabel(this, QStringLiteral("LSelectStandard"),
-                               QStringLiteral("Select Standard"), pixelFont(this, 15, false),
-                               colour::subtitle);
+    LSelectStandard =
+        addLabel(this, QStringLiteral("LSelectStandard"), QStringLiteral("Select Standard"),
+                 pixelFont(this, 15, false), colour::subtitle);
     LSelectStandard->setGeometry(0, 75, kWidth, 38);
 
     BStandard60534_4 = new RoundedButton(QStringLiteral("60534-4"), this);
@@ -159,9 +159,8 @@ void TFormMain::buildContents()
     connect(panel, &ClickableFrame::clicked, this, &TFormMain::ImageLogoClick);
 }
 
-void TFormMain::attach(TDMData *data, TFormSelectLanguage *selectLanguage,
-                       TFormSettings *settings, TFormStandard12266 *standard12266,
-                       TFormStandard60534_4 *standard60534_4)
+void TFormMain::attach(TDMData *data, TFormSelectLanguage *selectLanguage, TFormSettings *settings,
+                       TFormStandard12266 *standard12266, TFormStandard60534_4 *standard60534_4)
 {
     m_data = data;
     m_selectLanguage = selectLanguage;

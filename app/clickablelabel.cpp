@@ -9,7 +9,8 @@ namespace {
 
 bool isClick(const QWidget *widget, const QMouseEvent *event)
 {
-    return event->button() == Qt::LeftButton && widget->rect().contains(event->position().toPoint());
+    return event->button() == Qt::LeftButton &&
+           widget->rect().contains(event->position().toPoint());
 }
 
 } // namespace

@@ -17,8 +17,8 @@ std::optional<float> KeyboardAvoidance::placeFocused(std::optional<KeyboardRect>
     if (!focused)
         return std::nullopt;
     // Where the control lies with the content unscrolled.
-    const KeyboardRect r{focused->left + scrollX, focused->top + scrollY,
-                         focused->right + scrollX, focused->bottom + scrollY};
+    const KeyboardRect r{focused->left + scrollX, focused->top + scrollY, focused->right + scrollX,
+                         focused->bottom + scrollY};
     const KeyboardRect &k = m_keyboard;
     const bool touching =
         r.right >= k.left && r.bottom >= k.top && k.right >= r.left && k.bottom >= r.top;

@@ -10,8 +10,8 @@
 namespace kalvor {
 
 ListRow::ListRow(const QString &objectName, const QString &text, QWidget *control, QWidget *parent)
-    : QFrame(parent), m_text(new QLabel(text, this)), m_chevron(new QLabel(QStringLiteral("›"), this)),
-      m_control(control)
+    : QFrame(parent), m_text(new QLabel(text, this)),
+      m_chevron(new QLabel(QStringLiteral("›"), this)), m_control(control)
 {
     setObjectName(objectName);
     setProperty("role", "row");
@@ -52,7 +52,10 @@ void ListRow::reserveUnitColumn(int width)
     rowLayout->insertSpacing(rowLayout->indexOf(m_chevron), width + rowLayout->spacing());
 }
 
-QString ListRow::text() const { return m_text->text(); }
+QString ListRow::text() const
+{
+    return m_text->text();
+}
 
 void ListRow::setText(const QString &text)
 {
@@ -61,7 +64,10 @@ void ListRow::setText(const QString &text)
     emit textChanged(text);
 }
 
-void ListRow::setTextAlignment(Qt::Alignment alignment) { m_text->setAlignment(alignment); }
+void ListRow::setTextAlignment(Qt::Alignment alignment)
+{
+    m_text->setAlignment(alignment);
+}
 
 void ListRow::fillWithControl(const QMargins &margins)
 {

@@ -25,11 +25,11 @@ public:
     // The calculators' columns, within the row's 286 px between its margins. An input and the
     // limit start at the same x; a list or a value without a unit takes the unit's room too.
     // The limit's field is the widest that keeps "Max. Leckage" whole beside it.
-    static constexpr int kInputWidth = 126;     // a number typed, up to 8 characters
-    static constexpr int kInputUnitWidth = 46;  // "gal/min"
-    static constexpr int kLimitWidth = 142;     // up to 16 characters, drawn smaller if need be
-    static constexpr int kLimitUnitWidth = 30;  // "m³/h"
-    static constexpr int kWideWidth = 162;      // a list, or the converted limit
+    static constexpr int kInputWidth = 126;    // a number typed, up to 8 characters
+    static constexpr int kInputUnitWidth = 46; // "gal/min"
+    static constexpr int kLimitWidth = 142;    // up to 16 characters, drawn smaller if need be
+    static constexpr int kLimitUnitWidth = 30; // "m³/h"
+    static constexpr int kWideWidth = 162;     // a list, or the converted limit
 
     QString text() const;
     void setText(const QString &text);

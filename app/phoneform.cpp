@@ -59,8 +59,9 @@ QString PhoneForm::problemText(const CalcStatus &status) const
     // the message wider than the screen.
     QFont messageFont = font();
     messageFont.setPixelSize(kMessagePixelSize);
-    const QString quoted = QFontMetrics(messageFont).elidedText(
-        QString::fromStdString(status.subject), Qt::ElideRight, kWidth - 80);
+    const QString quoted =
+        QFontMetrics(messageFont)
+            .elidedText(QString::fromStdString(status.subject), Qt::ElideRight, kWidth - 80);
     return QString::fromStdString(
         messageText(status.message, m_language, quoted.toStdString(), status.detail));
 }

@@ -19,7 +19,9 @@ namespace {
 class AccessibleComboBox : public QAccessibleWidget
 {
 public:
-    explicit AccessibleComboBox(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    explicit AccessibleComboBox(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+    }
 
     QComboBox *combo() const { return static_cast<QComboBox *>(object()); }
 
@@ -47,7 +49,8 @@ public:
     }
     QString text(QAccessible::Text kind) const override
     {
-        const QString shown = combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+        const QString shown =
+            combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
         if (kind == QAccessible::Name)
             return combo()->accessibleName().isEmpty() ? shown : combo()->accessibleName();
         if (kind == QAccessible::Value)
@@ -95,7 +98,10 @@ void PopupComboBox::setNumberEditor(const QStringList &presets)
     setCurrentIndex(-1);
 }
 
-NumberField *PopupComboBox::numberField() const { return qobject_cast<NumberField *>(lineEdit()); }
+NumberField *PopupComboBox::numberField() const
+{
+    return qobject_cast<NumberField *>(lineEdit());
+}
 
 void PopupComboBox::showPopup()
 {

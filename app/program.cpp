@@ -29,8 +29,8 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
         databaseFolder, decimalSeparator,
         [this](const DataProblem &problem) { reportDataProblem(problem); });
     m_formSettings = std::make_unique<TFormSettings>(m_data.get(), decimalSeparator);
-    m_formStandard12266 = std::make_unique<TFormStandard12266>(m_data.get(), m_formSettings.get(),
-                                                               decimalSeparator);
+    m_formStandard12266 =
+        std::make_unique<TFormStandard12266>(m_data.get(), m_formSettings.get(), decimalSeparator);
     m_formStandard60534_4 = std::make_unique<TFormStandard60534_4>(
         m_data.get(), m_formSettings.get(), decimalSeparator);
 
@@ -40,13 +40,15 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_formSettings->attach(m_formStandard60534_4.get(), m_translator.get());
     // Only now, with all four screens there, does a language reach them. The windows make
     // their controls when first opened; until then the stored language is the one to show.
-    m_translator->attach(m_formMain.get(), m_formSettings.get(), m_formStandard12266.get(),
-                         m_formStandard60534_4.get());
+    m_translator->attach(Screen::Main, m_formMain.get());
+    m_translator->attach(Screen::Settings, m_formSettings.get());
+    m_translator->attach(Screen::Standard12266, m_formStandard12266.get());
+    m_translator->attach(Screen::Standard60534_4, m_formStandard60534_4.get());
     // A file from elsewhere may hold another code: the texts are English then, and the stored
     // code stays as it is.
     const QString language = m_data->TableSettings()->asString(QStringLiteral("LanguageID"));
     m_translator->SetLanguage(languageFromCode(language.toStdString()) ? language
-                                                                        : QStringLiteral("EN"));
+                                                                       : QStringLiteral("EN"));
     m_started = true;
     for (const DataProblem &problem : std::exchange(m_pendingProblems, {}))
         reportDataProblem(problem);
@@ -86,8 +88,7 @@ Program::~Program()
 
 namespace {
 
-template <typename Form>
-Form *built(const std::unique_ptr<Form> &form)
+template <typename Form> Form *built(const std::unique_ptr<Form> &form)
 {
     form->ensureBuilt();
     return form.get();
@@ -95,12 +96,30 @@ Form *built(const std::unique_ptr<Form> &form)
 
 } // namespace
 
-TFormMain *Program::FormMain() const { return built(m_formMain); }
-TFormSelectLanguage *Program::FormSelectLanguage() const { return built(m_formSelectLanguage); }
-TFormSettings *Program::FormSettings() const { return built(m_formSettings); }
-TFormStandard12266 *Program::FormStandard12266() const { return built(m_formStandard12266); }
-TFormStandard60534_4 *Program::FormStandard60534_4() const { return built(m_formStandard60534_4); }
+TFormMain *Program::FormMain() const
+{
+    return built(m_formMain);
+}
+TFormSelectLanguage *Program::FormSelectLanguage() const
+{
+    return built(m_formSelectLanguage);
+}
+TFormSettings *Program::FormSettings() const
+{
+    return built(m_formSettings);
+}
+TFormStandard12266 *Program::FormStandard12266() const
+{
+    return built(m_formStandard12266);
+}
+TFormStandard60534_4 *Program::FormStandard60534_4() const
+{
+    return built(m_formStandard60534_4);
+}
 
-QString Program::systemDecimalSeparator() { return QLocale::system().decimalPoint(); }
+QString Program::systemDecimalSeparator()
+{
+    return QLocale::system().decimalPoint();
+}
 
 } // namespace kalvor

@@ -73,8 +73,8 @@ void ScrollableForm::FormVirtualKeyboardShown(const QRect &screenBounds)
         return;
     const QPoint topLeft = mapFromGlobal(screenBounds.topLeft());
     const QPoint bottomRight = mapFromGlobal(screenBounds.bottomRight() + QPoint(1, 1));
-    m_keyboard.keyboardShown({float(topLeft.x()), float(topLeft.y()), float(bottomRight.x()),
-                              float(bottomRight.y())});
+    m_keyboard.keyboardShown(
+        {float(topLeft.x()), float(topLeft.y()), float(bottomRight.x()), float(bottomRight.y())});
     ScrollFocusedAboveKeyboard();
 }
 
@@ -101,9 +101,8 @@ void ScrollableForm::ScrollFocusedAboveKeyboard()
                                float(r.bottom() + 1)};
     }
     QScrollBar *vertical = m_scrollBox->verticalScrollBar();
-    const std::optional<float> offset =
-        m_keyboard.placeFocused(focused, float(m_scrollBox->horizontalScrollBar()->value()),
-                                float(vertical->value()));
+    const std::optional<float> offset = m_keyboard.placeFocused(
+        focused, float(m_scrollBox->horizontalScrollBar()->value()), float(vertical->value()));
     if (!offset) {
         ResetViewportOffset();
         return;

@@ -15,8 +15,8 @@ class ScrollableForm : public PhoneForm
     Q_OBJECT
 
 public:
-    ScrollableForm(const QString &objectName, const QString &caption,
-                   const QString &tabControlName, QWidget *parent = nullptr);
+    ScrollableForm(const QString &objectName, const QString &caption, const QString &tabControlName,
+                   QWidget *parent = nullptr);
 
     SlidingPages *tabControl() const { return m_pages; }
 

@@ -25,7 +25,6 @@ public:
 
     // Whether slideTo() moves pages on screen. On by default except on the headless "offscreen"
     // platform; a slide is also skipped while the widget is hidden.
-    bool isAnimated() const { return m_animated; }
     void setAnimated(bool animated);
 
     static constexpr int SlideDuration = 250;

@@ -15,7 +15,6 @@
 
 #include "app/FMain.h"
 #include "app/dialogs.h"
-#include "app/fonts.h"
 #include "app/pictures.h"
 #include "app/program.h"
 #include "data/settingsfile.h"
@@ -96,7 +95,6 @@ void saveOnLostDisplay()
 
 int runProgram(int &argc, char **argv, const StartOptions &options)
 {
-    useOwnFontConfiguration();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KalvorCalc"));
     QApplication::setOrganizationName(QStringLiteral("Kalvor GmbH"));

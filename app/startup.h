@@ -16,7 +16,7 @@ struct StartOptions
     std::function<void(TFormMain *)> beforeShow;
 };
 
-// The program from start to end: fonts, the application, the single instances, the main menu
+// The program from start to end: the application, the single instances, the main menu
 // and the event loop. Returns the exit code.
 int runProgram(int &argc, char **argv, const StartOptions &options = {});
 

@@ -10,8 +10,8 @@ namespace kalvor {
 const QString &sharedStyleSheet();
 
 // The colours of the main menu, which paints itself: it is on screen at every start, and the
-// style sheet's machinery costs its first frame more than the menu needs. They are the style
-// sheet's colours.
+// style sheet's machinery costs its first frame more than the menu needs. The style sheet takes
+// the same ones from here (@page, @accent, ...), so they are written once.
 namespace colour {
 inline const QColor page{0xef, 0xef, 0xf4};
 inline const QColor text{0x1c, 0x1c, 0x1e};

@@ -12,7 +12,8 @@ static void En12266WithFormatting(benchmark::State &state)
 {
     en12266::Fields fields;
     for (auto _ : state) {
-        const CalcStatus status = en12266::CalculateResults(3, en12266::kGasMedium, "50", ".", fields);
+        const CalcStatus status =
+            en12266::CalculateResults(3, en12266::kGasMedium, "50", ".", fields);
         std::string leak = formatLeak(fields.Leak, ".");
         std::string converted = formatLeak(*convertLeak(fields.Leak, 2), ".");
         benchmark::DoNotOptimize(status);

@@ -79,8 +79,7 @@ bool runOnce(Program &program)
     return true;
 }
 
-template <typename T>
-T median(std::vector<T> values)
+template <typename T> T median(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -99,7 +98,8 @@ double mean(const std::vector<double> &values)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startuptimer RUNS PROGRAM [ARG...] [-- PROGRAM [ARG...]]...\n");
+        std::fprintf(stderr,
+                     "usage: startuptimer RUNS PROGRAM [ARG...] [-- PROGRAM [ARG...]]...\n");
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
@@ -132,8 +132,8 @@ int main(int argc, char **argv)
     const Program &yardstick = programs.front();
     const double baseTime = median(yardstick.milliseconds);
     const double baseKib = static_cast<double>(median(yardstick.peakKib));
-    std::printf("%-40s %9s %9s %9s %11s %9s\n", "program (first frame)", "median", "mean",
-                "min", "peak KiB", "ratios");
+    std::printf("%-40s %9s %9s %9s %11s %9s\n", "program (first frame)", "median", "mean", "min",
+                "peak KiB", "ratios");
     for (const Program &program : programs) {
         std::string name;
         for (const std::string &argument : program.arguments) {

@@ -40,9 +40,8 @@ constexpr std::string_view kUsage =
     "      the factory defaults otherwise\n";
 
 constexpr std::array<std::string_view, iec60534::kLeakCaseCount> kCaseNames = {
-    "gas-flow-q",    "gas-ii",     "gas-iii",    "gas-iv",    "gas-iv-s1",
-    "gas-v",         "gas-vi",     "liquid-flow-q", "liquid-ii", "liquid-iii",
-    "liquid-iv",     "liquid-iv-s1", "liquid-v",
+    "gas-flow-q",    "gas-ii",    "gas-iii",    "gas-iv",    "gas-iv-s1",    "gas-v",    "gas-vi",
+    "liquid-flow-q", "liquid-ii", "liquid-iii", "liquid-iv", "liquid-iv-s1", "liquid-v",
 };
 
 constexpr std::string_view kRates = "ABCDEFG";
@@ -217,9 +216,7 @@ std::optional<bool> parseBoolean(std::string_view text)
 class Report
 {
 public:
-    Report(std::string &out, std::string &err, bool json) : m_out(out), m_err(err), m_json(json)
-    {
-    }
+    Report(std::string &out, std::string &err, bool json) : m_out(out), m_err(err), m_json(json) {}
 
     // Writes the result or the problem; returns the exit code.
     // A status that is ok means that leak holds a new limit.
@@ -233,10 +230,10 @@ public:
                 outcome = {MessageId::ResultTooLarge, {}};
         }
 
-        const std::string message =
-            outcome.ok() ? std::string()
-                         : messageText(outcome.message, Language::English,
-                                       printable(outcome.subject), outcome.detail);
+        const std::string message = outcome.ok()
+                                        ? std::string()
+                                        : messageText(outcome.message, Language::English,
+                                                      printable(outcome.subject), outcome.detail);
         if (m_json) {
             JsonWriter json(m_out);
             json.beginObject();
@@ -344,7 +341,7 @@ std::optional<int> leakCaseIndex(std::string_view text)
 int runIec60534(std::span<const std::string_view> args, std::string &out, std::string &err,
                 UsageProblem &problem)
 {
-    static constexpr std::string_view kValues[] = {"case", "pin", "pout", "kv", "seat",
+    static constexpr std::string_view kValues[] = {"case", "pin", "pout", "kv",  "seat",
                                                    "xt",   "fl",  "set",  "unit"};
     static constexpr std::string_view kFlags[] = {"psi", "inch", "cv", "as-typed", "json"};
     const std::optional<Options> options = Options::parse(args, kValues, kFlags, problem);
@@ -413,48 +410,48 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
         result.status = refused;
 
     Report report(out, err, options->flag("json"));
-    return report.finish(result.status, fields[iec60534::Field::Leak], *unit,
-                         [&](JsonWriter &json) {
-        json.field("command", "iec60534");
-        json.field("case", *caseIndex);
-        json.field("caseName", kCaseNames[static_cast<size_t>(*caseIndex)]);
-        if (const CatalogueEntry *entry =
-                findCatalogueEntry(Screen::Standard60534_4, "CBLeakClass", *caseIndex))
-            json.field("caseText", entry->english);
-        json.beginObject("inputs")
-            .field("pin", inputs.pin)
-            .field("pout", inputs.pout)
-            .field("kv", inputs.kvs)
-            .field("seat", inputs.seat)
-            .field("xt", inputs.xt)
-            .field("fl", inputs.fl)
-            .endObject();
-        json.beginObject("switches")
-            .field("psi", configuration.usePsi)
-            .field("inch", configuration.useInch)
-            .field("cv", configuration.useCv)
-            .endObject();
-        json.beginObject("settings");
-        for (int i = 0; i < kSettingsColumnCount; ++i) {
-            const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
-            if (column.type == ColumnType::Float || column.type == ColumnType::Text)
-                json.field(column.name, configuration.editors.texts[static_cast<size_t>(i)]);
-        }
-        json.endObject();
-        json.beginObject("fields");
-        for (int i = 0; i < iec60534::kFieldCount; ++i) {
-            const auto field = static_cast<iec60534::Field>(i);
-            if (result.written.test(static_cast<size_t>(i)))
-                json.field(iec60534::fieldName(field), fields[field]);
+    return report.finish(
+        result.status, fields[iec60534::Field::Leak], *unit, [&](JsonWriter &json) {
+            json.field("command", "iec60534");
+            json.field("case", *caseIndex);
+            json.field("caseName", kCaseNames[static_cast<size_t>(*caseIndex)]);
+            if (const CatalogueEntry *entry =
+                    findCatalogueEntry(Screen::Standard60534_4, "CBLeakClass", *caseIndex))
+                json.field("caseText", entry->english);
+            json.beginObject("inputs")
+                .field("pin", inputs.pin)
+                .field("pout", inputs.pout)
+                .field("kv", inputs.kvs)
+                .field("seat", inputs.seat)
+                .field("xt", inputs.xt)
+                .field("fl", inputs.fl)
+                .endObject();
+            json.beginObject("switches")
+                .field("psi", configuration.usePsi)
+                .field("inch", configuration.useInch)
+                .field("cv", configuration.useCv)
+                .endObject();
+            json.beginObject("settings");
+            for (int i = 0; i < kSettingsColumnCount; ++i) {
+                const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
+                if (column.type == ColumnType::Float || column.type == ColumnType::Text)
+                    json.field(column.name, configuration.editors.texts[static_cast<size_t>(i)]);
+            }
+            json.endObject();
+            json.beginObject("fields");
+            for (int i = 0; i < iec60534::kFieldCount; ++i) {
+                const auto field = static_cast<iec60534::Field>(i);
+                if (result.written.test(static_cast<size_t>(i)))
+                    json.field(iec60534::fieldName(field), fields[field]);
+                else
+                    json.null(iec60534::fieldName(field));
+            }
+            json.endObject();
+            if (result.choked)
+                json.field("choked", *result.choked);
             else
-                json.null(iec60534::fieldName(field));
-        }
-        json.endObject();
-        if (result.choked)
-            json.field("choked", *result.choked);
-        else
-            json.null("choked");
-    });
+                json.null("choked");
+        });
 }
 
 int runConvert(std::span<const std::string_view> args, std::string &out, std::string &err,

@@ -15,8 +15,8 @@ int main(int argc, char **argv)
     const int code = kalvor::cli::run(args, out, err);
     // Output that did not arrive (a full disk, a closed standard output) is a failure, never
     // a success with nothing written.
-    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() &&
-                         std::fflush(stdout) == 0;
+    const bool written =
+        std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
     const int writeError = errno;
     std::fwrite(err.data(), 1, err.size(), stderr);
     if (!written) {

@@ -94,8 +94,8 @@ bool TDMData::openSnapshot()
 
 bool TDMData::openTables(QString &problem)
 {
-    m_settings = std::make_unique<Table>(m_connection.get(), QStringLiteral("Settings"),
-                                         kSettingsColumns);
+    m_settings =
+        std::make_unique<Table>(m_connection.get(), QStringLiteral("Settings"), kSettingsColumns);
     m_seat = std::make_unique<Table>(m_connection.get(), QStringLiteral("seat"), kSeatColumns);
     m_userValues = std::make_unique<Table>(m_connection.get(), QStringLiteral("uservalues"),
                                            kUserValuesColumns);
@@ -172,8 +172,8 @@ SettingsTexts TDMData::storedSettingsTexts() const
     Table *settings = TableSettings();
     for (int i = 0; i < kSettingsColumnCount; ++i) {
         const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
-        const QString name = QString::fromUtf8(column.name.data(),
-                                               static_cast<qsizetype>(column.name.size()));
+        const QString name =
+            QString::fromUtf8(column.name.data(), static_cast<qsizetype>(column.name.size()));
         texts.texts[static_cast<size_t>(i)] =
             column.type == ColumnType::Float
                 ? formatRoundTrip(settings->asFloat(name), m_separator.toStdString())

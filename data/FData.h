@@ -59,8 +59,8 @@ public:
     // Ordering and moving to the first row complete a row being edited first.
     std::vector<TablePoint> tablePoints(const QString &InputChoice, const QString &ReturnChoice,
                                         Table *SQLTable);
-    double TableInterpolation(double Input, const QString &InputChoice,
-                              const QString &ReturnChoice, Table *SQLTable);
+    double TableInterpolation(double Input, const QString &InputChoice, const QString &ReturnChoice,
+                              Table *SQLTable);
 
     // The stored settings row as text, numbers written so that they read back exactly.
     SettingsTexts storedSettingsTexts() const;

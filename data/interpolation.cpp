@@ -34,8 +34,8 @@ double TableInterpolation(double input, std::span<const TablePoint> rows)
         return 0;
     const long double share = (static_cast<long double>(input) - lower.input) /
                               (static_cast<long double>(upper.input) - lower.input);
-    return static_cast<double>(lower.result + share * (static_cast<long double>(upper.result) -
-                                                       lower.result));
+    return static_cast<double>(lower.result +
+                               share * (static_cast<long double>(upper.result) - lower.result));
 }
 
 } // namespace kalvor

@@ -8,9 +8,15 @@ namespace kalvor {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // The power of ten of the leading digit of a number written as "-123.45e-6" (not zero), with
 // exponents of any length.
@@ -137,8 +143,8 @@ std::string leakText(long double value, const std::string &places, std::string_v
         --fractionLength;
 
     std::string text;
-    const bool zero = fractionLength == 0 && integerLength - firstInteger == 1 &&
-                      places[firstInteger] == '0';
+    const bool zero =
+        fractionLength == 0 && integerLength - firstInteger == 1 && places[firstInteger] == '0';
     if (std::signbit(value) && !zero)
         text += '-';
     text.append(places, firstInteger, integerLength - firstInteger);
@@ -185,9 +191,8 @@ std::string formatStored(double value, std::string_view separator)
     int significant = 15;
     std::to_chars_result written = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
                                                  std::chars_format::scientific, significant - 1);
-    if (double back = 0;
-        written.ec == std::errc() &&
-        std::from_chars(sci, written.ptr, back).ec == std::errc::result_out_of_range) {
+    if (double back = 0; written.ec == std::errc() && std::from_chars(sci, written.ptr, back).ec ==
+                                                          std::errc::result_out_of_range) {
         significant = 17;
         written = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
                                 std::chars_format::scientific, significant - 1);

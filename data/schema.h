@@ -43,24 +43,15 @@ enum class SettingsColumn {
 inline constexpr int kSettingsColumnCount = 19;
 
 inline constexpr std::array<ColumnInfo, kSettingsColumnCount> kSettingsColumns = {{
-    {"Name", ColumnType::Text, 50, "Default"},
-    {"USEPSI", ColumnType::Boolean, 0, "0"},
-    {"USEINCH", ColumnType::Boolean, 0, "0"},
-    {"USECV", ColumnType::Boolean, 0, "0"},
-    {"LiquidName", ColumnType::Text, 50, "Water"},
-    {"LiquidPc", ColumnType::Float, 0, "221"},
-    {"LiquidPv", ColumnType::Float, 0, "0.0234"},
-    {"LiquidP0", ColumnType::Float, 0, "1"},
-    {"LiquidP1", ColumnType::Float, 0, "1"},
-    {"GasName", ColumnType::Text, 50, "Air"},
-    {"GasT1", ColumnType::Float, 0, "288.6"},
-    {"GasM", ColumnType::Float, 0, "28.97"},
-    {"GasZ1", ColumnType::Float, 0, "1"},
-    {"OtherPamb", ColumnType::Float, 0, "1.01325"},
-    {"OtherN1", ColumnType::Float, 0, "1"},
-    {"OtherN9", ColumnType::Float, 0, "2600"},
-    {"OtherFp", ColumnType::Float, 0, "1"},
-    {"LanguageID", ColumnType::Text, 3, "EN"},
+    {"Name", ColumnType::Text, 50, "Default"},     {"USEPSI", ColumnType::Boolean, 0, "0"},
+    {"USEINCH", ColumnType::Boolean, 0, "0"},      {"USECV", ColumnType::Boolean, 0, "0"},
+    {"LiquidName", ColumnType::Text, 50, "Water"}, {"LiquidPc", ColumnType::Float, 0, "221"},
+    {"LiquidPv", ColumnType::Float, 0, "0.0234"},  {"LiquidP0", ColumnType::Float, 0, "1"},
+    {"LiquidP1", ColumnType::Float, 0, "1"},       {"GasName", ColumnType::Text, 50, "Air"},
+    {"GasT1", ColumnType::Float, 0, "288.6"},      {"GasM", ColumnType::Float, 0, "28.97"},
+    {"GasZ1", ColumnType::Float, 0, "1"},          {"OtherPamb", ColumnType::Float, 0, "1.01325"},
+    {"OtherN1", ColumnType::Float, 0, "1"},        {"OtherN9", ColumnType::Float, 0, "2600"},
+    {"OtherFp", ColumnType::Float, 0, "1"},        {"LanguageID", ColumnType::Text, 3, "EN"},
     {"FirstRun", ColumnType::Boolean, 0, "1"},
 }};
 

@@ -70,10 +70,10 @@ bool insertRow(SqliteConnection &connection, std::string_view table,
         names << quotedIdentifier(toQString(column.name));
         marks << QStringLiteral("?");
     }
-    const auto statement = connection.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(quotedIdentifier(toQString(table)),
-                                                       names.join(u','), marks.join(u',')),
-                                              error);
+    const auto statement = connection.prepare(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quotedIdentifier(toQString(table)), names.join(u','), marks.join(u',')),
+        error);
     if (!statement)
         return false;
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -100,9 +100,9 @@ bool writeFactoryDatabase(SqliteConnection &connection, QString &error)
 {
     if (!connection.exec("BEGIN", error))
         return false;
-    for (const QString &sql : {createTable(kSettingsTable, kSettingsColumns),
-                               createTable(kSeatTable, kSeatColumns),
-                               createTable(kUserValuesTable, kUserValuesColumns)}) {
+    for (const QString &sql :
+         {createTable(kSettingsTable, kSettingsColumns), createTable(kSeatTable, kSeatColumns),
+          createTable(kUserValuesTable, kUserValuesColumns)}) {
         if (!connection.exec(sql.toUtf8().constData(), error))
             return fail(connection, error);
     }
@@ -157,8 +157,8 @@ bool isWritableFolder(const QString &folder)
 
 QString settingsFolder(const QString &executableFolder, const QString &userDataFolder)
 {
-    const bool packaged =
-        QFileInfo::exists(QDir(executableFolder).filePath(QString::fromLatin1(kPackagedMarkerName)));
+    const bool packaged = QFileInfo::exists(
+        QDir(executableFolder).filePath(QString::fromLatin1(kPackagedMarkerName)));
     if (!packaged)
         return executableFolder;
     QDir().mkpath(userDataFolder);
@@ -213,11 +213,11 @@ bool checkSchema(SqliteConnection &connection, QString &error)
             }
         }
         // Counting stops one past the cap, so that a huge table costs no more than that.
-        const auto count = connection.prepare(
-            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
-                .arg(quotedIdentifier(toQString(table)))
-                .arg(maxRows + 1),
-            error);
+        const auto count =
+            connection.prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
+                                   .arg(quotedIdentifier(toQString(table)))
+                                   .arg(maxRows + 1),
+                               error);
         if (!count || !count->next()) {
             error = connection.lastError();
             return false;

@@ -47,7 +47,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Mo
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(handle));
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close_v2(m_handle); }
+SqliteConnection::~SqliteConnection()
+{
+    sqlite3_close_v2(m_handle);
+}
 
 bool SqliteConnection::exec(const char *sql, QString &error)
 {
@@ -88,11 +91,20 @@ bool SqliteConnection::copyTo(SqliteConnection &target, QString &error)
     return true;
 }
 
-qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_handle); }
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_handle);
+}
 
-QString SqliteConnection::lastError() const { return QString::fromUtf8(sqlite3_errmsg(m_handle)); }
+QString SqliteConnection::lastError() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(m_handle));
+}
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
 
 void SqliteStatement::bind(int index, const QVariant &value)
 {
@@ -149,14 +161,18 @@ QVariant SqliteStatement::column(int index) const
             reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index)),
             sqlite3_column_bytes(m_statement, index)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, index)),
-                                   sqlite3_column_bytes(m_statement, index)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, index)),
+                       sqlite3_column_bytes(m_statement, index)));
     default:
         return {};
     }
 }
 
-int SqliteStatement::columnCount() const { return sqlite3_column_count(m_statement); }
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
 
 QString quotedIdentifier(QStringView name)
 {

@@ -36,10 +36,10 @@ bool Table::open()
         return fail(tr("The table %1 has no database").arg(m_name));
     QStringList names;
     for (const ColumnInfo &column : m_columns)
-        names << quotedIdentifier(QString::fromUtf8(column.name.data(),
-                                                    static_cast<qsizetype>(column.name.size())));
-    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2")
-                            .arg(names.join(u','), quotedIdentifier(m_name));
+        names << quotedIdentifier(
+            QString::fromUtf8(column.name.data(), static_cast<qsizetype>(column.name.size())));
+    const QString sql =
+        QStringLiteral("SELECT rowid, %1 FROM %2").arg(names.join(u','), quotedIdentifier(m_name));
     QString error;
     const std::unique_ptr<SqliteStatement> statement = m_connection->prepare(sql, error);
     if (!statement)
@@ -121,9 +121,15 @@ void Table::moveTo(int row)
 }
 
 // The cursor may stand one place past the last row; that place is the end of the table.
-bool Table::eof() const { return m_index >= recordCount(); }
+bool Table::eof() const
+{
+    return m_index >= recordCount();
+}
 
-int Table::recordCount() const { return static_cast<int>(m_rows.size()); }
+int Table::recordCount() const
+{
+    return static_cast<int>(m_rows.size());
+}
 
 void Table::edit()
 {
@@ -184,9 +190,9 @@ bool Table::post()
     QStringList names;
     QVariantList values;
     for (int i = 0; i < columnCount(); ++i) {
-        const bool written = m_state == State::Insert
-                                 ? m_columns[static_cast<size_t>(i)].type != ColumnType::AutoIncrement
-                                 : m_changedColumns[static_cast<size_t>(i)];
+        const bool written = m_state == State::Insert ? m_columns[static_cast<size_t>(i)].type !=
+                                                            ColumnType::AutoIncrement
+                                                      : m_changedColumns[static_cast<size_t>(i)];
         if (!written)
             continue;
         names << quotedIdentifier(QString::fromUtf8(column(i).name.data(),
@@ -217,7 +223,8 @@ bool Table::post()
     for (qsizetype i = 0; i < values.size(); ++i)
         statement->bind(static_cast<int>(i + 1), values[i]);
     if (m_state == State::Edit)
-        statement->bind(static_cast<int>(values.size() + 1), m_rows[static_cast<size_t>(m_index)].rowId);
+        statement->bind(static_cast<int>(values.size() + 1),
+                        m_rows[static_cast<size_t>(m_index)].rowId);
     if (!statement->run())
         return fail(m_connection->lastError());
 
@@ -258,8 +265,9 @@ bool Table::replaceRows(const std::vector<QVariantList> &rows)
                                                     static_cast<qsizetype>(column(i).name.size())));
         marks << QStringLiteral("?");
     }
-    const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quotedIdentifier(m_name), names.join(u','), marks.join(u','));
+    const QString insertSql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quotedIdentifier(m_name), names.join(u','), marks.join(u','));
     const QString deleteSql = QStringLiteral("DELETE FROM %1").arg(quotedIdentifier(m_name));
 
     QString error;
@@ -367,7 +375,10 @@ qint64 Table::asInteger(const QString &column) const
     return v.typeId() == QMetaType::Double ? wholeNumber(v.toDouble()) : v.toLongLong();
 }
 
-QString Table::asString(const QString &column) const { return value(column).toString(); }
+QString Table::asString(const QString &column) const
+{
+    return value(column).toString();
+}
 
 QVariant Table::rowValue(int row, int column) const
 {
@@ -389,7 +400,8 @@ void Table::completePendingEdit()
 void Table::sortRows()
 {
     const int column = m_orderColumn;
-    const bool numeric = column >= 0 && m_columns[static_cast<size_t>(column)].type != ColumnType::Text;
+    const bool numeric =
+        column >= 0 && m_columns[static_cast<size_t>(column)].type != ColumnType::Text;
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row &a, const Row &b) {
         if (column >= 0) {
             const QVariant &x = a.values[column];

@@ -31,7 +31,6 @@ public:
     bool open();
     void close();
     State state() const { return m_state; }
-    bool isOpen() const { return m_state != State::Inactive; }
     QString lastError() const { return m_lastError; }
 
     // Orders the rows ascending by a column, ties in file order; an empty name: file order.
@@ -61,7 +60,7 @@ public:
     int fieldIndex(const QString &column) const; // -1 if the table has no such column
     QVariant value(const QString &column) const;
     void setValue(const QString &column, const QVariant &value);
-    double asFloat(const QString &column) const;   // NULL and text that is no number read as 0
+    double asFloat(const QString &column) const; // NULL and text that is no number read as 0
     bool asBoolean(const QString &column) const;
     qint64 asInteger(const QString &column) const;
     QString asString(const QString &column) const;

@@ -19,10 +19,9 @@ namespace kalvor {
 
 namespace {
 
-const char *const kNominalSizes[] = {"10",  "15",  "20",  "25",  "32",  "40",  "50",
-                                     "65",  "80",  "100", "125", "150", "200", "250",
-                                     "300", "350", "400", "450", "500", "600", "650",
-                                     "700", "800", "900", "1000"};
+const char *const kNominalSizes[] = {"10",  "15",  "20",  "25",  "32",  "40",  "50",  "65",  "80",
+                                     "100", "125", "150", "200", "250", "300", "350", "400", "450",
+                                     "500", "600", "650", "700", "800", "900", "1000"};
 
 const QString kRateIndex = QStringLiteral("2-LeakClassIndex");
 const QString kDn = QStringLiteral("2-DN");
@@ -48,7 +47,8 @@ void TFormStandard12266::buildContents()
     addPage(QStringLiteral("TabItem2")); // an empty page of the design, never shown
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"), 48);
     BBack = addToolButton(toolBar, QStringLiteral("BBack"), QStringLiteral("Back"));
-    QLabel *title = addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 12266"));
+    QLabel *title =
+        addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 12266"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QFrame *list = addList(page);
@@ -84,7 +84,8 @@ void TFormStandard12266::buildContents()
         ->fillWithControl(QMargins(9, 7, 9, 5));
 
     ELeak = NumberField::result(QStringLiteral("ELeak"), ListRow::kLimitWidth);
-    ListRow *leakRow = addRow(list, QStringLiteral("ListLeak"), QStringLiteral("Leak Limit"), ELeak);
+    ListRow *leakRow =
+        addRow(list, QStringLiteral("ListLeak"), QStringLiteral("Leak Limit"), ELeak);
     auto *leakUnit = new QLabel(QStringLiteral("m³/h"));
     leakUnit->setObjectName(QStringLiteral("LLeakLimitUnit"));
     leakRow->setUnit(leakUnit, ListRow::kLimitUnitWidth);
@@ -98,7 +99,8 @@ void TFormStandard12266::buildContents()
     addRow(list, QStringLiteral("ListConvertTo"), QStringLiteral("Convert To"), CBConversionFactor);
 
     EConvertedResult = NumberField::result(QStringLiteral("EConvertedResult"), ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListConverted"), QStringLiteral("Converted Leak"), EConvertedResult);
+    addRow(list, QStringLiteral("ListConverted"), QStringLiteral("Converted Leak"),
+           EConvertedResult);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
     for (QLineEdit *editor : {EDN->lineEdit(), static_cast<QLineEdit *>(ELeak),
@@ -164,9 +166,9 @@ void TFormStandard12266::BCalculateClick()
 
 void TFormStandard12266::CalculateResults()
 {
-    const CalcStatus status =
-        en12266::CalculateResults(CBLeakClass->currentIndex(), CBTestMedium->currentIndex(),
-                                  EDN->currentText().toStdString(), m_separator.toStdString(), fields);
+    const CalcStatus status = en12266::CalculateResults(
+        CBLeakClass->currentIndex(), CBTestMedium->currentIndex(), EDN->currentText().toStdString(),
+        m_separator.toStdString(), fields);
     if (!status.ok()) {
         if (reportProblem(status))
             ConvertResults();
@@ -190,8 +192,8 @@ void TFormStandard12266::LoadValues()
     values->first();
     const qint64 rate = values->asInteger(kRateIndex);
     CBLeakClass->setCurrentIndex(rate >= 0 && rate < en12266::kRateCount ? int(rate) : -1);
-    EDN->setEditText(QString::fromStdString(
-        formatStored(values->asFloat(kDn), m_separator.toStdString())));
+    EDN->setEditText(
+        QString::fromStdString(formatStored(values->asFloat(kDn), m_separator.toStdString())));
     const qint64 medium = values->asInteger(kMediumIndex);
     m_storedMedium = medium >= 0 && medium <= 1 ? int(medium) : -1;
 }

@@ -170,7 +170,8 @@ void checkValue(double value, std::string_view separator)
     std::snprintf(fifteen, sizeof fifteen, "%.14e", value);
     // Next to the largest double, 15 digits would round up beyond it: the text keeps 17 there
     // and reads back as the value itself.
-    const double wanted = std::isinf(std::strtod(fifteen, nullptr)) ? value : std::strtod(fifteen, nullptr);
+    const double wanted =
+        std::isinf(std::strtod(fifteen, nullptr)) ? value : std::strtod(fifteen, nullptr);
     const std::optional<double> storedBack = parseNumber(stored, separator);
     FUZZ_CHECK(storedBack && *storedBack == wanted, storedDetail() + ", want " + fifteen);
 

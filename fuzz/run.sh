@@ -24,7 +24,7 @@ targets=(fuzz_numbertext fuzz_leakcalc fuzz_calculation)
 echo "== configuring and building the fuzz targets in $build"
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKALVOR_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/configure.log" 2>&1 || {
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 || {
     cat "$build/configure.log" >&2
     exit 1
 }

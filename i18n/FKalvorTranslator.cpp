@@ -13,18 +13,17 @@ namespace kalvor {
 
 namespace {
 
-bool isMessageField(const CatalogueEntry &entry) { return entry.target.substr(0, 7) == "Message"; }
+bool isMessageField(const CatalogueEntry &entry)
+{
+    return entry.target.substr(0, 7) == "Message";
+}
 
 } // namespace
 
-void TKalvorTranslator::attach(PhoneForm *main, PhoneForm *settings, PhoneForm *standard12266,
-                               PhoneForm *standard60534_4)
+void TKalvorTranslator::attach(Screen screen, PhoneForm *form)
 {
-    m_screens = {main, settings, standard12266, standard60534_4};
-    for (PhoneForm *screen : m_screens) {
-        QObject::connect(screen, &PhoneForm::built, screen,
-                         [this, screen] { applyToControls(screen); });
-    }
+    m_screens[static_cast<size_t>(screen)] = form;
+    QObject::connect(form, &PhoneForm::built, form, [this, form] { applyToControls(form); });
 }
 
 void TKalvorTranslator::SetLanguage(const QString &code)
@@ -33,9 +32,15 @@ void TKalvorTranslator::SetLanguage(const QString &code)
         apply(*language);
 }
 
-void TKalvorTranslator::SetEnglishTexts() { apply(Language::English); }
+void TKalvorTranslator::SetEnglishTexts()
+{
+    apply(Language::English);
+}
 
-void TKalvorTranslator::SetGermanTexts() { apply(Language::German); }
+void TKalvorTranslator::SetGermanTexts()
+{
+    apply(Language::German);
+}
 
 void TKalvorTranslator::apply(Language language)
 {
@@ -67,9 +72,10 @@ void TKalvorTranslator::assign(const CatalogueEntry &entry, Language language)
 {
     PhoneForm *screen = m_screens[static_cast<size_t>(entry.screen)];
     const std::string_view textView = entry.text(language);
-    const QString text = QString::fromUtf8(textView.data(), static_cast<qsizetype>(textView.size()));
-    const QString target = QString::fromUtf8(entry.target.data(),
-                                             static_cast<qsizetype>(entry.target.size()));
+    const QString text =
+        QString::fromUtf8(textView.data(), static_cast<qsizetype>(textView.size()));
+    const QString target =
+        QString::fromUtf8(entry.target.data(), static_cast<qsizetype>(entry.target.size()));
     if (isMessageField(entry)) {
         screen->setMessage(target, text);
         return;

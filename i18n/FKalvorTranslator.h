@@ -18,8 +18,8 @@ class PhoneForm;
 class TKalvorTranslator
 {
 public:
-    void attach(PhoneForm *main, PhoneForm *settings, PhoneForm *standard12266,
-                PhoneForm *standard60534_4);
+    // The window that shows a screen's texts; every screen needs one before any text is set.
+    void attach(Screen screen, PhoneForm *form);
 
     void SetLanguage(const QString &code);
     // The language applied last; English before any.

@@ -152,7 +152,8 @@ std::string messageText(MessageId id, Language language, std::string_view subjec
         if (message.id != id)
             continue;
         // One pass, so that a subject holding "%r" stays as it is.
-        const std::string_view pattern = language == Language::German ? message.german : message.english;
+        const std::string_view pattern =
+            language == Language::German ? message.german : message.english;
         std::string text;
         for (size_t i = 0; i < pattern.size(); ++i) {
             if (pattern[i] == '%' && i + 1 < pattern.size() &&

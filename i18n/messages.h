@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "catalogue.h"
 
@@ -46,14 +47,14 @@ enum class MessageId {
     NegativeLiquidRoot,
     ResultTooLarge,
     // Runs refused rather than answered wrongly.
-    RateNotSelected,     // EN 12266: no rate from A to G
-    SeatOutsideTable,    // class VI: subject and detail the table's bounds in mm
-    SeatTableEmpty,      // class VI: no rows to interpolate in
-    NegativeN9,          // a limit below zero, and the setting or row that makes it so
+    RateNotSelected,  // EN 12266: no rate from A to G
+    SeatOutsideTable, // class VI: subject and detail the table's bounds in mm
+    SeatTableEmpty,   // class VI: no rows to interpolate in
+    NegativeN9,       // a limit below zero, and the setting or row that makes it so
     NegativeN1,
     NegativeFP,
-    NegativeSeatFactor,  // subject: the seat diameter of the row at fault
-    NegativeLimit,       // none of the above found
+    NegativeSeatFactor, // subject: the seat diameter of the row at fault
+    NegativeLimit,      // none of the above found
     // The program's own texts: the settings file, failed saves, questions and buttons. The
     // subject is the file, the detail what the file or SQLite said.
     SettingsFileUnusable,
@@ -73,6 +74,12 @@ struct CalcStatus
     MessageId message = MessageId::None;
     std::string subject; // the offending text, for InvalidNumber
     std::string detail;  // a second value the message names
+
+    CalcStatus() = default;
+    CalcStatus(MessageId id, std::string subjectText = {}, std::string detailText = {})
+        : message(id), subject(std::move(subjectText)), detail(std::move(detailText))
+    {
+    }
 
     bool ok() const { return message == MessageId::None; }
 };

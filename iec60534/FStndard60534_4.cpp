@@ -22,26 +22,24 @@ namespace {
 
 enum Page { Tab1Main, TabLeakClass1_4, TabLeakClass5Gas };
 
-constexpr int kFlowQGas = 0, kClassVGas = 5, kClassVIGas = 6, kFlowQLiquid = 7,
-              kClassVLiquid = 12;
+constexpr int kFlowQGas = 0, kClassVGas = 5, kClassVIGas = 6, kFlowQLiquid = 7, kClassVLiquid = 12;
 
 // Preset entries: integer part and two-digit fraction, joined by the locale's separator.
 constexpr const char *kPinPresets[] = {"3.50", "6.00"};
 constexpr const char *kKvsPresets[] = {
-    "1.60",   "2.50",   "4.00",   "6.30",    "10.00",   "16.00",   "25.00",   "35.00",
-    "40.00",  "63.00",  "80.00",  "100.00",  "140.00",  "160.00",  "200.00",  "250.00",
+    "1.60",   "2.50",   "4.00",    "6.30",    "10.00",   "16.00",   "25.00",  "35.00",
+    "40.00",  "63.00",  "80.00",   "100.00",  "140.00",  "160.00",  "200.00", "250.00",
     "360.00", "630.00", "1000.00", "1500.00", "2000.00", "2500.00", "4000.00"};
-constexpr const char *kXtPresets[] = {"0.70", "0.84", "0.75", "0.72", "0.68", "0.65", "0.60", "0.55"};
+constexpr const char *kXtPresets[] = {"0.70", "0.84", "0.75", "0.72",
+                                      "0.68", "0.65", "0.60", "0.55"};
 constexpr const char *kFlPresets[] = {"0.90", "0.98", "0.95", "0.85", "0.80",
                                       "0.79", "0.77", "0.74", "0.72", "0.70"};
 
-const char *const kDesignCases[] = {"Flow Q-Gas",    "II-Gas",     "III-Gas",    "IV-Gas",
-                                    "IV-S1-Gas",     "V-Gas",      "VI-Gas",     "Flow Q-Liquid",
-                                    "II-Liquid",     "III-Liquid", "IV-Liquid",  "IV-S1-Liquid",
-                                    "V-Liquid"};
+const char *const kDesignCases[] = {
+    "Flow Q-Gas",    "II-Gas",    "III-Gas",    "IV-Gas",    "IV-S1-Gas",    "V-Gas",   "VI-Gas",
+    "Flow Q-Liquid", "II-Liquid", "III-Liquid", "IV-Liquid", "IV-S1-Liquid", "V-Liquid"};
 
-template <size_t N>
-QStringList presets(const char *const (&entries)[N], const QString &separator)
+template <size_t N> QStringList presets(const char *const (&entries)[N], const QString &separator)
 {
     QStringList list;
     for (const char *entry : entries)
@@ -49,7 +47,10 @@ QStringList presets(const char *const (&entries)[N], const QString &separator)
     return list;
 }
 
-QString toQString(const std::string &text) { return QString::fromStdString(text); }
+QString toQString(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
@@ -91,10 +92,12 @@ void TFormStandard60534_4::buildMainPage()
     QWidget *page = addPage(QStringLiteral("Tab1Main"));
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"), 48);
     // The design's first Cancel lies under BCancelMain, which is the one the user sees.
-    QPushButton *hiddenCancel = addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
+    QPushButton *hiddenCancel =
+        addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
     hiddenCancel->hide();
     BCancelMain = addToolButton(toolBar, QStringLiteral("BCancelMain"), QStringLiteral("Cancel"));
-    QLabel *title = addToolTitle(toolBar, QStringLiteral("LeakClassTitle"), QStringLiteral("Standard 60534-4"));
+    QLabel *title =
+        addToolTitle(toolBar, QStringLiteral("LeakClassTitle"), QStringLiteral("Standard 60534-4"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QFrame *list = addList(page);
@@ -142,7 +145,8 @@ void TFormStandard60534_4::buildCasePage()
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar3"), 48);
     connect(addToolButton(toolBar, QStringLiteral("BBack1"), QStringLiteral("Back")),
             &QPushButton::clicked, this, &TFormStandard60534_4::BBack1Click);
-    QLabel *title = addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 60534-4"));
+    QLabel *title =
+        addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 60534-4"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QFrame *list = addList(page);
@@ -220,7 +224,8 @@ void TFormStandard60534_4::buildCasePage()
         ->fillWithControl(QMargins(9, 5, 9, 5));
 
     EClass1Leak = NumberField::result(QStringLiteral("EClass1Leak"), ListRow::kLimitWidth);
-    ListRow *leakRow = addRow(list, QStringLiteral("ListClass1Leak"), QStringLiteral("Leak Limit"), EClass1Leak);
+    ListRow *leakRow =
+        addRow(list, QStringLiteral("ListClass1Leak"), QStringLiteral("Leak Limit"), EClass1Leak);
     leakRow->setUnit(unitLabel(QStringLiteral("LLeakLimitUnit"), QStringLiteral("m³/h")),
                      ListRow::kLimitUnitWidth);
 
@@ -239,14 +244,15 @@ void TFormStandard60534_4::buildCasePage()
            EClass1ConvertedResult);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
-    for (QWidget *input : {static_cast<QWidget *>(EClass1PIN), static_cast<QWidget *>(EClass1POUT),
-                           static_cast<QWidget *>(EClass1KVS), static_cast<QWidget *>(EClass1Seat),
-                           static_cast<QWidget *>(CBClass1XT), static_cast<QWidget *>(CBClass1FL),
-                           static_cast<QWidget *>(EClass1Leak),
-                           static_cast<QWidget *>(EClass1ConvertedResult)})
+    for (QWidget *input :
+         {static_cast<QWidget *>(EClass1PIN), static_cast<QWidget *>(EClass1POUT),
+          static_cast<QWidget *>(EClass1KVS), static_cast<QWidget *>(EClass1Seat),
+          static_cast<QWidget *>(CBClass1XT), static_cast<QWidget *>(CBClass1FL),
+          static_cast<QWidget *>(EClass1Leak), static_cast<QWidget *>(EClass1ConvertedResult)})
         cleanOnFocusLoss(inputEditor(input));
 
-    connect(BClass1Calculate, &QPushButton::clicked, this, &TFormStandard60534_4::BClass1CalculateClick);
+    connect(BClass1Calculate, &QPushButton::clicked, this,
+            &TFormStandard60534_4::BClass1CalculateClick);
     connect(CBClass1ConversionFactor, &QComboBox::currentIndexChanged, this,
             &TFormStandard60534_4::ConvertResults);
     connect(CBClass1ConversionFactor, &PopupComboBox::popupClosed, this,
@@ -351,9 +357,10 @@ void TFormStandard60534_4::BClass1CalculateClick()
 
 void TFormStandard60534_4::CalculateResults()
 {
-    iec60534::Inputs inputs{EClass1PIN->currentText().toStdString(), EClass1POUT->text().toStdString(),
-                            EClass1KVS->currentText().toStdString(), EClass1Seat->text().toStdString(),
-                            CBClass1XT->currentText().toStdString(), CBClass1FL->currentText().toStdString()};
+    iec60534::Inputs inputs{
+        EClass1PIN->currentText().toStdString(), EClass1POUT->text().toStdString(),
+        EClass1KVS->currentText().toStdString(), EClass1Seat->text().toStdString(),
+        CBClass1XT->currentText().toStdString(), CBClass1FL->currentText().toStdString()};
     iec60534::Configuration configuration;
     configuration.usePsi = m_settings->SwitchPSI->isChecked();
     configuration.useInch = m_settings->SwitchInch->isChecked();
@@ -362,8 +369,8 @@ void TFormStandard60534_4::CalculateResults()
     configuration.stored = m_data->storedSettingsTexts();
     const int index = CBLeakClass->currentIndex();
     if (index == kClassVIGas)
-        configuration.seatTable = m_data->tablePoints(QStringLiteral("SeatDia"),
-                                                      QStringLiteral("Factor"), m_data->TableSeat());
+        configuration.seatTable = m_data->tablePoints(
+            QStringLiteral("SeatDia"), QStringLiteral("Factor"), m_data->TableSeat());
 
     const std::string xt = inputs.xt;
     const std::string fl = inputs.fl;
@@ -381,15 +388,16 @@ void TFormStandard60534_4::CalculateResults()
         return;
     }
     if (result.computed)
-        EClass1Leak->setText(toQString(formatLeak(fields[iec60534::Field::Leak], m_separator.toStdString())));
+        EClass1Leak->setText(
+            toQString(formatLeak(fields[iec60534::Field::Leak], m_separator.toStdString())));
     ConvertResults();
 }
 
 void TFormStandard60534_4::ConvertResults()
 {
-    const std::optional<std::string> text = convertedLeakText(
-        fields[iec60534::Field::Leak], CBClass1ConversionFactor->currentIndex(),
-        m_separator.toStdString());
+    const std::optional<std::string> text =
+        convertedLeakText(fields[iec60534::Field::Leak], CBClass1ConversionFactor->currentIndex(),
+                          m_separator.toStdString());
     if (text)
         EClass1ConvertedResult->setText(toQString(*text));
 }
@@ -399,8 +407,8 @@ void TFormStandard60534_4::LoadValues()
     Table *values = m_data->TableUserValues();
     values->first();
     const auto stored = [&](const char *column) {
-        return toQString(formatStored(values->asFloat(QString::fromLatin1(column)),
-                                      m_separator.toStdString()));
+        return toQString(
+            formatStored(values->asFloat(QString::fromLatin1(column)), m_separator.toStdString()));
     };
     EClass1PIN->setEditText(stored("PIN"));
     EClass1POUT->setText(stored("POUT"));

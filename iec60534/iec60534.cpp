@@ -10,11 +10,35 @@ namespace kalvor::iec60534 {
 namespace {
 
 constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "PConvert", "KVSConvert", "LConvert",  "KVSValue",      "SeatDia",      "ChiValue",
-    "ChiSizing", "ChiT",      "PV",        "Factor",        "Leak",         "Flow",
-    "YValue",   "FL",         "FF",        "XT",            "N1",           "Ro0",
-    "Ro1",      "P1",         "P2",        "DeltaP",        "DeltaPChocked", "DeltaPSizing",
-    "N9",       "FP",         "T1",        "Z1",            "M",
+    "PConvert",
+    "KVSConvert",
+    "LConvert",
+    "KVSValue",
+    "SeatDia",
+    "ChiValue",
+    "ChiSizing",
+    "ChiT",
+    "PV",
+    "Factor",
+    "Leak",
+    "Flow",
+    "YValue",
+    "FL",
+    "FF",
+    "XT",
+    "N1",
+    "Ro0",
+    "Ro1",
+    "P1",
+    "P2",
+    "DeltaP",
+    "DeltaPChocked",
+    "DeltaPSizing",
+    "N9",
+    "FP",
+    "T1",
+    "Z1",
+    "M",
 };
 
 // Share of the flow capacity allowed as leakage, by leak case; 0 where the case does not use it.
@@ -142,9 +166,9 @@ public:
             get(Field::ChiSizing) / (get(Field::M) * get(Field::T1) * get(Field::Z1));
         if (radicand < 0)
             return fail(MessageId::NegativeGasRoot);
-        return store(Field::Flow, std::sqrt(radicand) *
-                                      (get(Field::KVSValue) * get(Field::N9) * get(Field::FP) *
-                                       get(Field::P1) * get(Field::YValue)));
+        return store(Field::Flow,
+                     std::sqrt(radicand) * (get(Field::KVSValue) * get(Field::N9) * get(Field::FP) *
+                                            get(Field::P1) * get(Field::YValue)));
     }
 
     bool CalculateLiquidFlow()
@@ -178,8 +202,7 @@ public:
             return false;
         const bool choked = get(Field::DeltaP) >= get(Field::DeltaPChocked);
         m_result.choked = choked;
-        if (!store(Field::DeltaPSizing,
-                   choked ? get(Field::DeltaPChocked) : get(Field::DeltaP)))
+        if (!store(Field::DeltaPSizing, choked ? get(Field::DeltaPChocked) : get(Field::DeltaP)))
             return false;
 
         if (get(Field::Ro1) == 0)
@@ -187,8 +210,8 @@ public:
         const long double radicand = get(Field::DeltaPSizing) * get(Field::Ro0) / get(Field::Ro1);
         if (radicand < 0)
             return fail(MessageId::NegativeLiquidRoot);
-        return store(Field::Flow, std::sqrt(radicand) * (get(Field::KVSValue) * get(Field::N1) *
-                                                         get(Field::FP)));
+        return store(Field::Flow, std::sqrt(radicand) *
+                                      (get(Field::KVSValue) * get(Field::N1) * get(Field::FP)));
     }
 
     bool ReadSeat()
@@ -220,7 +243,8 @@ public:
     bool refuseNegative(LeakCase leakCase)
     {
         const bool gasFlow = leakCase <= LeakCase::GasIVS1;
-        const bool liquidFlow = leakCase >= LeakCase::LiquidFlowQ && leakCase <= LeakCase::LiquidIVS1;
+        const bool liquidFlow =
+            leakCase >= LeakCase::LiquidFlowQ && leakCase <= LeakCase::LiquidIVS1;
         if (gasFlow && get(Field::N9) < 0)
             return fail(MessageId::NegativeN9);
         if (liquidFlow && get(Field::N1) < 0)
@@ -322,9 +346,10 @@ private:
 
 } // namespace
 
-bool isGasCase(LeakCase leakCase) { return leakCase <= LeakCase::GasVI; }
-
-std::string_view fieldName(Field field) { return kFieldNames[static_cast<size_t>(field)]; }
+std::string_view fieldName(Field field)
+{
+    return kFieldNames[static_cast<size_t>(field)];
+}
 
 RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuration &configuration,
                            std::string_view separator, Fields &fields)

@@ -33,8 +33,6 @@ enum class LeakCase {
 };
 inline constexpr int kLeakCaseCount = 13;
 
-bool isGasCase(LeakCase leakCase);
-
 // The calculator's working values, in declaration order. All are doubles that keep their values
 // between runs; a run overwrites those it reaches.
 enum class Field {
@@ -106,9 +104,9 @@ struct Configuration
 struct RunResult
 {
     CalcStatus status;
-    bool computed = false;         // Leak holds the result of this run
+    bool computed = false;            // Leak holds the result of this run
     std::bitset<kFieldCount> written; // fields this run set
-    std::optional<bool> choked;    // for the flow cases: the flow is choked
+    std::optional<bool> choked;       // for the flow cases: the flow is choked
 };
 
 // Runs one leak case; an index outside the thirteen cases does nothing. A failed run leaves Leak

@@ -54,7 +54,8 @@ int main(int argc, char **argv)
                              "#include \"app/pictures.h\"\n\n"
                              "namespace kalvor::detail {\n\nnamespace {\n\n" +
                              arrays + "} // namespace\n\nconst PictureData kPictures[] = {\n" +
-                             table + "};\nconst std::size_t kPictureCount = " +
-                             std::to_string(argc - 2) + ";\n\n} // namespace kalvor::detail\n";
+                             table +
+                             "};\nconst std::size_t kPictureCount = " + std::to_string(argc - 2) +
+                             ";\n\n} // namespace kalvor::detail\n";
     return output.write(text.data(), qint64(text.size())) == qint64(text.size()) ? 0 : 1;
 }

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12; quick when everything is already there.
+#   scripts/setup.sh          what building and running the program need
+#   scripts/setup.sh test     and what the tests, fuzzing, benchmarks and pictures need
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libsqlite3-dev libfontconfig-dev fonts-dejavu-core
-    libgtest-dev googletest libbenchmark-dev
-    xvfb xauth xdotool imagemagick dbus hyperfine sqlite3 dpkg-dev e2fsprogs clang libclang-rt-14-dev
+    qt6-base-dev qt6-base-dev-tools libsqlite3-dev fonts-dejavu-core
 )
+if [ "${1:-}" = test ]; then
+    packages+=(
+        libgtest-dev googletest libbenchmark-dev clang-format
+        xvfb xauth xdotool imagemagick dbus hyperfine sqlite3 dpkg-dev e2fsprogs
+        clang libclang-rt-14-dev
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

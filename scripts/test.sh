@@ -3,7 +3,8 @@
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
+scripts/check-format.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)"

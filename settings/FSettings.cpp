@@ -97,6 +97,15 @@ TFormSettings::TFormSettings(TDMData *data, const QString &decimalSeparator, QWi
 {
 }
 
+TFormSettings::~TFormSettings()
+{
+    // What an editor hands over as the window goes is not told: there is no window to tell it.
+    for (TableBinding *binding : {m_settingsBinding, m_seatBinding}) {
+        if (binding)
+            disconnect(binding, nullptr, this, nullptr);
+    }
+}
+
 void TFormSettings::buildContents()
 {
     ScrollableForm::buildContents();
@@ -121,8 +130,10 @@ void TFormSettings::buildMainPage()
 {
     QWidget *page = addPage(QStringLiteral("TabMain"));
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
-    QPushButton *cancel = addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
-    QPushButton *save = addToolButton(toolBar, QStringLiteral("BSave"), QStringLiteral("Save"), true);
+    QPushButton *cancel =
+        addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
+    QPushButton *save =
+        addToolButton(toolBar, QStringLiteral("BSave"), QStringLiteral("Save"), true);
 
     QFrame *switches = addList(page);
     const auto addSwitch = [&](const QString &row, const QString &name, const QString &text,
@@ -146,12 +157,12 @@ void TFormSettings::buildMainPage()
         item->setChevron(true);
         return item;
     };
-    connect(addPageRow(pages, QStringLiteral("ListLiquid"), QStringLiteral("Liquid")), &ListRow::clicked,
-            this, &TFormSettings::ListLiquidClick);
-    connect(addPageRow(pages, QStringLiteral("ListGas"), QStringLiteral("Gas")), &ListRow::clicked, this,
-            &TFormSettings::ListGasClick);
-    connect(addPageRow(pages, QStringLiteral("ListOther"), QStringLiteral("Other")), &ListRow::clicked,
-            this, &TFormSettings::ListOtherClick);
+    connect(addPageRow(pages, QStringLiteral("ListLiquid"), QStringLiteral("Liquid")),
+            &ListRow::clicked, this, &TFormSettings::ListLiquidClick);
+    connect(addPageRow(pages, QStringLiteral("ListGas"), QStringLiteral("Gas")), &ListRow::clicked,
+            this, &TFormSettings::ListGasClick);
+    connect(addPageRow(pages, QStringLiteral("ListOther"), QStringLiteral("Other")),
+            &ListRow::clicked, this, &TFormSettings::ListOtherClick);
 
     QFrame *more = addList(page);
     CBLanguage = new PopupComboBox;
@@ -160,11 +171,12 @@ void TFormSettings::buildMainPage()
     CBLanguage->setCurrentIndex(1);
     addRow(more, QStringLiteral("ListLanguage"), QStringLiteral("Language"), CBLanguage);
     m_settingsBinding->addCombo(CBLanguage, QStringLiteral("LanguageID"));
-    ListRow *defaults = addRow(more, QStringLiteral("ListDefaultValues"),
-                               QStringLiteral("Load Default Values"));
+    ListRow *defaults =
+        addRow(more, QStringLiteral("ListDefaultValues"), QStringLiteral("Load Default Values"));
     defaults->setClickable(true);
     defaults->setProperty("action", true); // drawn as an action, not as a plain label
-    ListSeat = addPageRow(more, QStringLiteral("ListSeat"), QStringLiteral("Seat Table (expert only)"));
+    ListSeat =
+        addPageRow(more, QStringLiteral("ListSeat"), QStringLiteral("Seat Table (expert only)"));
     ListSeat->hide(); // an expert page; nothing in the program opens its row
     defaults->setProperty("last", true);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
@@ -205,27 +217,34 @@ void TFormSettings::buildEditorPages()
         std::vector<Editor> editors;
     };
     const Page pages[] = {
-        {"TabLiquid", "ToolBar2", "BBack",
-         {{&TFormSettings::ELiquidName, "ListLiquidName", "ELiquidName", "Liquid Name", "LiquidName"},
+        {"TabLiquid",
+         "ToolBar2",
+         "BBack",
+         {{&TFormSettings::ELiquidName, "ListLiquidName", "ELiquidName", "Liquid Name",
+           "LiquidName"},
           {&TFormSettings::ELiquidPc, "ListPC", "ELiquidPc", "Pc [bar]", "LiquidPc"},
           {&TFormSettings::ELiquidPv, "ListPV", "ELiquidPv", "Pv [bar]", "LiquidPv"},
           {&TFormSettings::ELiquidP0, "ListP0", "ELiquidP0", "p0", "LiquidP0"},
           {&TFormSettings::ELiquidP1, "ListP1", "ELiquidP1", "p1", "LiquidP1"}}},
-        {"TabGas", "ToolBar3", "BBack2",
+        {"TabGas",
+         "ToolBar3",
+         "BBack2",
          {{&TFormSettings::EGasName, "ListGasName", "EGasName", "Gas Name", "GasName"},
           {&TFormSettings::EGasT1, "ListT1", "EGasT1", "T1 [°K]", "GasT1"},
           {&TFormSettings::EGasM, "ListM", "EGasM", "M [kg/kmol]", "GasM"},
           {&TFormSettings::EGasZ1, "ListZ1", "EGasZ1", "Z1", "GasZ1"}}},
-        {"TabOther", "ToolBar4", "BBack3",
+        {"TabOther",
+         "ToolBar4",
+         "BBack3",
          {{&TFormSettings::EOtherPamb, "ListPamb", "EOtherPamb", "Pamb.", "OtherPamb"},
           {&TFormSettings::EOtherN1, "ListN1", "EOtherN1", "N1", "OtherN1"},
           {&TFormSettings::EOtherN9, "ListN9", "EOtherN9", "N9", "OtherN9"},
           {&TFormSettings::EOtherFP, "ListFP", "EOtherFP", "FP", "OtherFp"}}},
     };
     for (const Page &page : pages) {
-        QWidget *widget = addBackPage(QString::fromLatin1(page.name),
-                                      QString::fromLatin1(page.toolBar),
-                                      QString::fromLatin1(page.back));
+        QWidget *widget =
+            addBackPage(QString::fromLatin1(page.name), QString::fromLatin1(page.toolBar),
+                        QString::fromLatin1(page.back));
         QFrame *list = addList(widget);
         for (const Editor &editor : page.editors) {
             auto *control = new QLineEdit;
@@ -322,9 +341,8 @@ void TFormSettings::buildSeatPage()
     SeatGrid->installEventFilter(this);
     connect(SeatGrid, &QTableView::clicked, this,
             [seat](const QModelIndex &index) { seat->moveTo(index.row()); });
-    connect(seat, &Table::changed, this, [this, seat] {
-        SeatGrid->selectRow(seat->recordIndex());
-    });
+    connect(seat, &Table::changed, this,
+            [this, seat] { SeatGrid->selectRow(seat->recordIndex()); });
 }
 
 void TFormSettings::showEvent(QShowEvent *event)
@@ -424,7 +442,10 @@ void TFormSettings::BCancelClick()
     hide();
 }
 
-void TFormSettings::BBackClick() { tabControl()->slideTo(TabMain, SlidingPages::Direction::Back); }
+void TFormSettings::BBackClick()
+{
+    tabControl()->slideTo(TabMain, SlidingPages::Direction::Back);
+}
 
 void TFormSettings::ListLiquidClick()
 {

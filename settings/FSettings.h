@@ -28,6 +28,7 @@ class TFormSettings : public ScrollableForm
 
 public:
     TFormSettings(TDMData *data, const QString &decimalSeparator, QWidget *parent = nullptr);
+    ~TFormSettings() override;
 
     void attach(TFormStandard60534_4 *standard60534_4, TKalvorTranslator *translator);
 

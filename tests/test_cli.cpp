@@ -37,8 +37,7 @@ TEST(Leakcalc, PrintsTheLimitInTheUnit)
 {
     const Case cases[] = {
         {{"en12266", "--rate", "D", "--dn", "50", "--medium", "gas"}, "0.0054\n"},
-        {{"en12266", "--rate", "D", "--dn", "50", "--medium", "gas", "--unit", "l/min"},
-         "0.09\n"},
+        {{"en12266", "--rate", "D", "--dn", "50", "--medium", "gas", "--unit", "l/min"}, "0.09\n"},
         {{"en12266", "--rate=G", "--dn=2", "--medium=gas", "--inch"}, "1.09728\n"},
         {{"en12266", "--rate", "B", "--dn", "10", "--medium", "liquid", "--unit", "mm3/sec"},
          "0.1\n"},
@@ -46,10 +45,9 @@ TEST(Leakcalc, PrintsTheLimitInTheUnit)
          "0.0054\n"},
         {{"iec60534", "--case", "gas-flow-q", "--pin", "3.5", "--pout", "0", "--kv", "10"},
          "715.8105398\n"},
-        {{"iec60534", "--case", "1", "--pin", "3.5", "--pout", "0", "--kv", "10"},
-         "3.5790527\n"},
-        {{"iec60534", "--case", "gas-iv-s1", "--pin", "3.5", "--pout", "0", "--kv", "10",
-          "--xt", ""},
+        {{"iec60534", "--case", "1", "--pin", "3.5", "--pout", "0", "--kv", "10"}, "3.5790527\n"},
+        {{"iec60534", "--case", "gas-iv-s1", "--pin", "3.5", "--pout", "0", "--kv", "10", "--xt",
+          ""},
          "0.0035791\n"},
         {{"iec60534", "--case", "liquid-flow-q", "--pin", "6", "--pout", "0", "--kv", "10"},
          "23.7961998\n"},
@@ -80,8 +78,7 @@ TEST(Leakcalc, ReportsEachFailingCheckInEnglish)
 {
     const Case cases[] = {
         {{"en12266", "--rate", "D", "--dn", "50"}, "Please select Test Medium\n"},
-        {{"en12266", "--rate", "D", "--medium", "gas"},
-         "'' is not a valid floating point value\n"},
+        {{"en12266", "--rate", "D", "--medium", "gas"}, "'' is not a valid floating point value\n"},
         {{"iec60534", "--case", "gas-ii"}, "P in is empty\n"},
         {{"iec60534", "--case", "gas-ii", "--pin", "3"}, "P out is empty\n"},
         {{"iec60534", "--case", "gas-ii", "--pin", "2", "--pout", "3"}, "P in < P out.\n"},
@@ -185,16 +182,16 @@ TEST(Leakcalc, JsonShowsTheCalculationStepByStep)
                                   "--kv", "10", "--unit", "l/h", "--json"});
     ASSERT_EQ(gas.code, 0) << gas.err;
     for (const char *part :
-         {"{\"ok\":true,", "\"case\":1,", "\"caseText\":\"Gas - Leak Class II\"",
-          "\"xt\":\"0.7\"", "\"P1\":4.51325,", "\"ChiSizing\":0.7,", "\"YValue\":0.6666666666666666",
+         {"{\"ok\":true,", "\"case\":1,", "\"caseText\":\"Gas - Leak Class II\"", "\"xt\":\"0.7\"",
+          "\"P1\":4.51325,", "\"ChiSizing\":0.7,", "\"YValue\":0.6666666666666666",
           "\"Factor\":0.005,", "\"FF\":null", "\"choked\":true", "\"leakText\":\"3.5790527\"",
           "\"unit\":\"l/h\"", "\"convertedText\":\"3579.0526989\"", "\"GasT1\":\"288.6\""})
         EXPECT_NE(gas.out.find(part), std::string::npos) << part << "\n" << gas.out;
     EXPECT_EQ(gas.out.back(), '\n');
     EXPECT_EQ(gas.out.find('\n'), gas.out.size() - 1); // one line
 
-    const Outcome failed = leakcalc({"iec60534", "--case", "liquid-ii", "--pin", "2", "--pout",
-                                     "3", "--json"});
+    const Outcome failed =
+        leakcalc({"iec60534", "--case", "liquid-ii", "--pin", "2", "--pout", "3", "--json"});
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.err, "P in < P out.\n");
     for (const char *part : {"{\"ok\":false,", "\"error\":\"P in < P out.\"",
@@ -210,12 +207,10 @@ TEST(Leakcalc, JsonShowsTheCalculationStepByStep)
 
 TEST(Leakcalc, JsonEscapesWhatItEchoes)
 {
-    const Outcome outcome = leakcalc({"iec60534", "--case", "gas-ii", "--pin", "3", "--pout",
-                                      "0", "--kv", "1", "--set", "GasName=\"A\\r\"\n\xff",
-                                      "--json"});
+    const Outcome outcome = leakcalc({"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0",
+                                      "--kv", "1", "--set", "GasName=\"A\\r\"\n\xff", "--json"});
     ASSERT_EQ(outcome.code, 0);
-    EXPECT_NE(outcome.out.find("\"GasName\":\"\\\"A\\\\r\\\"\\u000a\\ufffd\""),
-              std::string::npos)
+    EXPECT_NE(outcome.out.find("\"GasName\":\"\\\"A\\\\r\\\"\\u000a\\ufffd\""), std::string::npos)
         << outcome.out;
 }
 
@@ -230,18 +225,19 @@ TEST(Leakcalc, TakesNumbersExactlyOrRefusesThem)
         bool refused;
         const char *cleaned; // what the window's editor makes of it when it is left
     } cases[] = {
-        {"--pin", "3,5", true, "35"},       {"--pin", "3.5", false, "3.5"},
-        {"--pin", ".5", false, "0.5"},      {"--pin", "3.", false, "3.0"},
-        {"--pin", "-50", true, "50"},       {"--pin", "1e3", true, "13"},
-        {"--pin", " 3.5", true, "3.5"},     {"--pin", "3.5 ", true, "3.5"},
-        {"--pin", "3.5bar", true, "3.5"},   {"--kv", "1.2.3", true, "1.23"},
-        {"--kv", "10", false, "10"},        {"--pin", ".", true, "0.0"},
+        {"--pin", "3,5", true, "35"},     {"--pin", "3.5", false, "3.5"},
+        {"--pin", ".5", false, "0.5"},    {"--pin", "3.", false, "3.0"},
+        {"--pin", "-50", true, "50"},     {"--pin", "1e3", true, "13"},
+        {"--pin", " 3.5", true, "3.5"},   {"--pin", "3.5 ", true, "3.5"},
+        {"--pin", "3.5bar", true, "3.5"}, {"--kv", "1.2.3", true, "1.23"},
+        {"--kv", "10", false, "10"},      {"--pin", ".", true, "0.0"},
         {"--kv", "abc", true, ""},
     };
     for (const auto &c : cases) {
         const auto run = [&](const char *text, bool asTyped) {
-            std::vector<std::string_view> args = {"iec60534", "--case", "gas-ii", "--pin", "3.5",
-                                                  "--pout", "0", "--kv", "10", c.option, text};
+            std::vector<std::string_view> args = {"iec60534", "--case", "gas-ii", "--pin",
+                                                  "3.5",      "--pout", "0",      "--kv",
+                                                  "10",       c.option, text};
             if (asTyped)
                 args.push_back("--as-typed");
             return leakcalc(args);
@@ -250,7 +246,8 @@ TEST(Leakcalc, TakesNumbersExactlyOrRefusesThem)
         if (c.refused) {
             EXPECT_EQ(strict.code, 1) << c.text;
             EXPECT_EQ(strict.out, "") << c.text;
-            EXPECT_EQ(strict.err, "'" + std::string(c.text) + "' is not a valid floating point value\n");
+            EXPECT_EQ(strict.err,
+                      "'" + std::string(c.text) + "' is not a valid floating point value\n");
         } else {
             EXPECT_EQ(strict.code, 0) << c.text << strict.err;
         }
@@ -268,8 +265,8 @@ TEST(Leakcalc, TakesNumbersExactlyOrRefusesThem)
     EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-ii", "--pin", "", "--pout", "0"}).err,
               "P in is empty\n");
     // --set texts are taken as they are.
-    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-ii", "--pin", "3.5", "--pout", "0", "--kv",
-                        "10", "--set", "OtherFp= 1"})
+    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-ii", "--pin", "3.5", "--pout", "0", "--kv", "10",
+                        "--set", "OtherFp= 1"})
                   .code,
               0);
 }
@@ -292,7 +289,10 @@ TEST(Leakcalc, RefusesWhatWouldBeWrong)
         // A quoted argument's control characters are written out, never sent to the terminal.
         {{"en12266", "--rate", "D", "--dn", "5\x1b]0;T\x07", "--medium", "gas"},
          "'5\\x1b]0;T\\x07' is not a valid floating point value\n"},
-        {{"en12266", "--rate", "D", "--dn", "5\xc2\x9b" "2J", "--medium", "gas"},
+        {{"en12266", "--rate", "D", "--dn",
+          "5\xc2\x9b"
+          "2J",
+          "--medium", "gas"},
          "'5\\u009b2J' is not a valid floating point value\n"},
     };
     for (const Case &c : cases) {
@@ -302,10 +302,9 @@ TEST(Leakcalc, RefusesWhatWouldBeWrong)
         EXPECT_EQ(outcome.err, c.expected);
     }
     // Exact zeros are answers.
-    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-vi", "--pin", "3", "--pout", "3", "--seat",
-                        "50"})
-                  .out,
-              "0\n");
+    EXPECT_EQ(
+        leakcalc({"iec60534", "--case", "gas-vi", "--pin", "3", "--pout", "3", "--seat", "50"}).out,
+        "0\n");
     EXPECT_EQ(leakcalc({"en12266", "--rate", "A", "--dn", "50", "--medium", "gas"}).out, "0\n");
     const Outcome usage = leakcalc({"en12266", "--\x1b[2J"});
     EXPECT_EQ(usage.code, 2);

@@ -41,7 +41,9 @@ TEST(ClearChars, KeepsDigitsAndTheFirstSeparator)
         {"3,5", ".", "35"},
         {"-2,5", ",", "2,5"},
         {"\xd9\xa1\xd9\xa2", ",", ""}, // Arabic-Indic digits are not digits here
-        {"4\xc2\xa0" "2", ",", "42"},  // a no-break space between digits
+        {"4\xc2\xa0"
+         "2",
+         ",", "42"}, // a no-break space between digits
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(ClearChars(c.input, c.separator), c.expected) << '"' << c.input << '"';
@@ -62,13 +64,13 @@ TEST(FormatLeak, ShowsAtMostSevenDecimalsWithoutTrailingZeros)
         {-0.0L, ".", "0"},
         {21.6, ".", "21.6"},
         {6000000, ".", "6000000"},
-        {0.00000036, ".", "0.0000004"},  // rounded at the seventh decimal
+        {0.00000036, ".", "0.0000004"}, // rounded at the seventh decimal
         {0.00000004, ".", "0"},
-        {-0.00000001, ".", "0"},         // no "-0"
+        {-0.00000001, ".", "0"}, // no "-0"
         {-1.5, ",", "-1,5"},
         {0.00390625L, ".", "0.0039063"}, // an exact tie goes away from zero
         {-0.00390625L, ".", "-0.0039063"},
-        {0.99999999999L, ".", "1"},      // the carry reaches the integer part
+        {0.99999999999L, ".", "1"}, // the carry reaches the integer part
         {999.99999996L, ".", "1000"},
         {123456789.125L, ".", "123456789.125"},
         {1e17L, ".", "100000000000000000"},
@@ -149,10 +151,20 @@ TEST(ParseNumber, ReadsTheLocaleNotation)
         double expected;
     };
     const Case cases[] = {
-        {"12,5", ",", 12.5},  {" 3,5 ", ",", 3.5},  {"-2,5", ",", -2.5}, {"+4", ",", 4},
-        {",5", ",", 0.5},     {"5,", ",", 5},       {"1e3", ",", 1000},  {"1,5E-2", ",", 0.015},
-        {"1000.5", ".", 1000.5}, {"0.0234", ".", 0.0234}, {"1e-400", ".", 0},
-        {"1e-5000", ".", 0},  {"-0,0001e-99999999999999999999", ",", -0.0}, {"000.00001e-320", ".", 0},
+        {"12,5", ",", 12.5},
+        {" 3,5 ", ",", 3.5},
+        {"-2,5", ",", -2.5},
+        {"+4", ",", 4},
+        {",5", ",", 0.5},
+        {"5,", ",", 5},
+        {"1e3", ",", 1000},
+        {"1,5E-2", ",", 0.015},
+        {"1000.5", ".", 1000.5},
+        {"0.0234", ".", 0.0234},
+        {"1e-400", ".", 0},
+        {"1e-5000", ".", 0},
+        {"-0,0001e-99999999999999999999", ",", -0.0},
+        {"000.00001e-320", ".", 0},
     };
     for (const Case &c : cases) {
         const std::optional<double> value = parseNumber(c.text, c.separator);
@@ -164,13 +176,25 @@ TEST(ParseNumber, ReadsTheLocaleNotation)
 TEST(ParseNumber, RefusesWhatIsNoNumber)
 {
     const TextCase cases[] = {
-        {"", ",", nullptr},      {" ", ",", nullptr},       {"abc", ",", nullptr},
-        {"12.5", ",", nullptr},  {"1,2,3", ",", nullptr},   {"1.000", ",", nullptr},
-        {"1,000.5", ".", nullptr}, {"1e", ".", nullptr},    {"e5", ".", nullptr},
-        {"inf", ".", nullptr},   {"nan", ".", nullptr},     {"1e400", ".", nullptr},
+        {"", ",", nullptr},
+        {" ", ",", nullptr},
+        {"abc", ",", nullptr},
+        {"12.5", ",", nullptr},
+        {"1,2,3", ",", nullptr},
+        {"1.000", ",", nullptr},
+        {"1,000.5", ".", nullptr},
+        {"1e", ".", nullptr},
+        {"e5", ".", nullptr},
+        {"inf", ".", nullptr},
+        {"nan", ".", nullptr},
+        {"1e400", ".", nullptr},
         {"0.1e99999999999999999999", ".", nullptr},
-        {"0x10", ".", nullptr},  {"--1", ".", nullptr},     {"1 000", ".", nullptr},
-        {",", ",", nullptr},     {"\xd9\xa1", ".", nullptr}, {"-", ".", nullptr},
+        {"0x10", ".", nullptr},
+        {"--1", ".", nullptr},
+        {"1 000", ".", nullptr},
+        {",", ",", nullptr},
+        {"\xd9\xa1", ".", nullptr},
+        {"-", ".", nullptr},
     };
     for (const TextCase &c : cases)
         EXPECT_FALSE(parseNumber(c.input, c.separator).has_value()) << '"' << c.input << '"';
@@ -181,7 +205,8 @@ TEST(ParseNumber, ReadsBackWhatFormatStoredWrites)
     for (double value : {3.5, 0.0234, 288.6, 1e-7, 123456.789, 1e20, 1.7976931348623157e308,
                          -1.7976931348623157e308, 5e-324}) {
         for (const char *separator : {".", ","}) {
-            const std::optional<double> back = parseNumber(formatStored(value, separator), separator);
+            const std::optional<double> back =
+                parseNumber(formatStored(value, separator), separator);
             ASSERT_TRUE(back.has_value());
             EXPECT_DOUBLE_EQ(*back, value);
         }
@@ -208,8 +233,8 @@ TEST(TableInterpolation, InterpolatesTheFactorySeatTable)
         double factor;
     };
     const Case cases[] = {
-        {40, 0.3},   {45, 0.375},   {25, 0.15},   {400, 28.4}, {20, 0},
-        {401, 0},    {24.999, 0},   {400.001, 0}, {375, 25},   {60, 0.55},
+        {40, 0.3}, {45, 0.375}, {25, 0.15},   {400, 28.4}, {20, 0},
+        {401, 0},  {24.999, 0}, {400.001, 0}, {375, 25},   {60, 0.55},
     };
     const std::vector<TablePoint> seats = factorySeats();
     for (const Case &c : cases)

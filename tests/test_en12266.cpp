@@ -96,6 +96,7 @@ TEST(En12266, ARateOutsideTheListIsRefused)
         EXPECT_EQ(formatLeak(fields.Leak, "."), "0.0054");
     }
     // The medium is asked for first.
-    EXPECT_EQ(CalculateResults(-1, kNoMedium, "", ".", fields).message, MessageId::CalculateResults);
+    EXPECT_EQ(CalculateResults(-1, kNoMedium, "", ".", fields).message,
+              MessageId::CalculateResults);
     EXPECT_EQ(messageText(MessageId::RateNotSelected, Language::German), "Leckage Klasse wählen");
 }

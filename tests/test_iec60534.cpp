@@ -45,8 +45,14 @@ public:
     Fields fields;
 };
 
-Inputs gasExample() { return {"3.5", "0", "10", "", "0.7", ""}; }
-Inputs liquidExample() { return {"3.5", "0", "10", "", "", "0.9"}; }
+Inputs gasExample()
+{
+    return {"3.5", "0", "10", "", "0.7", ""};
+}
+Inputs liquidExample()
+{
+    return {"3.5", "0", "10", "", "", "0.9"};
+}
 
 } // namespace
 
@@ -58,10 +64,8 @@ TEST(Iec60534, GasFlowAndItsFractions)
         const char *shown;
     };
     const Case cases[] = {
-        {LeakCase::GasFlowQ, "715.8105398"},
-        {LeakCase::GasII, "3.5790527"},
-        {LeakCase::GasIII, "0.7158105"},
-        {LeakCase::GasIV, "0.0715811"},
+        {LeakCase::GasFlowQ, "715.8105398"}, {LeakCase::GasII, "3.5790527"},
+        {LeakCase::GasIII, "0.7158105"},     {LeakCase::GasIV, "0.0715811"},
         {LeakCase::GasIVS1, "0.0035791"},
     };
     for (const Case &c : cases) {
@@ -161,10 +165,10 @@ TEST(Iec60534, ClassVIRefusesASeatOutsideTheTable)
         bool inches;
         bool inside;
     } cases[] = {
-        {"25", false, true},     {"24.9", false, false}, {"20", false, false},
-        {"400", false, true},    {"400.01", false, false}, {"401", false, false},
-        {"1000", false, false},  {"0.99", true, true},   {"0.98", true, false},
-        {"15.74", true, true},   {"15.75", true, false}, {"20", true, false},
+        {"25", false, true},    {"24.9", false, false},   {"20", false, false},
+        {"400", false, true},   {"400.01", false, false}, {"401", false, false},
+        {"1000", false, false}, {"0.99", true, true},     {"0.98", true, false},
+        {"15.74", true, true},  {"15.75", true, false},   {"20", true, false},
     };
     for (const auto &c : cases) {
         for (const char *separator : {".", ","}) {
@@ -313,40 +317,81 @@ TEST(Iec60534, ChecksRunInOrderAndOnlyTheFirstFailureCounts)
     };
     const Inputs full = {"3.5", "0", "10", "50", "", ""};
     const std::vector<Case> cases = {
-        {"pin before N9", LeakCase::GasII, {SettingsColumn::OtherN9}, {"", "", "", "", "", ""},
+        {"pin before N9",
+         LeakCase::GasII,
+         {SettingsColumn::OtherN9},
+         {"", "", "", "", "", ""},
          MessageId::CommonAll1},
         {"pout", LeakCase::GasII, {}, {"3.5", "", "10", "", "", ""}, MessageId::CommonAll2},
-        {"pin below pout", LeakCase::LiquidV, {}, {"2", "3", "", "", "", ""},
+        {"pin below pout",
+         LeakCase::LiquidV,
+         {},
+         {"2", "3", "", "", "", ""},
          MessageId::CommonAll3},
         {"pamb", LeakCase::GasVI, {SettingsColumn::OtherPamb}, full, MessageId::CommonAll4},
-        {"N9", LeakCase::GasFlowQ, {SettingsColumn::OtherN9, SettingsColumn::GasM}, full,
+        {"N9",
+         LeakCase::GasFlowQ,
+         {SettingsColumn::OtherN9, SettingsColumn::GasM},
+         full,
          MessageId::Common1_4_1},
-        {"gas FP", LeakCase::GasIII, {SettingsColumn::OtherFp, SettingsColumn::GasT1}, full,
+        {"gas FP",
+         LeakCase::GasIII,
+         {SettingsColumn::OtherFp, SettingsColumn::GasT1},
+         full,
          MessageId::Common1_4_2},
-        {"T1", LeakCase::GasIV, {SettingsColumn::GasT1, SettingsColumn::GasZ1}, full,
+        {"T1",
+         LeakCase::GasIV,
+         {SettingsColumn::GasT1, SettingsColumn::GasZ1},
+         full,
          MessageId::Common1_4_3},
-        {"Z1", LeakCase::GasIV, {SettingsColumn::GasZ1, SettingsColumn::GasM}, full,
+        {"Z1",
+         LeakCase::GasIV,
+         {SettingsColumn::GasZ1, SettingsColumn::GasM},
+         full,
          MessageId::Common1_4_4},
-        {"M", LeakCase::GasIVS1, {SettingsColumn::GasM}, {"3.5", "0", "", "", "", ""},
+        {"M",
+         LeakCase::GasIVS1,
+         {SettingsColumn::GasM},
+         {"3.5", "0", "", "", "", ""},
          MessageId::Common1_4_5},
         {"gas KVS", LeakCase::GasII, {}, {"3.5", "0", "", "", "", ""}, MessageId::Common1_4_6},
-        {"liquid KVS before N1", LeakCase::LiquidII, {SettingsColumn::OtherN1},
-         {"3.5", "0", "", "", "", ""}, MessageId::Liquid1},
-        {"N1", LeakCase::LiquidFlowQ, {SettingsColumn::OtherN1, SettingsColumn::OtherFp}, full,
+        {"liquid KVS before N1",
+         LeakCase::LiquidII,
+         {SettingsColumn::OtherN1},
+         {"3.5", "0", "", "", "", ""},
+         MessageId::Liquid1},
+        {"N1",
+         LeakCase::LiquidFlowQ,
+         {SettingsColumn::OtherN1, SettingsColumn::OtherFp},
+         full,
          MessageId::Liquid2},
-        {"liquid FP", LeakCase::LiquidIII, {SettingsColumn::OtherFp, SettingsColumn::LiquidPc},
-         full, MessageId::Liquid3},
-        {"Pc", LeakCase::LiquidIV, {SettingsColumn::LiquidPc, SettingsColumn::LiquidPv}, full,
+        {"liquid FP",
+         LeakCase::LiquidIII,
+         {SettingsColumn::OtherFp, SettingsColumn::LiquidPc},
+         full,
+         MessageId::Liquid3},
+        {"Pc",
+         LeakCase::LiquidIV,
+         {SettingsColumn::LiquidPc, SettingsColumn::LiquidPv},
+         full,
          MessageId::Liquid4},
-        {"Pv", LeakCase::LiquidIV, {SettingsColumn::LiquidPv, SettingsColumn::LiquidP0}, full,
+        {"Pv",
+         LeakCase::LiquidIV,
+         {SettingsColumn::LiquidPv, SettingsColumn::LiquidP0},
+         full,
          MessageId::Liquid5},
-        {"P0", LeakCase::LiquidIVS1, {SettingsColumn::LiquidP0, SettingsColumn::LiquidP1}, full,
+        {"P0",
+         LeakCase::LiquidIVS1,
+         {SettingsColumn::LiquidP0, SettingsColumn::LiquidP1},
+         full,
          MessageId::Liquid6},
         {"P1", LeakCase::LiquidIVS1, {SettingsColumn::LiquidP1}, full, MessageId::Liquid7},
         {"seat of class V", LeakCase::GasV, {}, {"", "", "", "", "", ""}, MessageId::Common5},
-        {"seat of class VI", LeakCase::GasVI, {}, {"3.5", "0", "", "", "", ""},
-         MessageId::Common5},
-        {"liquid class V needs pressures", LeakCase::LiquidV, {}, {"", "", "", "50", "", ""},
+        {"seat of class VI", LeakCase::GasVI, {}, {"3.5", "0", "", "", "", ""}, MessageId::Common5},
+        {"liquid class V needs pressures",
+         LeakCase::LiquidV,
+         {},
+         {"", "", "", "50", "", ""},
          MessageId::CommonAll1},
     };
     for (const Case &c : cases) {
@@ -376,20 +421,25 @@ TEST(Iec60534, InputsWithoutAValueEndTheRunAndKeepLeak)
     const Inputs gas = {"3.5", "0", "10", "", "", ""};
     const Case cases[] = {
         {"M 0", LeakCase::GasFlowQ, SettingsColumn::GasM, "0", gas, MessageId::ZeroMolarMass},
-        {"T1 0", LeakCase::GasII, SettingsColumn::GasT1, "0", gas,
-         MessageId::ZeroGasTemperature},
-        {"Z1 0", LeakCase::GasII, SettingsColumn::GasZ1, "0", gas,
-         MessageId::ZeroCompressibility},
+        {"T1 0", LeakCase::GasII, SettingsColumn::GasT1, "0", gas, MessageId::ZeroGasTemperature},
+        {"Z1 0", LeakCase::GasII, SettingsColumn::GasZ1, "0", gas, MessageId::ZeroCompressibility},
         {"M negative", LeakCase::GasII, SettingsColumn::GasM, "-28.97", gas,
          MessageId::NegativeGasRoot},
-        {"P1 0", LeakCase::GasII, SettingsColumn::OtherPamb, "0", {"0", "0", "10", "", "", ""},
+        {"P1 0",
+         LeakCase::GasII,
+         SettingsColumn::OtherPamb,
+         "0",
+         {"0", "0", "10", "", "", ""},
          MessageId::ZeroInletPressure},
         {"P1 negative", LeakCase::GasII, SettingsColumn::OtherPamb, "-5", gas,
          MessageId::NegativeGasRoot},
-        {"xT 0", LeakCase::GasII, SettingsColumn::GasM, "28.97", {"3.5", "0", "10", "", "0", ""},
+        {"xT 0",
+         LeakCase::GasII,
+         SettingsColumn::GasM,
+         "28.97",
+         {"3.5", "0", "10", "", "0", ""},
          MessageId::ZeroXT},
-        {"T1 text", LeakCase::GasII, SettingsColumn::GasT1, "warm", gas,
-         MessageId::InvalidNumber},
+        {"T1 text", LeakCase::GasII, SettingsColumn::GasT1, "warm", gas, MessageId::InvalidNumber},
         {"Pc 0", LeakCase::LiquidII, SettingsColumn::LiquidPc, "0", gas,
          MessageId::ZeroCriticalPressure},
         {"Pv negative", LeakCase::LiquidII, SettingsColumn::LiquidPv, "-1", gas,
@@ -400,12 +450,24 @@ TEST(Iec60534, InputsWithoutAValueEndTheRunAndKeepLeak)
          MessageId::NegativeLiquidRoot},
         {"Pamb text", LeakCase::GasVI, SettingsColumn::OtherPamb, "1,013", gas,
          MessageId::InvalidNumber},
-        {"flow overflows", LeakCase::GasFlowQ, SettingsColumn::OtherN9, "1e300",
-         {"3.5", "0", "1e300", "", "", ""}, MessageId::ResultTooLarge},
-        {"pressure overflows", LeakCase::LiquidV, SettingsColumn::OtherPamb, "1e308",
-         {"1e308", "0", "", "5", "", ""}, MessageId::ResultTooLarge},
-        {"limit too large to show", LeakCase::GasV, SettingsColumn::GasM, "1",
-         {"", "", "", "1e300", "", ""}, MessageId::ResultTooLarge},
+        {"flow overflows",
+         LeakCase::GasFlowQ,
+         SettingsColumn::OtherN9,
+         "1e300",
+         {"3.5", "0", "1e300", "", "", ""},
+         MessageId::ResultTooLarge},
+        {"pressure overflows",
+         LeakCase::LiquidV,
+         SettingsColumn::OtherPamb,
+         "1e308",
+         {"1e308", "0", "", "5", "", ""},
+         MessageId::ResultTooLarge},
+        {"limit too large to show",
+         LeakCase::GasV,
+         SettingsColumn::GasM,
+         "1",
+         {"", "", "", "1e300", "", ""},
+         MessageId::ResultTooLarge},
     };
     for (const Case &c : cases) {
         Calculator calculator;

@@ -28,7 +28,7 @@ inline constexpr std::array<LeakUnit, kLeakUnitCount> kLeakUnits = {{
     {"ml/sec", 1000000.0L / 3600.0L},
     {"mm³/sec", 1000000000.0L / 3600.0L},
     {"Bubbles/min", 1000000.0L / 60.0L / 0.15L}, // one bubble counted as 0.15 ml
-    {"gal/h", 264.172L},                          // US gallons per cubic metre
+    {"gal/h", 264.172L},                         // US gallons per cubic metre
     {"gal/min", 264.172L / 60.0L},
 }};
 

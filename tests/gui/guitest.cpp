@@ -74,7 +74,10 @@ void ProgramFixture::end()
     QCOMPARE(unexpected, 0);
 }
 
-QString ProgramFixture::path() const { return m_folder->filePath(QStringLiteral("KalvorCalc.db")); }
+QString ProgramFixture::path() const
+{
+    return m_folder->filePath(QStringLiteral("KalvorCalc.db"));
+}
 
 void ProgramFixture::start(const QString &separator)
 {
@@ -151,7 +154,8 @@ QWidget *findControl(QWidget *window, const QString &name)
         const QList<QWidget *> all = window->findChildren<QWidget *>();
         for (const bool labels : {false, true}) {
             for (QWidget *widget : all) {
-                if (found || !widget->isVisibleTo(window) || bool(qobject_cast<QLabel *>(widget)) != labels ||
+                if (found || !widget->isVisibleTo(window) ||
+                    bool(qobject_cast<QLabel *>(widget)) != labels ||
                     qobject_cast<QComboBox *>(widget->parentWidget()))
                     continue;
                 QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
@@ -215,7 +219,8 @@ void choose(QComboBox *combo, int index)
     activate(combo->window());
     // An editable list opens from its arrow; the text part is for typing.
     const QPoint arrow(combo->width() - 10, combo->height() / 2);
-    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->isEditable() ? arrow : combo->rect().center());
+    QTest::mouseClick(combo, Qt::LeftButton, {},
+                      combo->isEditable() ? arrow : combo->rect().center());
     QAbstractItemView *view = combo->view();
     if (!QTest::qWaitFor([view] { return view->isVisible(); })) {
         QTest::qFail("the list does not open", __FILE__, __LINE__);
@@ -264,9 +269,9 @@ QString shownProblem(const QLineEdit *field)
     QStyleOptionFrame option;
     option.initFrom(field);
     option.rect = field->rect();
-    option.lineWidth = field->hasFrame()
-                           ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
-                           : 0;
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
     option.state |= QStyle::State_Sunken;
     if (field->isReadOnly())
         option.state |= QStyle::State_ReadOnly;
@@ -281,7 +286,10 @@ QString shownProblem(const QLineEdit *field)
         return QStringLiteral("'%1' is drawn at %2 px").arg(text).arg(QFontInfo(font).pixelSize());
     const int needed = QFontMetrics(font).horizontalAdvance(text);
     if (needed > area.width())
-        return QStringLiteral("'%1' needs %2 px, the field shows %3").arg(text).arg(needed).arg(area.width());
+        return QStringLiteral("'%1' needs %2 px, the field shows %3")
+            .arg(text)
+            .arg(needed)
+            .arg(area.width());
     if (field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() < area.left() - 1)
         return QStringLiteral("'%1' starts left of the field").arg(text);
     return {};
@@ -291,9 +299,11 @@ QVariant fileValue(const QString &path, const QString &sql)
 {
     sqlite3 *db = nullptr;
     QVariant result;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {
             switch (sqlite3_column_type(statement, 0)) {
             case SQLITE_INTEGER:
@@ -303,7 +313,8 @@ QVariant fileValue(const QString &path, const QString &sql)
                 result = sqlite3_column_double(statement, 0);
                 break;
             case SQLITE_TEXT:
-                result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+                result = QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
                 break;
             default:
                 break;

@@ -11,7 +11,6 @@
 
 #include "app/FMain.h"
 #include "app/dialogs.h"
-#include "app/fonts.h"
 #include "app/numberfield.h"
 #include "app/program.h"
 #include "app/slidingpages.h"
@@ -27,7 +26,6 @@ using namespace kalvor;
 
 int main(int argc, char **argv)
 {
-    useOwnFontConfiguration(); // as the program does
     QApplication application(argc, argv);
     const QDir output(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     const bool german = argc > 2 && QByteArray(argv[2]) == "DE";
@@ -59,8 +57,8 @@ int main(int argc, char **argv)
     // A question, as "Load Default Values" asks it: taken once it is up, then answered No.
     QTimer::singleShot(300, [&] {
         if (QWidget *box = QApplication::activeModalWidget()) {
-            box->grab().save(output.filePath(QStringLiteral("question") + suffix +
-                                             QStringLiteral(".png")));
+            box->grab().save(
+                output.filePath(QStringLiteral("question") + suffix + QStringLiteral(".png")));
             box->close();
         }
     });
@@ -80,7 +78,9 @@ int main(int argc, char **argv)
     // Both calculators with a result, as a user leaves them; then with the largest realistic
     // inputs and results, which must still show whole.
     const QString separator = german ? QStringLiteral(",") : QStringLiteral(".");
-    const auto typed = [&](const char *text) { return QString::fromLatin1(text).replace(u'.', separator); };
+    const auto typed = [&](const char *text) {
+        return QString::fromLatin1(text).replace(u'.', separator);
+    };
     const auto enter = [](QLineEdit *field, const QString &text) {
         field->setText(text);
         emit field->editingFinished(); // as when the user leaves it
@@ -121,7 +121,8 @@ int main(int argc, char **argv)
     iec60534(7, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-liquid"));
     iec60534(5, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-gas-v"));
     iec60534(0, "1000.125", "12.34567", "4000.125", "100", 0, QStringLiteral("iec60534-largest"));
-    iec60534(0, "1000.125", "12.34567", "4000.125", "100", 7, QStringLiteral("iec60534-largest-mm3s"));
+    iec60534(0, "1000.125", "12.34567", "4000.125", "100", 7,
+             QStringLiteral("iec60534-largest-mm3s"));
     iec60534(7, "1000.125", "12.34567", "4000.125", "1000.125", 4,
              QStringLiteral("iec60534-largest-liquid"));
     // Beyond what the fields are made for: the start of each number and "…".

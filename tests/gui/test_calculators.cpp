@@ -127,17 +127,18 @@ private slots:
         QTest::addColumn<QString>("rows"); // F: FL, S: seat, X: xT, K: Kv; p: pressures disabled
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("medium");
-        const char *titles[] = {"Gas - Flow Q - Gas",  "Gas - Leak Class II",   "Gas - Leak Class III",
-                                "Gas - Leak Class IV", "Gas - Leak Class IV S1", "Gas - Leak Class V",
-                                "Gas - Leak Class VI", "Liquid - Flow Q",       "Liquid - Leak Class II",
-                                "Liquid - Leak Class III", "Liquid - Leak Class IV",
-                                "Liquid - Leak Class IV-S1", "Liquid - Leak Class V"};
+        const char *titles[] = {
+            "Gas - Flow Q - Gas",      "Gas - Leak Class II",    "Gas - Leak Class III",
+            "Gas - Leak Class IV",     "Gas - Leak Class IV S1", "Gas - Leak Class V",
+            "Gas - Leak Class VI",     "Liquid - Flow Q",        "Liquid - Leak Class II",
+            "Liquid - Leak Class III", "Liquid - Leak Class IV", "Liquid - Leak Class IV-S1",
+            "Liquid - Leak Class V"};
         const char *rows[] = {"XK", "XK", "XK", "XK", "XK", "Sp", "S",
                               "FK", "FK", "FK", "FK", "FK", "S"};
         for (int i = 0; i < 13; ++i)
-            QTest::newRow(titles[i]) << i << QString::fromLatin1(rows[i])
-                                     << QString::fromLatin1(titles[i])
-                                     << (i <= 6 ? QStringLiteral("Air") : QStringLiteral("Water"));
+            QTest::newRow(titles[i])
+                << i << QString::fromLatin1(rows[i]) << QString::fromLatin1(titles[i])
+                << (i <= 6 ? QStringLiteral("Air") : QStringLiteral("Water"));
     }
     void eachCaseShowsExactlyItsRows()
     {
@@ -158,14 +159,15 @@ private slots:
         QCOMPARE(rowShown("ListClass1KVS"), rows.contains(u'K'));
         QCOMPARE(rowEnabled("ListClass1PIN"), !rows.contains(u'p'));
         QCOMPARE(rowEnabled("ListClass1POUT"), !rows.contains(u'p'));
-        for (const char *always : {"LClass1Title", "ListClass1PIN", "ListClass1POUT",
-                                   "ListClass1TestMediumTitle", "ListClass1Calculate",
-                                   "ListClass1Leak", "ListClass1ConvertTo", "ListClass1ConvertedResult"})
+        for (const char *always :
+             {"LClass1Title", "ListClass1PIN", "ListClass1POUT", "ListClass1TestMediumTitle",
+              "ListClass1Calculate", "ListClass1Leak", "ListClass1ConvertTo",
+              "ListClass1ConvertedResult"})
             QVERIFY2(rowShown(always), always);
         QCOMPARE(m_window->findChild<ListRow *>(QStringLiteral("LClass1Title"))->text(), title);
         // A screen reader hears the medium's name, not the row's text again.
-        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(
-            find(QStringLiteral("LClass1TestMedium")));
+        QAccessibleInterface *label =
+            QAccessible::queryAccessibleInterface(find(QStringLiteral("LClass1TestMedium")));
         QVERIFY(label);
         QCOMPARE(label->text(QAccessible::Name), medium);
 
@@ -182,26 +184,38 @@ private slots:
         QTest::addColumn<QString>("leak");
         QTest::addColumn<QString>("converted");
         QTest::newRow("gas flow Q") << 0 << QStringList{"3.5", "0", "10", ""} << "m³/h"
-                                    << "715.8105398" << "715.8105398";
+                                    << "715.8105398"
+                                    << "715.8105398";
         QTest::newRow("gas flow Q in l/h") << 0 << QStringList{"3.5", "0", "10", ""} << "l/h"
-                                           << "715.8105398" << "715810.5397804";
+                                           << "715.8105398"
+                                           << "715810.5397804";
         QTest::newRow("gas class II in l/h") << 1 << QStringList{"3.5", "0", "10", ""} << "l/h"
-                                             << "3.5790527" << "3579.0526989";
+                                             << "3.5790527"
+                                             << "3579.0526989";
         QTest::newRow("gas class IV-S1") << 4 << QStringList{"3.5", "0", "10", ""} << "m³/h"
-                                         << "0.0035791" << "0.0035791";
-        QTest::newRow("gas class V without pressures") << 5 << QStringList{"", "", "", "100"}
-                                                       << "mm³/sec" << "0.00108" << "300";
+                                         << "0.0035791"
+                                         << "0.0035791";
+        QTest::newRow("gas class V without pressures")
+            << 5 << QStringList{"", "", "", "100"} << "mm³/sec"
+            << "0.00108"
+            << "300";
         QTest::newRow("gas class VI") << 6 << QStringList{"4", "0", "", "50"} << "ml/min"
-                                      << "0.0000324" << "0.54";
+                                      << "0.0000324"
+                                      << "0.54";
         QTest::newRow("liquid flow Q") << 7 << QStringList{"3.5", "0", "10", ""} << "m³/h"
-                                       << "18.7082869" << "18.7082869";
+                                       << "18.7082869"
+                                       << "18.7082869";
         QTest::newRow("liquid flow Q choked") << 7 << QStringList{"6", "0", "10", ""} << "gal/h"
-                                              << "23.7961998" << "6286.289705";
+                                              << "23.7961998"
+                                              << "6286.289705";
         QTest::newRow("liquid class V") << 12 << QStringList{"4", "0", "", "50"} << "m³/h"
-                                        << "0.0000036" << "0.0000036";
+                                        << "0.0000036"
+                                        << "0.0000036";
         // Leaving an editor keeps digits and one separator: "-3.5 bar" is 3.5, "1e1" is 11.
-        QTest::newRow("typed with a sign and a unit") << 1 << QStringList{"-3.5 bar", "0", "1e1", ""}
-                                                      << "m³/h" << "3.936958" << "3.936958";
+        QTest::newRow("typed with a sign and a unit")
+            << 1 << QStringList{"-3.5 bar", "0", "1e1", ""} << "m³/h"
+            << "3.936958"
+            << "3.936958";
     }
     void workedExamplesThroughTheWindow()
     {
@@ -237,12 +251,30 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("leak");
         QTest::addColumn<QString>("converted");
-        QTest::newRow("D, DN 50, gas") << "D" << "50" << 1 << false << "l/min" << "0.0054" << "0.09";
-        QTest::newRow("F, DN 100, liquid") << "F" << "100" << 0 << false << "Bubbles/min" << "0.00036" << "40";
-        QTest::newRow("G, DN 2 inch, gas") << "G" << "2" << 1 << true << "gal/min" << "1.09728" << "4.8311775";
-        QTest::newRow("B, DN 10, liquid") << "B" << "10" << 0 << false << "mm³/sec" << "0.0000004" << "0.1";
-        QTest::newRow("G, DN 1000, gas") << "G" << "1000" << 1 << false << "ml/min" << "21.6" << "360000";
-        QTest::newRow("A") << "A" << "300" << 1 << false << "l/h" << "0" << "0";
+        QTest::newRow("D, DN 50, gas") << "D"
+                                       << "50" << 1 << false << "l/min"
+                                       << "0.0054"
+                                       << "0.09";
+        QTest::newRow("F, DN 100, liquid") << "F"
+                                           << "100" << 0 << false << "Bubbles/min"
+                                           << "0.00036"
+                                           << "40";
+        QTest::newRow("G, DN 2 inch, gas") << "G"
+                                           << "2" << 1 << true << "gal/min"
+                                           << "1.09728"
+                                           << "4.8311775";
+        QTest::newRow("B, DN 10, liquid") << "B"
+                                          << "10" << 0 << false << "mm³/sec"
+                                          << "0.0000004"
+                                          << "0.1";
+        QTest::newRow("G, DN 1000, gas") << "G"
+                                         << "1000" << 1 << false << "ml/min"
+                                         << "21.6"
+                                         << "360000";
+        QTest::newRow("A") << "A"
+                           << "300" << 1 << false << "l/h"
+                           << "0"
+                           << "0";
     }
     void en12266WorkedExamples()
     {
@@ -265,8 +297,8 @@ private slots:
         calculate(QStringLiteral("BCalculate"));
         QCOMPARE(shown(QStringLiteral("Leak Limit")), leak);
         QCOMPARE(shown(QStringLiteral("Converted Leak")), converted);
-        verifyShownWhole({QStringLiteral("DN"), QStringLiteral("Leak Limit"),
-                          QStringLiteral("Converted Leak")});
+        verifyShownWhole(
+            {QStringLiteral("DN"), QStringLiteral("Leak Limit"), QStringLiteral("Converted Leak")});
     }
 
     // The largest realistic value in every number field, and the largest results in every
@@ -275,8 +307,10 @@ private slots:
     {
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("language");
-        QTest::newRow("English, point") << "." << "English";
-        QTest::newRow("German, comma") << "," << "Deutsch";
+        QTest::newRow("English, point") << "."
+                                        << "English";
+        QTest::newRow("German, comma") << ","
+                                       << "Deutsch";
     }
     void largestValuesShowWhole()
     {
@@ -286,9 +320,12 @@ private slots:
         m_program.reset();
         m_folder = std::make_unique<QTemporaryDir>();
         startAsUser(separator, language);
-        const QString leakName = german ? QStringLiteral("Max. Leckage") : QStringLiteral("Leak Limit");
-        const QString unitName = german ? QStringLiteral("Umrechnen in") : QStringLiteral("Convert To");
-        const QString convertedName = german ? QStringLiteral("Umgerechnet") : QStringLiteral("Converted Leak");
+        const QString leakName =
+            german ? QStringLiteral("Max. Leckage") : QStringLiteral("Leak Limit");
+        const QString unitName =
+            german ? QStringLiteral("Umrechnen in") : QStringLiteral("Convert To");
+        const QString convertedName =
+            german ? QStringLiteral("Umgerechnet") : QStringLiteral("Converted Leak");
         const auto everyUnit = [&](const QStringList &inputs, const QString &unitList) {
             QComboBox *units = list(unitList);
             for (int unit = 0; units && unit < units->count(); ++unit) {
@@ -390,14 +427,16 @@ private slots:
             press(Qt::Key_Tab);
             break;
         default:
-            calculate(iecCase < 0 ? QStringLiteral("BCalculate") : QStringLiteral("BClass1Calculate"));
+            calculate(iecCase < 0 ? QStringLiteral("BCalculate")
+                                  : QStringLiteral("BClass1Calculate"));
             break;
         }
         QCOMPARE(shown(name), typed);
         verifyShownWhole({name});
         m_window->close(); // the frame's close button: hiding stores the inputs
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT %1 FROM uservalues").arg(column)).toDouble(),
-                 typed.toDouble());
+        QCOMPARE(
+            fileValue(path(), QStringLiteral("SELECT %1 FROM uservalues").arg(column)).toDouble(),
+            typed.toDouble());
         m_dialogs->clear(); // a Calculate may have asked for more inputs
     }
 
@@ -612,7 +651,8 @@ private slots:
         QFETCH(QString, separator);
         restartAsUser(separator);
         openCase(12);
-        QCOMPARE(list(QStringLiteral("P in"))->itemText(0), QStringLiteral("3") + separator + QStringLiteral("50"));
+        QCOMPARE(list(QStringLiteral("P in"))->itemText(0),
+                 QStringLiteral("3") + separator + QStringLiteral("50"));
         enter(QStringLiteral("P in"), QStringLiteral("4") + separator + QStringLiteral("25"));
         enter(QStringLiteral("P out"), QStringLiteral("1"));
         enter(QStringLiteral("Seat"), QStringLiteral("0") + separator + QStringLiteral("00005"));
@@ -621,13 +661,16 @@ private slots:
         QVERIFY(!m_window->isVisible());
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT PIN FROM uservalues")).toDouble(), 4.25);
         openCase(12);
-        QCOMPARE(shown(QStringLiteral("P in")), QStringLiteral("4") + separator + QStringLiteral("25"));
+        QCOMPARE(shown(QStringLiteral("P in")),
+                 QStringLiteral("4") + separator + QStringLiteral("25"));
 
         restartAsUser(separator);
         openCase(12);
-        QCOMPARE(shown(QStringLiteral("P in")), QStringLiteral("4") + separator + QStringLiteral("25"));
+        QCOMPARE(shown(QStringLiteral("P in")),
+                 QStringLiteral("4") + separator + QStringLiteral("25"));
         QCOMPARE(shown(QStringLiteral("P out")), QStringLiteral("1"));
-        QCOMPARE(shown(QStringLiteral("Seat")), QStringLiteral("0") + separator + QStringLiteral("00005"));
+        QCOMPARE(shown(QStringLiteral("Seat")),
+                 QStringLiteral("0") + separator + QStringLiteral("00005"));
         verifyShownWhole({QStringLiteral("P in"), QStringLiteral("P out"), QStringLiteral("Seat")});
 
         // An emptied seat keeps the stored one, and the row is not left in edit mode.
@@ -635,7 +678,8 @@ private slots:
         enter(QStringLiteral("P out"), QStringLiteral("2"));
         m_window->close();
         QCOMPARE(m_program->DMData()->TableUserValues()->state(), Table::State::Browse);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT SEAT FROM uservalues")).toDouble(), 0.00005);
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT SEAT FROM uservalues")).toDouble(),
+                 0.00005);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT POUT FROM uservalues")).toDouble(), 2.0);
     }
 
@@ -685,7 +729,8 @@ private slots:
             fileExec(path(), sql);
             startAsUser(separator, language);
         }
-        const QString leakName = german ? QStringLiteral("Max. Leckage") : QStringLiteral("Leak Limit");
+        const QString leakName =
+            german ? QStringLiteral("Max. Leckage") : QStringLiteral("Leak Limit");
         if (iecCase < 0) {
             openEn();
             enter(QStringLiteral("DN"), QStringLiteral("50"));
@@ -717,8 +762,11 @@ private slots:
         choose(list(QStringLiteral("Leak Class")), QStringLiteral("E"));
         m_program.reset(); // the main window closes while both calculators are open
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT KVS FROM uservalues")).toDouble(), 63.0);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT \"2-DN\" FROM uservalues")).toDouble(), 80.0);
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT \"2-LeakClassIndex\" FROM uservalues")).toInt(), 4);
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT \"2-DN\" FROM uservalues")).toDouble(),
+                 80.0);
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT \"2-LeakClassIndex\" FROM uservalues"))
+                     .toInt(),
+                 4);
     }
 
     // Another program holds the file: the inputs cannot be saved, and that is said once, in
@@ -744,9 +792,10 @@ private slots:
         sqlite3_close(other);
         QCOMPARE(m_dialogs->seen().size(), 1);
         const QString told = m_dialogs->seen().first();
-        QVERIFY2(told.startsWith(QStringLiteral("Die letzten Eingaben der Rechner wurden nicht in \"%1\" "
-                                                "gespeichert")
-                                     .arg(QDir::toNativeSeparators(path()))),
+        QVERIFY2(told.startsWith(
+                     QStringLiteral("Die letzten Eingaben der Rechner wurden nicht in \"%1\" "
+                                    "gespeichert")
+                         .arg(QDir::toNativeSeparators(path()))),
                  qPrintable(told));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT PIN FROM uservalues")).toDouble(), 0.0);
     }
@@ -762,11 +811,13 @@ private slots:
     void en12266MessagesAndTheStoredMedium()
     {
         openEn();
-        QCOMPARE(list(QStringLiteral("Test Medium"))->currentIndex(), 0); // the delivered row: liquid
+        QCOMPARE(list(QStringLiteral("Test Medium"))->currentIndex(),
+                 0); // the delivered row: liquid
         enter(QStringLiteral("DN"), QString());
         m_dialogs->expect(QMessageBox::Ok);
         calculate(QStringLiteral("BCalculate"));
-        QCOMPARE(m_dialogs->seen(), QStringList{QStringLiteral("'' is not a valid floating point value")});
+        QCOMPARE(m_dialogs->seen(),
+                 QStringList{QStringLiteral("'' is not a valid floating point value")});
         choose(list(QStringLiteral("Test Medium")), 1);
         enter(QStringLiteral("DN"), QStringLiteral("50"));
         calculate(QStringLiteral("BCalculate"));
@@ -789,12 +840,15 @@ private slots:
         QCOMPARE(shown(QStringLiteral("DN")), QStringLiteral("50"));
         QCOMPARE(fieldOf(find(QStringLiteral("EDN")))->accessibleName(), QStringLiteral("DN"));
         QCOMPARE(find(QStringLiteral("ELeak"))->accessibleName(), QStringLiteral("Leak Limit"));
-        QCOMPARE(find(QStringLiteral("EConvertedResult"))->accessibleName(), QStringLiteral("Converted Leak"));
+        QCOMPARE(find(QStringLiteral("EConvertedResult"))->accessibleName(),
+                 QStringLiteral("Converted Leak"));
     }
 
     void storedValuesLoadInPlainNotation()
     {
-        fileExec(path(), QStringLiteral("UPDATE uservalues SET PIN = 0.00005, KVS = 1e20, \"2-DN\" = 0.0000125"));
+        fileExec(path(),
+                 QStringLiteral(
+                     "UPDATE uservalues SET PIN = 0.00005, KVS = 1e20, \"2-DN\" = 0.0000125"));
         restartAsUser(QStringLiteral(","));
         openCase(0);
         QCOMPARE(shown(QStringLiteral("P in")), QStringLiteral("0,00005"));

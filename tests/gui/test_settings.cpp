@@ -95,8 +95,9 @@ private:
     }
     QString seatTable()
     {
-        return fileValue(path(), QStringLiteral("SELECT group_concat(SeatDia || ':' || Factor, ' ') "
-                                                "FROM (SELECT * FROM seat ORDER BY SeatDia)"))
+        return fileValue(path(),
+                         QStringLiteral("SELECT group_concat(SeatDia || ':' || Factor, ' ') "
+                                        "FROM (SELECT * FROM seat ORDER BY SeatDia)"))
             .toString();
     }
     static QString factorySeats()
@@ -156,12 +157,21 @@ private slots:
         QTest::addColumn<QString>("corrected");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("German, a point typed") << "," << "Deutsch" << "0.05" << "0,05" << 0.05
-                                               << "'0.05' ist kein gültiger Gleitkommawert";
-        QTest::newRow("English, a comma typed") << "." << "English" << "0,05" << "0.05" << 0.05
-                                                << "'0,05' is not a valid floating point value";
-        QTest::newRow("English, grouped") << "." << "English" << "1,000.5" << "1000.5" << 1000.5
-                                          << "'1,000.5' is not a valid floating point value";
+        QTest::newRow("German, a point typed")
+            << ","
+            << "Deutsch"
+            << "0.05"
+            << "0,05" << 0.05 << "'0.05' ist kein gültiger Gleitkommawert";
+        QTest::newRow("English, a comma typed")
+            << "."
+            << "English"
+            << "0,05"
+            << "0.05" << 0.05 << "'0,05' is not a valid floating point value";
+        QTest::newRow("English, grouped")
+            << "."
+            << "English"
+            << "1,000.5"
+            << "1000.5" << 1000.5 << "'1,000.5' is not a valid floating point value";
     }
     void aSettingThatIsNoNumberIsToldAndNeverStored()
     {
@@ -220,6 +230,18 @@ private slots:
         QCOMPARE(editor(pv)->text(), corrected);
     }
 
+    // The program ends while an editor still holds a text that is no number: nothing is told
+    // and nothing is stored.
+    void endingWithARefusedTextStillTypedIn()
+    {
+        openSettings();
+        openPage(QStringLiteral("Other"));
+        typeInto(find(QStringLiteral("N9")), QStringLiteral("26,00"));
+        m_program.reset();
+        QCOMPARE(m_dialogs->seen(), QStringList());
+        QCOMPARE(stored(QStringLiteral("OtherN9")).toDouble(), 2600.0);
+    }
+
     // A switch is drawn as it stands: as stored, after a click, after Save and after Cancel.
     void switchesAreDrawnAsTheyStand()
     {
@@ -266,7 +288,7 @@ private slots:
         QApplication::sendEvent(m_window, &restored);
         QCOMPARE(stored(QStringLiteral("LiquidPc")).toDouble(), 221.0);
         m_window->close(); // the frame's close button
-        openSettings(); // on the page it was left on
+        openSettings();    // on the page it was left on
         QCOMPARE(stored(QStringLiteral("LiquidPc")).toDouble(), 221.0);
         QCOMPARE(editor(QStringLiteral("Pc [bar]"))->text(), QStringLiteral("777"));
         back();
@@ -289,8 +311,8 @@ private slots:
         openSettings();
         m_dialogs->expect(QMessageBox::No);
         click(find(QStringLiteral("Load Default Values")));
-        QCOMPARE(m_dialogs->seen(),
-                 QStringList{QStringLiteral("Are you sure you want to load default settings values?")});
+        QCOMPARE(m_dialogs->seen(), QStringList{QStringLiteral(
+                                        "Are you sure you want to load default settings values?")});
         openPage(QStringLiteral("Gas"));
         QCOMPARE(editor(QStringLiteral("M [kg/kmol]"))->text(), QStringLiteral("4"));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM seat")).toInt(), 3);
@@ -309,10 +331,11 @@ private slots:
         QFETCH(int, rows);
         fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
         if (rows > 100)
-            fileExec(path(), QStringLiteral("DELETE FROM seat; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                            "SELECT i + 1 FROM n WHERE i < %1) INSERT INTO seat "
-                                            "(SeatDia, Factor) SELECT i, i FROM n")
-                                 .arg(rows));
+            fileExec(path(),
+                     QStringLiteral("DELETE FROM seat; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                    "SELECT i + 1 FROM n WHERE i < %1) INSERT INTO seat "
+                                    "(SeatDia, Factor) SELECT i, i FROM n")
+                         .arg(rows));
         else
             setSeatRows(rows);
         restartAsUser();
@@ -341,7 +364,8 @@ private slots:
 
     void defaultsThenSaveBringTheChooserBack()
     {
-        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0, LiquidName = 'Oil', USEPSI = 1"));
+        fileExec(path(),
+                 QStringLiteral("UPDATE Settings SET GasM = 4.0, LiquidName = 'Oil', USEPSI = 1"));
         restartAsUser();
         QVERIFY(!m_program->FormSelectLanguage()->isVisible());
         openSettings();
@@ -388,7 +412,8 @@ private slots:
         openSettings();
         m_dialogs->expect(QMessageBox::No);
         click(find(QStringLiteral("Standardwerte laden")));
-        QCOMPARE(m_dialogs->buttons().last(), (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+        QCOMPARE(m_dialogs->buttons().last(),
+                 (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
 
         // Another program holds the file while Save is pressed.
         sqlite3 *other = nullptr;
@@ -401,9 +426,10 @@ private slots:
         sqlite3_close(other);
         QCOMPARE(m_dialogs->seen().size(), 2);
         const QString failed = m_dialogs->seen().last();
-        QVERIFY2(failed.startsWith(QStringLiteral("Die Einstellungen wurden nicht in \"%1\" gespeichert")
-                                       .arg(QDir::toNativeSeparators(path()))),
-                 qPrintable(failed));
+        QVERIFY2(
+            failed.startsWith(QStringLiteral("Die Einstellungen wurden nicht in \"%1\" gespeichert")
+                                  .arg(QDir::toNativeSeparators(path()))),
+            qPrintable(failed));
         QVERIFY2(failed.contains(QStringLiteral("erneut Speichern")), qPrintable(failed));
         QCOMPARE(m_dialogs->buttons().last(), QStringList{QStringLiteral("OK")});
         QVERIFY(m_window->isVisible()); // the changes are still there to be saved
@@ -418,7 +444,8 @@ private slots:
         m_dialogs->expect(QMessageBox::No);
         click(find(QStringLiteral("NavDelete")));
         QCOMPARE(m_dialogs->seen().last(), QStringLiteral("Datensatz löschen?"));
-        QCOMPARE(m_dialogs->buttons().last(), (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+        QCOMPARE(m_dialogs->buttons().last(),
+                 (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM seat")).toInt(), 12);
     }
 
@@ -486,7 +513,8 @@ private slots:
         QCOMPARE(grid->columnWidth(1), half);
         QCOMPARE(grid->columnWidth(2), half);
         QCOMPARE(grid->model()->rowCount(), 12);
-        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Factorz"));
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Factorz"));
 
         // A seat row edited through its editors is stored when the cursor moves on.
         const QModelIndex third = grid->model()->index(2, 1);
@@ -495,14 +523,17 @@ private slots:
         QCOMPARE(settings()->ListID->text(), QStringLiteral("3"));
         enter(QStringLiteral("Factor"), QStringLiteral("0.5"));
         click(find(QStringLiteral("NavFirst")));
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT Factor FROM seat WHERE ID = 3")).toDouble(), 0.5);
+        QCOMPARE(
+            fileValue(path(), QStringLiteral("SELECT Factor FROM seat WHERE ID = 3")).toDouble(),
+            0.5);
     }
 
     void languageBoxTranslatesAtOnceAndCancelRestores()
     {
         openSettings();
         choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
-        QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(), QStringLiteral("PSI verwenden"));
+        QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(),
+                 QStringLiteral("PSI verwenden"));
         QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
         cancel();
         QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("EN"));

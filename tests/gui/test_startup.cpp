@@ -57,19 +57,16 @@ private:
     static bool makeReadOnly(const QString &target, bool readOnly)
     {
         if (geteuid() == 0)
-            return QProcess::execute(QStringLiteral("chattr"),
-                                     {readOnly ? QStringLiteral("+i") : QStringLiteral("-i"), target}) == 0;
+            return QProcess::execute(
+                       QStringLiteral("chattr"),
+                       {readOnly ? QStringLiteral("+i") : QStringLiteral("-i"), target}) == 0;
         const QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteUser;
         const QFileDevice::Permissions now = QFile::permissions(target);
         return QFile::setPermissions(target, readOnly ? now & ~writable : now | writable);
     }
 
-
 private slots:
-    void init()
-    {
-        begin();
-    }
+    void init() { begin(); }
     void cleanup() { end(); }
 
     void missingFileIsCreatedWithTheFactoryDefaults()
@@ -94,8 +91,8 @@ private slots:
         for (int i = 0; i < noise.size(); ++i)
             noise[i] = static_cast<char>((i * 7919 + 13) % 251);
         QTest::newRow("random bytes") << noise << QString() << QStringLiteral("not a database");
-        QTest::newRow("empty file") << QByteArray() << QString()
-                                    << QStringLiteral("no table \"Settings\"");
+        QTest::newRow("empty file")
+            << QByteArray() << QString() << QStringLiteral("no table \"Settings\"");
         QTest::newRow("another program's database")
             << QByteArray() << QStringLiteral("CREATE TABLE notes (text TEXT)")
             << QStringLiteral("no table \"Settings\"");
@@ -123,12 +120,12 @@ private slots:
             << QStringLiteral("a trigger \"t\"");
         QTest::newRow("an oversized seat table")
             << QByteArray()
-            << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                              "WHERE i < 10001) INSERT INTO seat (SeatDia, Factor) SELECT i, i FROM n")
+            << QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                   "WHERE i < 10001) INSERT INTO seat (SeatDia, Factor) SELECT i, i FROM n")
             << QStringLiteral("more than 10000 rows");
         QTest::newRow("a value of many megabytes")
-            << QByteArray()
-            << QStringLiteral("UPDATE Settings SET GasName = zeroblob(5000000)")
+            << QByteArray() << QStringLiteral("UPDATE Settings SET GasName = zeroblob(5000000)")
             << QStringLiteral("too big");
     }
     void unusableFilesAreReportedAndLeftAlone()
@@ -223,12 +220,21 @@ private slots:
         m_program->FormSettings()->BSaveClick();
         m_program.reset();
         m_dialogs->clear(); // the calculators' messages about empty or odd inputs
-        QCOMPARE(fileValue(path(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM Settings WHERE GasZ1 = 0.99")).toInt(), 1);
+        QCOMPARE(fileValue(path(), QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(
+            fileValue(path(), QStringLiteral("SELECT count(*) FROM Settings WHERE GasZ1 = 0.99"))
+                .toInt(),
+            1);
         if (sql.contains(QLatin1String("'ZZZ'")))
-            QCOMPARE(fileValue(path(), QStringLiteral("SELECT GasM FROM Settings WHERE Name = 'ZZZ'")).toDouble(), 1.5);
+            QCOMPARE(
+                fileValue(path(), QStringLiteral("SELECT GasM FROM Settings WHERE Name = 'ZZZ'"))
+                    .toDouble(),
+                1.5);
         if (sql.contains(QLatin1String("99")))
-            QCOMPARE(fileValue(path(), QStringLiteral("SELECT PIN FROM uservalues WHERE rowid = 2")).toDouble(), 99.0);
+            QCOMPARE(fileValue(path(), QStringLiteral("SELECT PIN FROM uservalues WHERE rowid = 2"))
+                         .toDouble(),
+                     99.0);
     }
 
     void aFileHeldByAnotherProgram_data()
@@ -249,14 +255,16 @@ private slots:
 
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, lock.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, lock.toUtf8().constData(), nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         if (lock.contains(QLatin1String("EXCLUSIVE")))
             sqlite3_exec(other, "UPDATE Settings SET GasM = 5.0", nullptr, nullptr, nullptr);
         m_dialogs->expect(QMessageBox::Ok);
         start();
         QCOMPARE(m_dialogs->seen().size(), 1);
         QVERIFY(m_dialogs->seen().first().contains(QDir::toNativeSeparators(path())));
-        QVERIFY2(m_dialogs->seen().first().contains(QLatin1String("locked")), qPrintable(m_dialogs->seen().first()));
+        QVERIFY2(m_dialogs->seen().first().contains(QLatin1String("locked")),
+                 qPrintable(m_dialogs->seen().first()));
         QVERIFY(m_program->DMData()->usesFactoryFallback());
         QCOMPARE(m_program->FormSettings()->EGasM->text(),
                  storedShown ? QStringLiteral("4") : QStringLiteral("28.97"));
@@ -299,7 +307,8 @@ private slots:
         m_program.reset();
         makeReadOnly(target, false);
         QCOMPARE(seen.size(), 1);
-        QVERIFY2(seen.first().contains(QLatin1String("cannot be written")), qPrintable(seen.first()));
+        QVERIFY2(seen.first().contains(QLatin1String("cannot be written")),
+                 qPrintable(seen.first()));
         QCOMPARE(gasM, QStringLiteral("4"));
         QCOMPARE(fileBytes(path()), before);
     }
@@ -425,9 +434,9 @@ private slots:
         QTest::mouseClick(gear, Qt::LeftButton);
         QVERIFY(m_program->FormSettings()->isVisible());
         QCOMPARE(m_program->DMData()->TableSettings()->state(), Table::State::Edit);
-        for (QWidget *window : {static_cast<QWidget *>(main),
-                                static_cast<QWidget *>(m_program->FormSettings()),
-                                static_cast<QWidget *>(m_program->FormSelectLanguage())})
+        for (QWidget *window :
+             {static_cast<QWidget *>(main), static_cast<QWidget *>(m_program->FormSettings()),
+              static_cast<QWidget *>(m_program->FormSelectLanguage())})
             QCOMPARE(window->size(), QSize(320, 548));
     }
 

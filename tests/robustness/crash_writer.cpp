@@ -30,7 +30,9 @@ int main(int argc, char **argv)
     }
     QStringList problems;
     kalvor::TDMData data(QString::fromLocal8Bit(argv[1]), QStringLiteral("."),
-                         [&problems](const kalvor::DataProblem &problem) { problems << problem.text(kalvor::Language::English); });
+                         [&problems](const kalvor::DataProblem &problem) {
+                             problems << problem.text(kalvor::Language::English);
+                         });
     if (!problems.isEmpty() || data.usesFactoryFallback()) {
         std::fprintf(stderr, "crash_writer: %s\n", qPrintable(problems.join(u'\n')));
         return 1;

@@ -283,7 +283,9 @@ protected:
         bool fallback = false;
         const auto openInProgram = [&] {
             kalvor::TDMData data(folder, QStringLiteral("."),
-                                 [&reported](const kalvor::DataProblem &problem) { reported << problem.text(kalvor::Language::English); });
+                                 [&reported](const kalvor::DataProblem &problem) {
+                                     reported << problem.text(kalvor::Language::English);
+                                 });
             fallback = data.usesFactoryFallback();
             programSettings = programRow(data.TableSettings());
             programUserValues = programRow(data.TableUserValues());
@@ -447,7 +449,8 @@ TEST(EndingSignals, storeTheTypedInputs)
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not by itself";
         EXPECT_EQ(WEXITSTATUS(status), 0);
 
-        const QString path = QDir(folder.path()).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
+        const QString path =
+            QDir(folder.path()).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
@@ -506,9 +509,11 @@ TEST(EndingSignals, aLostDisplayStillStoresTheTypedInputs)
     close(child.output);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
 
-    const QString path = QDir(folder.path()).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
+    const QString path =
+        QDir(folder.path()).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     double kvs = 0;
     std::string error;
     query(db, "SELECT KVS FROM uservalues", error,
@@ -556,16 +561,19 @@ TEST_F(CrashConsistency, loadingTheDefaultsIsAllOrNothing)
                   SQLITE_OK);
         std::string rows;
         std::string error;
-        query(db, "SELECT group_concat(SeatDia || ':' || Factor, ' ') FROM "
-                  "(SELECT * FROM seat ORDER BY SeatDia)",
+        query(db,
+              "SELECT group_concat(SeatDia || ':' || Factor, ' ') FROM "
+              "(SELECT * FROM seat ORDER BY SeatDia)",
               error, [&rows](sqlite3_stmt *statement) {
-                  const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+                  const auto *text =
+                      reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
                   rows = text ? text : "";
               });
         sqlite3_close(db);
         std::string ownTable;
         for (int i = 0; i < ownRows; ++i)
-            ownTable += (i ? " " : "") + std::to_string(1000 + i) + ".0:" + std::to_string(i) + ".0";
+            ownTable +=
+                (i ? " " : "") + std::to_string(1000 + i) + ".0:" + std::to_string(i) + ".0";
         const std::string factoryTable =
             "25.0:0.15 40.0:0.3 50.0:0.45 65.0:0.6 80.0:0.9 100.0:1.7 150.0:4.0 200.0:6.75 "
             "250.0:11.1 300.0:16.0 350.0:21.6 400.0:28.4";

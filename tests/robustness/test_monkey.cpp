@@ -762,7 +762,9 @@ private slots:
         QStringList reported;
         {
             TDMData data(m_folder->path(), QStringLiteral("."),
-                         [&reported](const kalvor::DataProblem &problem) { reported << problem.text(kalvor::Language::English); });
+                         [&reported](const kalvor::DataProblem &problem) {
+                             reported << problem.text(kalvor::Language::English);
+                         });
             QVERIFY(!data.usesFactoryFallback());
         }
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));
