@@ -159,16 +159,6 @@ void TFormMain::buildContents()
     connect(panel, &ClickableFrame::clicked, this, &TFormMain::ImageLogoClick);
 }
 
-void TFormMain::attach(TDMData *data, TFormSelectLanguage *selectLanguage, TFormSettings *settings,
-                       TFormStandard12266 *standard12266, TFormStandard60534_4 *standard60534_4)
-{
-    m_data = data;
-    m_selectLanguage = selectLanguage;
-    m_settings = settings;
-    m_standard12266 = standard12266;
-    m_standard60534_4 = standard60534_4;
-}
-
 bool TFormMain::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -192,42 +182,22 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 void TFormMain::FormActivate()
 {
-    if (!m_data || !m_selectLanguage)
-        return;
-    if (m_data->TableSettings()->asBoolean(QStringLiteral("FirstRun"))) {
-        m_selectLanguage->show();
-        m_selectLanguage->raise();
-        m_selectLanguage->activateWindow();
-    }
+    emit activated();
 }
 
 void TFormMain::BStandard60534_4Click()
 {
-    if (!m_standard60534_4)
-        return;
-    m_standard60534_4->showFirstPage();
-    m_standard60534_4->show();
-    m_standard60534_4->raise();
-    m_standard60534_4->activateWindow();
+    emit standard60534Requested();
 }
 
 void TFormMain::BStandard12266Click()
 {
-    if (!m_standard12266)
-        return;
-    m_standard12266->show();
-    m_standard12266->raise();
-    m_standard12266->activateWindow();
+    emit standard12266Requested();
 }
 
 void TFormMain::BSettingsClick()
 {
-    if (!m_settings)
-        return;
-    m_settings->show();
-    m_settings->raise();
-    m_settings->activateWindow();
-    m_data->TableSettings()->edit();
+    emit settingsRequested();
 }
 
 void TFormMain::ImageLogoClick()

@@ -7,27 +7,18 @@ class QPushButton;
 
 namespace kalvor {
 
-class TDMData;
-class TFormSelectLanguage;
-class TFormSettings;
-class TFormStandard12266;
-class TFormStandard60534_4;
-
 // The maker's web site, opened from the logo and the bottom panel.
 inline constexpr char kMakerSite[] = "https://www.kalvor.example/";
 
-// The main menu: one button per standard, the gear for the settings, the maker's logo. While no
-// language has been picked, every activation puts the language chooser in front.
+// The main menu: one button per standard, the gear for the settings, the maker's logo. Each
+// activation is told, so that the program can put the language chooser in front while no
+// language has been picked.
 class TFormMain : public PhoneForm
 {
     Q_OBJECT
 
 public:
     explicit TFormMain(QWidget *parent = nullptr);
-
-    // The other single instances, once they exist.
-    void attach(TDMData *data, TFormSelectLanguage *selectLanguage, TFormSettings *settings,
-                TFormStandard12266 *standard12266, TFormStandard60534_4 *standard60534_4);
 
     void FormActivate();
     void BStandard60534_4Click();
@@ -42,19 +33,17 @@ public:
 
 signals:
     void closed();
+    // The menu's requests, carried out by the program, which knows the other windows.
+    void activated();
+    void standard60534Requested();
+    void standard12266Requested();
+    void settingsRequested();
 
 protected:
     void buildContents() override;
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-
-private:
-    TDMData *m_data = nullptr;
-    TFormSelectLanguage *m_selectLanguage = nullptr;
-    TFormSettings *m_settings = nullptr;
-    TFormStandard12266 *m_standard12266 = nullptr;
-    TFormStandard60534_4 *m_standard60534_4 = nullptr;
 };
 
 } // namespace kalvor

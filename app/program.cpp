@@ -29,15 +29,16 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
         databaseFolder, decimalSeparator,
         [this](const DataProblem &problem) { reportDataProblem(problem); });
     m_formSettings = std::make_unique<TFormSettings>(m_data.get(), decimalSeparator);
+    // The calculators take their configuration from what the settings editor shows.
+    const LiveSettingsSource settings = [form = m_formSettings.get()] {
+        return form->liveSettings();
+    };
     m_formStandard12266 =
-        std::make_unique<TFormStandard12266>(m_data.get(), m_formSettings.get(), decimalSeparator);
-    m_formStandard60534_4 = std::make_unique<TFormStandard60534_4>(
-        m_data.get(), m_formSettings.get(), decimalSeparator);
+        std::make_unique<TFormStandard12266>(m_data.get(), settings, decimalSeparator);
+    m_formStandard60534_4 =
+        std::make_unique<TFormStandard60534_4>(m_data.get(), settings, decimalSeparator);
 
-    m_formMain->attach(m_data.get(), m_formSelectLanguage.get(), m_formSettings.get(),
-                       m_formStandard12266.get(), m_formStandard60534_4.get());
-    m_formSelectLanguage->attach(m_data.get(), m_translator.get());
-    m_formSettings->attach(m_formStandard60534_4.get(), m_translator.get());
+    connectWindows();
     // Only now, with all four screens there, does a language reach them. The windows make
     // their controls when first opened; until then the stored language is the one to show.
     m_translator->attach(Screen::Main, m_formMain.get());
@@ -52,6 +53,44 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_started = true;
     for (const DataProblem &problem : std::exchange(m_pendingProblems, {}))
         reportDataProblem(problem);
+}
+
+void Program::connectWindows()
+{
+    const auto bringUp = [](QWidget *window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    TFormMain *menu = m_formMain.get();
+    QObject::connect(menu, &TFormMain::activated, menu, [this, bringUp] {
+        // While no language has been picked, the chooser comes to the front.
+        if (m_data->TableSettings()->asBoolean(QStringLiteral("FirstRun")))
+            bringUp(m_formSelectLanguage.get());
+    });
+    QObject::connect(menu, &TFormMain::standard60534Requested, menu, [this, bringUp] {
+        m_formStandard60534_4->showFirstPage();
+        bringUp(m_formStandard60534_4.get());
+    });
+    QObject::connect(menu, &TFormMain::standard12266Requested, menu,
+                     [this, bringUp] { bringUp(m_formStandard12266.get()); });
+    QObject::connect(menu, &TFormMain::settingsRequested, menu, [this, bringUp] {
+        bringUp(m_formSettings.get());
+        m_data->TableSettings()->edit();
+    });
+    QObject::connect(m_formSettings.get(), &TFormSettings::languageChosen, m_formSettings.get(),
+                     [this](const QString &code) { m_translator->SetLanguage(code); });
+    QObject::connect(m_formSettings.get(), &TFormSettings::defaultsLoaded,
+                     m_formStandard60534_4.get(), &TFormStandard60534_4::setDefaultFactors);
+    TFormSelectLanguage *chooser = m_formSelectLanguage.get();
+    QObject::connect(chooser, &TFormSelectLanguage::languagePicked, chooser,
+                     [this, chooser](const QString &code) {
+                         // When the pick cannot be stored the chooser stays, to be tried again.
+                         if (!m_data->storeLanguageChoice(code))
+                             return;
+                         m_translator->SetLanguage(code);
+                         chooser->hide();
+                     });
 }
 
 void Program::saveInputs(Focus focus)

@@ -47,6 +47,8 @@ public:
     TKalvorTranslator *translator() const { return m_translator.get(); }
 
 private:
+    // The windows meet here: each tells what it wants, the program carries it out.
+    void connectWindows();
     // Tells the user about the settings file in the current language; what the data module
     // finds while the windows are still being made waits until a language is applied.
     void reportDataProblem(const DataProblem &problem);

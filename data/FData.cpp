@@ -166,6 +166,16 @@ double TDMData::TableInterpolation(double Input, const QString &InputChoice,
     return kalvor::TableInterpolation(Input, tablePoints(InputChoice, ReturnChoice, SQLTable));
 }
 
+bool TDMData::storeLanguageChoice(const QString &code)
+{
+    Table *settings = TableSettings();
+    settings->first();
+    settings->edit();
+    settings->setValue(QStringLiteral("LanguageID"), code);
+    settings->setValue(QStringLiteral("FirstRun"), false);
+    return settings->post();
+}
+
 SettingsTexts TDMData::storedSettingsTexts() const
 {
     SettingsTexts texts;

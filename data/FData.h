@@ -62,6 +62,10 @@ public:
     double TableInterpolation(double Input, const QString &InputChoice, const QString &ReturnChoice,
                               Table *SQLTable);
 
+    // The language picked at the first run, stored with the first-run flag cleared; false when
+    // it could not be stored.
+    bool storeLanguageChoice(const QString &code);
+
     // The stored settings row as text, numbers written so that they read back exactly.
     SettingsTexts storedSettingsTexts() const;
 

@@ -8,11 +8,9 @@
 #include "app/listrow.h"
 #include "app/numberfield.h"
 #include "app/slidingpages.h"
-#include "app/switch.h"
 #include "data/FData.h"
 #include "data/binding.h"
 #include "data/numbertext.h"
-#include "settings/FSettings.h"
 #include "units/leakrate.h"
 
 namespace kalvor {
@@ -29,19 +27,17 @@ const QString kMediumIndex = QStringLiteral("2-TestMediumIndex");
 
 } // namespace
 
-TFormStandard12266::TFormStandard12266(TDMData *data, TFormSettings *settings,
+TFormStandard12266::TFormStandard12266(TDMData *data, LiveSettingsSource settings,
                                        const QString &decimalSeparator, QWidget *parent)
     : ScrollableForm(QStringLiteral("FormStandard12266"),
                      QStringLiteral("Kalvor GmbH Leak Calulator - Standard 12266"),
                      QStringLiteral("TabControl1"), parent),
-      m_data(data), m_settings(settings), m_separator(decimalSeparator)
+      m_data(data), m_settings(std::move(settings)), m_separator(decimalSeparator)
 {
 }
 
 void TFormStandard12266::buildContents()
 {
-    // The medium names and the unit come from the settings editor's controls.
-    m_settings->ensureBuilt();
     ScrollableForm::buildContents();
     QWidget *page = addPage(QStringLiteral("TabMain"));
     addPage(QStringLiteral("TabItem2")); // an empty page of the design, never shown
@@ -147,12 +143,13 @@ void TFormStandard12266::FormShow()
     const int medium = m_mediaFilled ? CBTestMedium->currentIndex() : m_storedMedium;
     const QSignalBlocker blocker(CBTestMedium);
     CBTestMedium->clear();
-    CBTestMedium->addItem(m_settings->ELiquidName->text());
-    CBTestMedium->addItem(m_settings->EGasName->text());
+    const LiveSettings settings = m_settings();
+    CBTestMedium->addItem(QString::fromStdString(settings.editors[SettingsColumn::LiquidName]));
+    CBTestMedium->addItem(QString::fromStdString(settings.editors[SettingsColumn::GasName]));
     CBTestMedium->setCurrentIndex(medium >= 0 && medium < CBTestMedium->count() ? medium : -1);
     m_mediaFilled = true;
 
-    fields.UseMM = !m_settings->SwitchInch->isChecked();
+    fields.UseMM = !settings.useInch;
     LDNUnit->setText(fields.UseMM ? QStringLiteral("mm") : QStringLiteral("inch"));
 }
 

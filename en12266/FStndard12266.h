@@ -2,6 +2,7 @@
 
 #include "app/popupcombobox.h"
 #include "app/scrollableform.h"
+#include "settings/livesettings.h"
 #include "en12266/en12266.h"
 
 class QLabel;
@@ -11,7 +12,6 @@ namespace kalvor {
 
 class NumberField;
 class TDMData;
-class TFormSettings;
 
 // The EN 12266 calculator: leakage rate, nominal size and test medium give the limit, shown in
 // m³/h and in a unit of the user's choice. The inputs are kept in the shared row of user values.
@@ -20,7 +20,7 @@ class TFormStandard12266 : public ScrollableForm
     Q_OBJECT
 
 public:
-    TFormStandard12266(TDMData *data, TFormSettings *settings, const QString &decimalSeparator,
+    TFormStandard12266(TDMData *data, LiveSettingsSource settings, const QString &decimalSeparator,
                        QWidget *parent = nullptr);
     ~TFormStandard12266() override;
 
@@ -53,7 +53,7 @@ private:
     void FormShow();
 
     TDMData *m_data;
-    TFormSettings *m_settings;
+    LiveSettingsSource m_settings;
     QString m_separator;
     // The stored medium, selected once the medium list has been filled for the first time.
     int m_storedMedium = -1;

@@ -5,8 +5,6 @@
 #include <QVBoxLayout>
 
 #include "app/pictures.h"
-#include "data/FData.h"
-#include "i18n/FKalvorTranslator.h"
 
 namespace kalvor {
 
@@ -49,29 +47,6 @@ void TFormSelectLanguage::buildContents()
             &TFormSelectLanguage::ListBoxItemDeutschClick);
     connect(ListBoxItemEnglish, &QPushButton::clicked, this,
             &TFormSelectLanguage::ListBoxItemEnglishClick);
-}
-
-void TFormSelectLanguage::attach(TDMData *data, TKalvorTranslator *translator)
-{
-    m_data = data;
-    m_translator = translator;
-}
-
-void TFormSelectLanguage::choose(const QString &code)
-{
-    if (!m_data)
-        return;
-    Table *settings = m_data->TableSettings();
-    settings->first();
-    settings->edit();
-    settings->setValue(QStringLiteral("LanguageID"), code);
-    settings->setValue(QStringLiteral("FirstRun"), false);
-    // Stored at once; when that fails the chooser stays, so the user can try again.
-    if (!settings->post())
-        return;
-    if (m_translator)
-        m_translator->SetLanguage(code);
-    hide();
 }
 
 } // namespace kalvor

@@ -6,11 +6,8 @@ class QPushButton;
 
 namespace kalvor {
 
-class TDMData;
-class TKalvorTranslator;
-
-// The first-run language chooser: a pick stores the language, clears the first-run flag, applies
-// the language and hides the chooser.
+// The first-run language chooser: a pick is told to the program, which stores it, applies the
+// language and hides the chooser.
 class TFormSelectLanguage : public PhoneForm
 {
     Q_OBJECT
@@ -18,22 +15,17 @@ class TFormSelectLanguage : public PhoneForm
 public:
     explicit TFormSelectLanguage(QWidget *parent = nullptr);
 
-    void attach(TDMData *data, TKalvorTranslator *translator);
-
-    void ListBoxItemDeutschClick() { choose(QStringLiteral("DE")); }
-    void ListBoxItemEnglishClick() { choose(QStringLiteral("EN")); }
+    void ListBoxItemDeutschClick() { emit languagePicked(QStringLiteral("DE")); }
+    void ListBoxItemEnglishClick() { emit languagePicked(QStringLiteral("EN")); }
 
     QPushButton *ListBoxItemDeutsch = nullptr;
     QPushButton *ListBoxItemEnglish = nullptr;
 
+signals:
+    void languagePicked(const QString &code);
+
 protected:
     void buildContents() override;
-
-private:
-    void choose(const QString &code);
-
-    TDMData *m_data = nullptr;
-    TKalvorTranslator *m_translator = nullptr;
 };
 
 } // namespace kalvor

@@ -9,11 +9,9 @@
 #include "app/numberfield.h"
 #include "app/popupcombobox.h"
 #include "app/slidingpages.h"
-#include "app/switch.h"
 #include "data/FData.h"
 #include "data/binding.h"
 #include "data/numbertext.h"
-#include "settings/FSettings.h"
 #include "units/leakrate.h"
 
 namespace kalvor {
@@ -54,19 +52,17 @@ QString toQString(const std::string &text)
 
 } // namespace
 
-TFormStandard60534_4::TFormStandard60534_4(TDMData *data, TFormSettings *settings,
+TFormStandard60534_4::TFormStandard60534_4(TDMData *data, LiveSettingsSource settings,
                                            const QString &decimalSeparator, QWidget *parent)
     : ScrollableForm(QStringLiteral("FormStandard60534_4"),
                      QStringLiteral("Kalvor GmbH Leak Calulator - Standard 60534-4"),
                      QStringLiteral("TCStandard60534_4"), parent),
-      m_data(data), m_settings(settings), m_separator(decimalSeparator)
+      m_data(data), m_settings(std::move(settings)), m_separator(decimalSeparator)
 {
 }
 
 void TFormStandard60534_4::buildContents()
 {
-    // The units, the medium names and the constants come from the settings editor's controls.
-    m_settings->ensureBuilt();
     ScrollableForm::buildContents();
     buildMainPage();
     buildCasePage();
@@ -314,9 +310,10 @@ void TFormStandard60534_4::setDefaultFactors()
 
 void TFormStandard60534_4::BActivateLeakClassClick()
 {
-    const bool psi = m_settings->SwitchPSI->isChecked();
-    const bool inch = m_settings->SwitchInch->isChecked();
-    const bool cv = m_settings->SwitchCv->isChecked();
+    const LiveSettings settings = m_settings();
+    const bool psi = settings.usePsi;
+    const bool inch = settings.useInch;
+    const bool cv = settings.useCv;
     LClass1GasPINUnit->setText(psi ? QStringLiteral("PSI") : QStringLiteral("bar"));
     LClass1GasPOUTUnit->setText(psi ? QStringLiteral("PSI") : QStringLiteral("bar"));
     LClass1SeatUnit->setText(inch ? QStringLiteral("in") : QStringLiteral("mm"));
@@ -327,8 +324,9 @@ void TFormStandard60534_4::BActivateLeakClassClick()
     if (index < 0 || index >= iec60534::kLeakCaseCount)
         return;
     m_titleRow->setText(message(QStringLiteral("MessageTitle%1").arg(index)));
-    LClass1TestMedium->setText(index <= kClassVIGas ? m_settings->EGasName->text()
-                                                    : m_settings->ELiquidName->text());
+    LClass1TestMedium->setText(QString::fromStdString(
+        settings
+            .editors[index <= kClassVIGas ? SettingsColumn::GasName : SettingsColumn::LiquidName]));
 
     const bool gasFlow = index >= kFlowQGas && index < kClassVGas;
     const bool liquidFlow = index >= kFlowQLiquid && index < kClassVLiquid;
@@ -362,10 +360,11 @@ void TFormStandard60534_4::CalculateResults()
         EClass1KVS->currentText().toStdString(), EClass1Seat->text().toStdString(),
         CBClass1XT->currentText().toStdString(), CBClass1FL->currentText().toStdString()};
     iec60534::Configuration configuration;
-    configuration.usePsi = m_settings->SwitchPSI->isChecked();
-    configuration.useInch = m_settings->SwitchInch->isChecked();
-    configuration.useCv = m_settings->SwitchCv->isChecked();
-    configuration.editors = m_settings->editorTexts();
+    const LiveSettings settings = m_settings();
+    configuration.usePsi = settings.usePsi;
+    configuration.useInch = settings.useInch;
+    configuration.useCv = settings.useCv;
+    configuration.editors = settings.editors;
     configuration.stored = m_data->storedSettingsTexts();
     const int index = CBLeakClass->currentIndex();
     if (index == kClassVIGas)

@@ -2,6 +2,7 @@
 
 #include "app/popupcombobox.h"
 #include "app/scrollableform.h"
+#include "settings/livesettings.h"
 #include "iec60534/iec60534.h"
 
 class QComboBox;
@@ -14,7 +15,6 @@ namespace kalvor {
 class ListRow;
 class NumberField;
 class TDMData;
-class TFormSettings;
 
 // The IEC 60534-4 calculator: a page to choose one of the thirteen leak cases and a page with
 // the rows that the case needs, the calculation and its conversion into another unit. The
@@ -24,8 +24,8 @@ class TFormStandard60534_4 : public ScrollableForm
     Q_OBJECT
 
 public:
-    TFormStandard60534_4(TDMData *data, TFormSettings *settings, const QString &decimalSeparator,
-                         QWidget *parent = nullptr);
+    TFormStandard60534_4(TDMData *data, LiveSettingsSource settings,
+                         const QString &decimalSeparator, QWidget *parent = nullptr);
     ~TFormStandard60534_4() override;
 
     // Opened from the main menu, the window always starts on its first page.
@@ -77,7 +77,7 @@ private:
     void cleanFocusedEditor();
 
     TDMData *m_data;
-    TFormSettings *m_settings;
+    LiveSettingsSource m_settings;
     QString m_separator;
     QList<QLineEdit *> m_cleanedEditors;
     ListRow *m_titleRow = nullptr;

@@ -18,8 +18,6 @@
 #include "data/binding.h"
 #include "data/numbertext.h"
 #include "data/schema.h"
-#include "i18n/FKalvorTranslator.h"
-#include "iec60534/FStndard60534_4.h"
 
 namespace kalvor {
 
@@ -120,10 +118,10 @@ void TFormSettings::buildContents()
     tabControl()->setCurrentIndex(TabMain);
 }
 
-void TFormSettings::attach(TFormStandard60534_4 *standard60534_4, TKalvorTranslator *translator)
+LiveSettings TFormSettings::liveSettings()
 {
-    m_standard60534_4 = standard60534_4;
-    m_translator = translator;
+    ensureBuilt();
+    return {SwitchPSI->isChecked(), SwitchInch->isChecked(), SwitchCv->isChecked(), editorTexts()};
 }
 
 void TFormSettings::buildMainPage()
@@ -437,8 +435,7 @@ void TFormSettings::BCancelClick()
     m_data->TableSettings()->cancel();
     m_settingsBinding->discardRejected();
     // The texts follow the stored language again, as everything else does.
-    if (m_translator)
-        m_translator->SetLanguage(CBLanguage->currentText());
+    emit languageChosen(CBLanguage->currentText());
     hide();
 }
 
@@ -496,8 +493,7 @@ void TFormSettings::ListDefaultValuesClick()
                 settings->setValue(name, QString::fromStdString(text));
         }
 
-        if (m_standard60534_4)
-            m_standard60534_4->setDefaultFactors();
+        emit defaultsLoaded();
 
         // The seat rows are replaced at once, whatever Save or Cancel does later, and all
         // together: a program stopped half-way leaves the old table, never a part of the new.
@@ -506,14 +502,12 @@ void TFormSettings::ListDefaultValuesClick()
             rows.push_back({QVariant(), row.seatDia, row.factor});
         m_data->TableSeat()->replaceRows(rows);
     }
-    if (m_translator)
-        m_translator->SetLanguage(CBLanguage->currentText());
+    emit languageChosen(CBLanguage->currentText());
 }
 
 void TFormSettings::CBLanguageChange()
 {
-    if (m_translator)
-        m_translator->SetLanguage(CBLanguage->currentText());
+    emit languageChosen(CBLanguage->currentText());
 }
 
 } // namespace kalvor

@@ -2,6 +2,7 @@
 
 #include "app/scrollableform.h"
 #include "data/schema.h"
+#include "settings/livesettings.h"
 
 class QComboBox;
 class QLineEdit;
@@ -13,8 +14,6 @@ namespace kalvor {
 
 class ListRow;
 class TDMData;
-class TFormStandard60534_4;
-class TKalvorTranslator;
 class TableBinding;
 class SeatGridModel;
 
@@ -30,8 +29,6 @@ public:
     TFormSettings(TDMData *data, const QString &decimalSeparator, QWidget *parent = nullptr);
     ~TFormSettings() override;
 
-    void attach(TFormStandard60534_4 *standard60534_4, TKalvorTranslator *translator);
-
     void BSaveClick();
     void BCancelClick();
     void BBackClick();
@@ -45,7 +42,16 @@ public:
 
     // The current texts of the editors, by the settings column each one shows.
     SettingsTexts editorTexts() const;
+    // The switches and the editors' texts as they stand; makes the controls first if need be.
+    LiveSettings liveSettings();
 
+signals:
+    // A language was chosen in the box, or the stored one is back after Cancel or the defaults.
+    void languageChosen(const QString &code);
+    // "Load Default Values" was answered Yes: the calculators' factor presets go back too.
+    void defaultsLoaded();
+
+public:
     // The controls that the rest of the program reads.
     Switch *SwitchPSI = nullptr;
     Switch *SwitchInch = nullptr;
@@ -89,8 +95,6 @@ private:
     TableBinding *m_settingsBinding = nullptr;
     TableBinding *m_seatBinding = nullptr;
     SeatGridModel *m_seatModel = nullptr;
-    TFormStandard60534_4 *m_standard60534_4 = nullptr;
-    TKalvorTranslator *m_translator = nullptr;
     int m_rejectionsTold = 0;
 };
 

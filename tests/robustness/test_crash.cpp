@@ -497,8 +497,17 @@ TEST(EndingSignals, aLostDisplayStillStoresTheTypedInputs)
     setenv("DISPLAY", (":" + display).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // Xlib ends the program from deep inside the font and display libraries: what they still
+    // hold then is no leak of ours, so a sanitizer build does not count it here.
+    const char *sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizerBefore = sanitizer ? sanitizer : "";
+    setenv("ASAN_OPTIONS", (sanitizerBefore + ":detect_leaks=0").c_str(), 1);
     const Writer child = startWriter(folder.path(), SIGNAL_CHILD_PATH);
     unsetenv("QT_QPA_PLATFORM");
+    if (sanitizer)
+        setenv("ASAN_OPTIONS", sanitizerBefore.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     ASSERT_GT(child.pid, 0);
     const bool ready = waitUntilReady(child);
     kill(server, SIGKILL);
