@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QMessageBox>
 
 #include "app/phoneform.h"
@@ -9,6 +10,9 @@
 namespace kalvor {
 
 namespace {
+
+// The text size of message boxes (the style sheet's QMessageBox QLabel).
+constexpr int kMessagePixelSize = 14;
 
 // The buttons speak the language of the window that asks, like everything else in it.
 void nameButtons(QMessageBox &box, const QWidget *parent)
@@ -27,6 +31,17 @@ void nameButtons(QMessageBox &box, const QWidget *parent)
 }
 
 } // namespace
+
+QString quotingMessage(MessageId id, Language language, const std::string &subject,
+                       const std::string &detail)
+{
+    QFont messageFont;
+    messageFont.setPixelSize(kMessagePixelSize);
+    const QString quoted =
+        QFontMetrics(messageFont)
+            .elidedText(QString::fromStdString(subject), Qt::ElideRight, PhoneForm::kWidth - 80);
+    return QString::fromStdString(messageText(id, language, quoted.toStdString(), detail));
+}
 
 void showMessage(QWidget *parent, const QString &text)
 {

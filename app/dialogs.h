@@ -1,10 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include <QString>
+
+#include "i18n/messages.h"
 
 class QWidget;
 
 namespace kalvor {
+
+// One of the program's own messages in a language, a quoted text in it cut to what fits across
+// the window: a pasted page of text would make the message wider than the screen.
+QString quotingMessage(MessageId id, Language language, const std::string &subject,
+                       const std::string &detail = {});
 
 // A plain modal message with an OK button.
 void showMessage(QWidget *parent, const QString &text);

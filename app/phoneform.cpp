@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -48,28 +47,6 @@ void PhoneForm::setVisible(bool visible)
     if (visible)
         ensureBuilt();
     QWidget::setVisible(visible);
-}
-
-QString PhoneForm::problemText(const CalcStatus &status) const
-{
-    const std::string_view field = messageField(status.message);
-    if (!field.empty())
-        return message(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())));
-    // A quoted text is cut to what fits across the window: a pasted page of text would make
-    // the message wider than the screen.
-    QFont messageFont = font();
-    messageFont.setPixelSize(kMessagePixelSize);
-    const QString quoted =
-        QFontMetrics(messageFont)
-            .elidedText(QString::fromStdString(status.subject), Qt::ElideRight, kWidth - 80);
-    return QString::fromStdString(
-        messageText(status.message, m_language, quoted.toStdString(), status.detail));
-}
-
-bool PhoneForm::reportProblem(const CalcStatus &status)
-{
-    showMessage(this, problemText(status));
-    return !messageField(status.message).empty();
 }
 
 void PhoneForm::closeEvent(QCloseEvent *event)

@@ -24,8 +24,6 @@ class PhoneForm : public QWidget
 public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 548;
-    // The text size of message boxes (the style sheet's QMessageBox QLabel).
-    static constexpr int kMessagePixelSize = 14;
 
     PhoneForm(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
 
@@ -44,12 +42,6 @@ public:
     // The language of the texts the translator wrote last; English until then.
     Language language() const { return m_language; }
     void setLanguage(Language language) { m_language = language; }
-    // What to tell the user about a calculation that gave no result: the current text of the
-    // message field that the code names, or the program's own text in the current language.
-    QString problemText(const CalcStatus &status) const;
-    // Shows that text. Returns true for a failed check, after which the last limit is still
-    // converted; an input that leaves a formula without a value ends the run there.
-    bool reportProblem(const CalcStatus &status);
 
 signals:
     void built();

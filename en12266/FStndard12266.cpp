@@ -29,10 +29,10 @@ const QString kMediumIndex = QStringLiteral("2-TestMediumIndex");
 
 TFormStandard12266::TFormStandard12266(TDMData *data, LiveSettingsSource settings,
                                        const QString &decimalSeparator, QWidget *parent)
-    : ScrollableForm(QStringLiteral("FormStandard12266"),
+    : CalculatorForm(QStringLiteral("FormStandard12266"),
                      QStringLiteral("Kalvor GmbH Leak Calulator - Standard 12266"),
-                     QStringLiteral("TabControl1"), parent),
-      m_data(data), m_settings(std::move(settings)), m_separator(decimalSeparator)
+                     QStringLiteral("TabControl1"), data, std::move(settings), decimalSeparator,
+                     parent)
 {
 }
 
@@ -101,13 +101,10 @@ void TFormStandard12266::buildContents()
 
     for (QLineEdit *editor : {EDN->lineEdit(), static_cast<QLineEdit *>(ELeak),
                               static_cast<QLineEdit *>(EConvertedResult)})
-        cleanWhenLeft(editor, m_data);
+        cleanWhenLeft(editor);
+    setConversion(CBConversionFactor, EConvertedResult);
     connect(BBack, &QPushButton::clicked, this, &TFormStandard12266::BBackClick);
     connect(BCalculate, &QPushButton::clicked, this, &TFormStandard12266::BCalculateClick);
-    connect(CBConversionFactor, &QComboBox::currentIndexChanged, this,
-            &TFormStandard12266::ConvertResults);
-    connect(CBConversionFactor, &PopupComboBox::popupClosed, this,
-            &TFormStandard12266::ConvertResults);
 
     tabControl()->setCurrentIndex(0);
     LoadValues();
@@ -115,26 +112,13 @@ void TFormStandard12266::buildContents()
 
 TFormStandard12266::~TFormStandard12266()
 {
-    if (!isBuilt())
-        return; // never opened: the stored inputs stand as they are
-    // Hiding first lets an editor that has the focus hand its cleaned text over while the
-    // window is still whole; hiding saves the inputs.
-    if (isVisible())
-        hide();
-    else
-        SaveValues();
+    storeAtTheEnd();
 }
 
 void TFormStandard12266::showEvent(QShowEvent *event)
 {
     ScrollableForm::showEvent(event);
     FormShow();
-}
-
-void TFormStandard12266::hideEvent(QHideEvent *event)
-{
-    ScrollableForm::hideEvent(event);
-    SaveValues();
 }
 
 void TFormStandard12266::FormShow()
@@ -155,9 +139,7 @@ void TFormStandard12266::FormShow()
 
 void TFormStandard12266::BCalculateClick()
 {
-    // Pressing Calculate takes the focus from the DN editor; its text is cleaned first.
-    if (EDN->lineEdit()->hasFocus())
-        EDN->setEditText(m_data->ClearChars(EDN->currentText()));
+    cleanFocusedEditor();
     CalculateResults();
 }
 
@@ -167,20 +149,11 @@ void TFormStandard12266::CalculateResults()
         CBLeakClass->currentIndex(), CBTestMedium->currentIndex(), EDN->currentText().toStdString(),
         m_separator.toStdString(), fields);
     if (!status.ok()) {
-        if (reportProblem(status))
-            ConvertResults();
+        showProblem(status);
         return;
     }
     ELeak->setText(QString::fromStdString(formatLeak(fields.Leak, m_separator.toStdString())));
     ConvertResults();
-}
-
-void TFormStandard12266::ConvertResults()
-{
-    const std::optional<std::string> text = convertedLeakText(
-        fields.Leak, CBConversionFactor->currentIndex(), m_separator.toStdString());
-    if (text)
-        EConvertedResult->setText(QString::fromStdString(*text));
 }
 
 void TFormStandard12266::LoadValues()

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/calculatorform.h"
 #include "app/popupcombobox.h"
-#include "app/scrollableform.h"
-#include "settings/livesettings.h"
 #include "en12266/en12266.h"
 
 class QLabel;
@@ -11,11 +10,10 @@ class QPushButton;
 namespace kalvor {
 
 class NumberField;
-class TDMData;
 
 // The EN 12266 calculator: leakage rate, nominal size and test medium give the limit, shown in
 // m³/h and in a unit of the user's choice. The inputs are kept in the shared row of user values.
-class TFormStandard12266 : public ScrollableForm
+class TFormStandard12266 : public CalculatorForm
 {
     Q_OBJECT
 
@@ -27,9 +25,8 @@ public:
     void BBackClick() { hide(); }
     void BCalculateClick();
     void CalculateResults();
-    void ConvertResults();
     void LoadValues();
-    void SaveValues();
+    void SaveValues() override;
 
     // UseMM, DN, Factor and the limit Leak of the last calculation.
     en12266::Fields fields;
@@ -47,14 +44,11 @@ public:
 protected:
     void buildContents() override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    double leak() const override { return fields.Leak; }
 
 private:
     void FormShow();
 
-    TDMData *m_data;
-    LiveSettingsSource m_settings;
-    QString m_separator;
     // The stored medium, selected once the medium list has been filled for the first time.
     int m_storedMedium = -1;
     bool m_mediaFilled = false;

@@ -20,7 +20,7 @@ namespace {
 
 enum Page { Tab1Main, TabLeakClass1_4, TabLeakClass5Gas };
 
-constexpr int kFlowQGas = 0, kClassVGas = 5, kClassVIGas = 6, kFlowQLiquid = 7, kClassVLiquid = 12;
+using iec60534::LeakCase;
 
 // Preset entries: integer part and two-digit fraction, joined by the locale's separator.
 constexpr const char *kPinPresets[] = {"3.50", "6.00"};
@@ -54,10 +54,10 @@ QString toQString(const std::string &text)
 
 TFormStandard60534_4::TFormStandard60534_4(TDMData *data, LiveSettingsSource settings,
                                            const QString &decimalSeparator, QWidget *parent)
-    : ScrollableForm(QStringLiteral("FormStandard60534_4"),
+    : CalculatorForm(QStringLiteral("FormStandard60534_4"),
                      QStringLiteral("Kalvor GmbH Leak Calulator - Standard 60534-4"),
-                     QStringLiteral("TCStandard60534_4"), parent),
-      m_data(data), m_settings(std::move(settings)), m_separator(decimalSeparator)
+                     QStringLiteral("TCStandard60534_4"), data, std::move(settings),
+                     decimalSeparator, parent)
 {
 }
 
@@ -73,14 +73,7 @@ void TFormStandard60534_4::buildContents()
 
 TFormStandard60534_4::~TFormStandard60534_4()
 {
-    if (!isBuilt())
-        return; // never opened: the stored inputs stand as they are
-    // Hiding first lets an editor that has the focus hand its cleaned text over while the
-    // window is still whole; hiding saves the inputs.
-    if (isVisible())
-        hide();
-    else
-        SaveValues();
+    storeAtTheEnd();
 }
 
 void TFormStandard60534_4::buildMainPage()
@@ -245,14 +238,11 @@ void TFormStandard60534_4::buildCasePage()
           static_cast<QWidget *>(EClass1KVS), static_cast<QWidget *>(EClass1Seat),
           static_cast<QWidget *>(CBClass1XT), static_cast<QWidget *>(CBClass1FL),
           static_cast<QWidget *>(EClass1Leak), static_cast<QWidget *>(EClass1ConvertedResult)})
-        cleanOnFocusLoss(inputEditor(input));
+        cleanWhenLeft(inputEditor(input));
+    setConversion(CBClass1ConversionFactor, EClass1ConvertedResult);
 
     connect(BClass1Calculate, &QPushButton::clicked, this,
             &TFormStandard60534_4::BClass1CalculateClick);
-    connect(CBClass1ConversionFactor, &QComboBox::currentIndexChanged, this,
-            &TFormStandard60534_4::ConvertResults);
-    connect(CBClass1ConversionFactor, &PopupComboBox::popupClosed, this,
-            &TFormStandard60534_4::ConvertResults);
 }
 
 void TFormStandard60534_4::buildClassFivePage()
@@ -277,22 +267,6 @@ QLineEdit *TFormStandard60534_4::inputEditor(QWidget *control) const
     if (auto *combo = qobject_cast<QComboBox *>(control))
         return combo->lineEdit();
     return qobject_cast<QLineEdit *>(control);
-}
-
-void TFormStandard60534_4::cleanOnFocusLoss(QLineEdit *editor)
-{
-    m_cleanedEditors << editor;
-    cleanWhenLeft(editor, m_data);
-}
-
-void TFormStandard60534_4::cleanFocusedEditor()
-{
-    // Pressing Calculate takes the focus from the editor being typed into; its text is
-    // cleaned first, as when the user leaves it.
-    for (QLineEdit *editor : std::as_const(m_cleanedEditors)) {
-        if (editor->hasFocus())
-            editor->setText(m_data->ClearChars(editor->text()));
-    }
 }
 
 void TFormStandard60534_4::showFirstPage()
@@ -323,21 +297,23 @@ void TFormStandard60534_4::BActivateLeakClassClick()
     const int index = CBLeakClass->currentIndex();
     if (index < 0 || index >= iec60534::kLeakCaseCount)
         return;
+    const auto leakCase = static_cast<LeakCase>(index);
     m_titleRow->setText(message(QStringLiteral("MessageTitle%1").arg(index)));
     LClass1TestMedium->setText(QString::fromStdString(
-        settings
-            .editors[index <= kClassVIGas ? SettingsColumn::GasName : SettingsColumn::LiquidName]));
+        settings.editors[leakCase <= LeakCase::GasVI ? SettingsColumn::GasName
+                                                     : SettingsColumn::LiquidName]));
 
-    const bool gasFlow = index >= kFlowQGas && index < kClassVGas;
-    const bool liquidFlow = index >= kFlowQLiquid && index < kClassVLiquid;
-    const bool seat = index == kClassVGas || index == kClassVIGas || index == kClassVLiquid;
+    const bool gasFlow = leakCase <= LeakCase::GasIVS1;
+    const bool liquidFlow = leakCase >= LeakCase::LiquidFlowQ && leakCase <= LeakCase::LiquidIVS1;
+    const bool seat =
+        leakCase == LeakCase::GasV || leakCase == LeakCase::GasVI || leakCase == LeakCase::LiquidV;
     // Hidden rows leave no gap: the list's layout passes over them.
     m_flRow->setVisible(liquidFlow);
     m_seatRow->setVisible(seat);
     m_xtRow->setVisible(gasFlow);
     m_kvsRow->setVisible(gasFlow || liquidFlow);
-    m_pinRow->setEnabled(index != kClassVGas);
-    m_poutRow->setEnabled(index != kClassVGas);
+    m_pinRow->setEnabled(leakCase != LeakCase::GasV);
+    m_poutRow->setEnabled(leakCase != LeakCase::GasV);
 
     tabControl()->slideTo(TabLeakClass1_4, SlidingPages::Direction::Forward);
 }
@@ -367,7 +343,7 @@ void TFormStandard60534_4::CalculateResults()
     configuration.editors = settings.editors;
     configuration.stored = m_data->storedSettingsTexts();
     const int index = CBLeakClass->currentIndex();
-    if (index == kClassVIGas)
+    if (index == static_cast<int>(LeakCase::GasVI))
         configuration.seatTable = m_data->tablePoints(
             QStringLiteral("SeatDia"), QStringLiteral("Factor"), m_data->TableSeat());
 
@@ -382,23 +358,13 @@ void TFormStandard60534_4::CalculateResults()
         CBClass1FL->setEditText(toQString(inputs.fl));
 
     if (!result.status.ok()) {
-        if (reportProblem(result.status))
-            ConvertResults();
+        showProblem(result.status);
         return;
     }
     if (result.computed)
         EClass1Leak->setText(
             toQString(formatLeak(fields[iec60534::Field::Leak], m_separator.toStdString())));
     ConvertResults();
-}
-
-void TFormStandard60534_4::ConvertResults()
-{
-    const std::optional<std::string> text =
-        convertedLeakText(fields[iec60534::Field::Leak], CBClass1ConversionFactor->currentIndex(),
-                          m_separator.toStdString());
-    if (text)
-        EClass1ConvertedResult->setText(toQString(*text));
 }
 
 void TFormStandard60534_4::LoadValues()
@@ -435,12 +401,6 @@ void TFormStandard60534_4::SaveValues()
     }
     if (!values->post())
         values->cancel(); // the row is never left half edited
-}
-
-void TFormStandard60534_4::hideEvent(QHideEvent *event)
-{
-    ScrollableForm::hideEvent(event);
-    SaveValues();
 }
 
 } // namespace kalvor

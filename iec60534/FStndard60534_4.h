@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/calculatorform.h"
 #include "app/popupcombobox.h"
-#include "app/scrollableform.h"
-#include "settings/livesettings.h"
 #include "iec60534/iec60534.h"
 
 class QComboBox;
@@ -14,12 +13,11 @@ namespace kalvor {
 
 class ListRow;
 class NumberField;
-class TDMData;
 
 // The IEC 60534-4 calculator: a page to choose one of the thirteen leak cases and a page with
 // the rows that the case needs, the calculation and its conversion into another unit. The
 // inputs are kept in the shared row of user values.
-class TFormStandard60534_4 : public ScrollableForm
+class TFormStandard60534_4 : public CalculatorForm
 {
     Q_OBJECT
 
@@ -38,9 +36,8 @@ public:
     void BBack1Click();
     void BCancelClick() { hide(); }
     void CalculateResults();
-    void ConvertResults();
     void LoadValues();
-    void SaveValues();
+    void SaveValues() override;
 
     // The form's working values; Leak is the limit that the conversion shows.
     iec60534::Fields fields;
@@ -66,20 +63,14 @@ public:
 
 protected:
     void buildContents() override;
-    void hideEvent(QHideEvent *event) override;
+    double leak() const override { return fields[iec60534::Field::Leak]; }
 
 private:
     void buildMainPage();
     void buildCasePage();
     void buildClassFivePage();
     QLineEdit *inputEditor(QWidget *control) const;
-    void cleanOnFocusLoss(QLineEdit *editor);
-    void cleanFocusedEditor();
 
-    TDMData *m_data;
-    LiveSettingsSource m_settings;
-    QString m_separator;
-    QList<QLineEdit *> m_cleanedEditors;
     ListRow *m_titleRow = nullptr;
     ListRow *m_pinRow = nullptr;
     ListRow *m_poutRow = nullptr;

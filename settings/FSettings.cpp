@@ -400,7 +400,7 @@ void TFormSettings::tellRejected(QLineEdit *editor, const QString &text)
 {
     Q_UNUSED(editor);
     ++m_rejectionsTold;
-    showMessage(this, problemText({MessageId::InvalidNumber, text.toStdString()}));
+    showMessage(this, quotingMessage(MessageId::InvalidNumber, language(), text.toStdString()));
 }
 
 void TFormSettings::BSaveClick()
