@@ -12,11 +12,6 @@
 #include "app/clickablelabel.h"
 #include "app/pictures.h"
 #include "app/style.h"
-#include "data/FData.h"
-#include "en12266/FStndard12266.h"
-#include "i18n/FSelectLanguage.h"
-#include "iec60534/FStndard60534_4.h"
-#include "settings/FSettings.h"
 
 namespace kalvor {
 

@@ -31,6 +31,7 @@ NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
             setCursorPosition(0);
     });
     connect(this, &QLineEdit::textChanged, this, &NumberField::fitText);
+    fitText();
 }
 
 NumberField *NumberField::result(const QString &objectName, int width)
@@ -64,33 +65,27 @@ QRect NumberField::textArea() const
 
 int NumberField::shownPixelSize() const
 {
-    const int full = pixelSizeOf(font());
-    if (hasFocus() || m_minimumPixelSize <= 0)
-        return full;
-    const int width = textArea().width();
-    for (int size = full; size > m_minimumPixelSize; --size) {
-        if (QFontMetrics(atPixelSize(font(), size)).horizontalAdvance(text()) <= width)
-            return size;
-    }
-    return std::min(full, m_minimumPixelSize);
-}
-
-bool NumberField::textFits() const
-{
-    const QFontMetrics metrics(atPixelSize(font(), shownPixelSize()));
-    return metrics.horizontalAdvance(text()) <= textArea().width();
+    return hasFocus() ? pixelSizeOf(font()) : m_fittedPixelSize;
 }
 
 void NumberField::fitText()
 {
-    if (m_fitting)
-        return;
-    m_fitting = true;
+    const int full = pixelSizeOf(font());
+    const int width = textArea().width();
+    const auto fitsAt = [&](int size) {
+        return QFontMetrics(atPixelSize(font(), size)).horizontalAdvance(text()) <= width;
+    };
+    m_fittedPixelSize = full;
+    for (int size = full; m_minimumPixelSize > 0 && size >= m_minimumPixelSize; --size) {
+        m_fittedPixelSize = size;
+        if (fitsAt(size))
+            break;
+    }
+    m_fits = fitsAt(m_fittedPixelSize);
     // The tool tip carries a number that is shown cut short.
-    const QString tip = textFits() ? QString() : text();
+    const QString tip = m_fits ? QString() : text();
     if (toolTip() != tip)
         setToolTip(tip);
-    m_fitting = false;
     update();
 }
 
@@ -140,8 +135,7 @@ void NumberField::resizeEvent(QResizeEvent *event)
 
 void NumberField::paintEvent(QPaintEvent *event)
 {
-    const int size = shownPixelSize();
-    if (hasFocus() || (size == pixelSizeOf(font()) && textFits())) {
+    if (hasFocus() || (m_fits && m_fittedPixelSize == pixelSizeOf(font()))) {
         QLineEdit::paintEvent(event);
         return;
     }
@@ -151,7 +145,7 @@ void NumberField::paintEvent(QPaintEvent *event)
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     const QRect area = textArea();
-    const QFont shown = atPixelSize(font(), size);
+    const QFont shown = atPixelSize(font(), m_fittedPixelSize);
     const QFontMetrics metrics(shown);
     const QString visible = metrics.elidedText(text(), Qt::ElideRight, area.width());
     const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled

@@ -20,8 +20,6 @@ public:
 
     // A result draws its text smaller, down to minimumPixelSize, when it would not fit.
     void setShrinkToFit(int minimumPixelSize);
-    // The whole text fits the field at the size it is drawn in.
-    bool textFits() const;
     // The pixel size the text is drawn in.
     int shownPixelSize() const;
 
@@ -35,10 +33,13 @@ protected:
 
 private:
     QRect textArea() const;
+    // Works out, once for each text, size and style, how the field shows its text without the
+    // focus: the pixel size, and whether the whole text fits at it.
     void fitText();
 
     int m_minimumPixelSize = 0;
-    bool m_fitting = false;
+    int m_fittedPixelSize = 0;
+    bool m_fits = true;
     bool m_typing = false;
 };
 

@@ -98,11 +98,6 @@ void PopupComboBox::setNumberEditor(const QStringList &presets)
     setCurrentIndex(-1);
 }
 
-NumberField *PopupComboBox::numberField() const
-{
-    return qobject_cast<NumberField *>(lineEdit());
-}
-
 void PopupComboBox::showPopup()
 {
     QComboBox::showPopup();

@@ -4,8 +4,6 @@
 
 namespace kalvor {
 
-class NumberField;
-
 // A combo box that changes only when the user means it, and tells when its drop-down list has
 // closed.
 //  - The wheel scrolls the page, never the entry: a notch over a list while scrolling must not
@@ -23,7 +21,6 @@ public:
 
     // Makes the box an editable number field with the given presets and no entry chosen.
     void setNumberEditor(const QStringList &presets);
-    NumberField *numberField() const;
 
     void showPopup() override;
     void hidePopup() override;

@@ -51,25 +51,21 @@ constexpr std::string_view kRates = "ABCDEFG";
 std::string printable(std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
+    const auto hex = [](unsigned char byte) {
+        return std::string{kHex[byte >> 4], kHex[byte & 15]};
+    };
     std::string shown;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        // C1 controls come as 0xc2 0x80 to 0xc2 0x9f in UTF-8.
-        const bool c1 = byte == 0xc2 && i + 1 < text.size() &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9f;
-        if (byte < 0x20 || byte == 0x7f || byte == '\\' || c1) {
-            const unsigned char shownByte = c1 ? static_cast<unsigned char>(text[++i]) : byte;
-            if (byte == '\\') {
-                shown += "\\\\";
-                continue;
-            }
-            shown += c1 ? "\\u00" : "\\x";
-            shown += kHex[shownByte >> 4];
-            shown += kHex[shownByte & 15];
-        } else {
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte == '\\')
+            shown += "\\\\";
+        else if (byte < 0x20 || byte == 0x7f)
+            shown += "\\x" + hex(byte);
+        else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) // a C1 control in UTF-8
+            shown += "\\u00" + hex(text[++i]);
+        else
             shown += static_cast<char>(byte);
-        }
     }
     return shown;
 }

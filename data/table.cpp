@@ -277,10 +277,10 @@ bool Table::replaceRows(const std::vector<QVariantList> &rows)
         const auto removal = m_connection->prepare(deleteSql, error);
         if (!removal || !removal->run())
             return false;
+        const auto insertion = m_connection->prepare(insertSql, error);
+        if (!insertion)
+            return false;
         for (const QVariantList &row : rows) {
-            const auto insertion = m_connection->prepare(insertSql, error);
-            if (!insertion)
-                return false;
             int bound = 0;
             for (int i = 0; i < columnCount(); ++i) {
                 if (column(i).type != ColumnType::AutoIncrement)

@@ -9,7 +9,6 @@
 #include "app/numberfield.h"
 #include "app/slidingpages.h"
 #include "data/FData.h"
-#include "data/binding.h"
 #include "data/numbertext.h"
 #include "units/leakrate.h"
 

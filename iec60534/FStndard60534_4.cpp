@@ -10,7 +10,6 @@
 #include "app/popupcombobox.h"
 #include "app/slidingpages.h"
 #include "data/FData.h"
-#include "data/binding.h"
 #include "data/numbertext.h"
 #include "units/leakrate.h"
 

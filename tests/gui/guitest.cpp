@@ -135,15 +135,6 @@ QWidget *ProgramFixture::openFromMenu(const QString &button)
     return opened;
 }
 
-void ProgramFixture::type(QLineEdit *editor, const QString &text)
-{
-    editor->setFocus();
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
-    emit editor->editingFinished();
-}
-
 QWidget *findControl(QWidget *window, const QString &name)
 {
     QWidget *found = window->findChild<QWidget *>(name);

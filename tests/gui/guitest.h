@@ -74,8 +74,6 @@ protected:
     // Clicks a main-menu button ("BStandard12266", "BStandard60534_4", "BSettings") and
     // returns the window it opened, ready for the keyboard.
     QWidget *openFromMenu(const QString &button);
-    // Types into an editor and leaves it, as a user does.
-    static void type(QLineEdit *editor, const QString &text);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<kalvor::Program> m_program;
