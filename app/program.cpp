@@ -47,7 +47,7 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_translator->attach(Screen::Standard60534_4, m_formStandard60534_4.get());
     // A file from elsewhere may hold another code: the texts are English then, and the stored
     // code stays as it is.
-    const QString language = m_data->TableSettings()->asString(QStringLiteral("LanguageID"));
+    const QString language = m_data->TableSettings()->asString(SettingsColumn::LanguageID);
     m_translator->SetLanguage(languageFromCode(language.toStdString()) ? language
                                                                        : QStringLiteral("EN"));
     m_started = true;
@@ -65,7 +65,7 @@ void Program::connectWindows()
     TFormMain *menu = m_formMain.get();
     QObject::connect(menu, &TFormMain::activated, menu, [this, bringUp] {
         // While no language has been picked, the chooser comes to the front.
-        if (m_data->TableSettings()->asBoolean(QStringLiteral("FirstRun")))
+        if (m_data->TableSettings()->asBoolean(SettingsColumn::FirstRun))
             bringUp(m_formSelectLanguage.get());
     });
     QObject::connect(menu, &TFormMain::standard60534Requested, menu, [this, bringUp] {
@@ -86,7 +86,7 @@ void Program::connectWindows()
     QObject::connect(chooser, &TFormSelectLanguage::languagePicked, chooser,
                      [this, chooser](const QString &code) {
                          // When the pick cannot be stored the chooser stays, to be tried again.
-                         if (!m_data->storeLanguageChoice(code))
+                         if (!m_data->storeLanguageChoice(code).ok())
                              return;
                          m_translator->SetLanguage(code);
                          chooser->hide();

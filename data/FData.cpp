@@ -17,15 +17,15 @@ TDMData::TDMData(const QString &folder, const QString &decimalSeparator,
     : QObject(parent), m_path(QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName))),
       m_separator(decimalSeparator), m_reportProblem(std::move(reportProblem))
 {
-    QString problem;
-    if (DataModuleCreate(problem))
+    const DataResult opened = DataModuleCreate();
+    if (opened.ok())
         return;
     m_connection.reset(); // the file is closed before anything else happens to it
     if (openSnapshot()) {
-        report(MessageId::SettingsFileReadOnly, problem);
+        report(MessageId::SettingsFileReadOnly, opened.error());
         return;
     }
-    report(MessageId::SettingsFileUnusable, problem);
+    report(MessageId::SettingsFileUnusable, opened.error());
     openFallback();
 }
 
@@ -38,41 +38,41 @@ TDMData::~TDMData()
     }
 }
 
-bool TDMData::DataModuleCreate(QString &problem)
+DataResult TDMData::DataModuleCreate()
 {
     if (!QFileInfo::exists(m_path)) {
-        if (!createFactoryFile(m_path, problem)) {
-            problem = tr("it is missing and cannot be created (%1)").arg(problem);
-            return false;
-        }
+        if (const DataResult made = createFactoryFile(m_path); !made.ok())
+            return DataResult::failure(
+                tr("it is missing and cannot be created (%1)").arg(made.error()));
     }
-    m_connection = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadWrite, problem);
-    if (!m_connection)
-        return false;
-    if (!checkSchema(*m_connection, problem))
-        return false;
+    auto connection = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadWrite);
+    if (!connection.ok())
+        return connection.result();
+    m_connection = std::move(connection.value());
+    if (DataResult checked = checkSchema(*m_connection); !checked.ok())
+        return checked;
     m_schemaOk = true;
-    return canWrite(problem) && openTables(problem);
+    if (DataResult writable = canWrite(); !writable.ok())
+        return writable;
+    return openTables();
 }
 
 // Whether a change would reach the file, tried without changing it: a write inside a
 // transaction that is rolled back. A read-only file or folder, or another program holding
 // the file, say no here rather than at the first save.
-bool TDMData::canWrite(QString &problem)
+DataResult TDMData::canWrite()
 {
-    QString ignored;
-    const bool writable =
-        m_connection->exec("BEGIN IMMEDIATE", problem) &&
-        m_connection->exec("UPDATE \"Settings\" SET \"Name\" = \"Name\"", problem);
-    m_connection->exec("ROLLBACK", ignored);
-    if (!writable)
-        return false;
-    // SQLite writes its journal beside the file, and only when a change is stored.
-    if (!isWritableFolder(QFileInfo(m_path).path())) {
-        problem = tr("its folder cannot be written");
-        return false;
+    DataResult written = m_connection->exec("BEGIN IMMEDIATE");
+    if (written.ok()) {
+        written = m_connection->exec("UPDATE \"Settings\" SET \"Name\" = \"Name\"");
+        (void)m_connection->exec("ROLLBACK"); // only the answer was wanted
     }
-    return true;
+    if (!written.ok())
+        return written;
+    // SQLite writes its journal beside the file, and only when a change is stored.
+    if (!isWritableFolder(QFileInfo(m_path).path()))
+        return DataResult::failure(tr("its folder cannot be written"));
+    return DataResult::success();
 }
 
 // A file that can be read but not written: its settings are copied into memory, so that the
@@ -81,10 +81,12 @@ bool TDMData::openSnapshot()
 {
     if (!m_schemaOk)
         return false;
-    QString error;
-    const auto file = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadOnly, error);
-    m_connection = SqliteConnection::open({}, SqliteConnection::Mode::Memory, error);
-    if (!file || !m_connection || !file->copyTo(*m_connection, error) || !openTables(error)) {
+    auto file = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadOnly);
+    auto memory = SqliteConnection::open({}, SqliteConnection::Mode::Memory);
+    if (!file.ok() || !memory.ok() || !file.value()->copyTo(*memory.value()).ok())
+        return false;
+    m_connection = std::move(memory.value());
+    if (!openTables().ok()) {
         m_connection.reset();
         return false;
     }
@@ -92,19 +94,15 @@ bool TDMData::openSnapshot()
     return true;
 }
 
-bool TDMData::openTables(QString &problem)
+DataResult TDMData::openTables()
 {
-    m_settings =
-        std::make_unique<Table>(m_connection.get(), QStringLiteral("Settings"), kSettingsColumns);
-    m_seat = std::make_unique<Table>(m_connection.get(), QStringLiteral("seat"), kSeatColumns);
-    m_userValues = std::make_unique<Table>(m_connection.get(), QStringLiteral("uservalues"),
-                                           kUserValuesColumns);
-    m_settings->setOrderBy(QStringLiteral("Name"));
+    m_settings = Table::of<SettingsColumn>(m_connection.get());
+    m_seat = Table::of<SeatColumn>(m_connection.get());
+    m_userValues = Table::of<UserValuesColumn>(m_connection.get());
+    m_settings->setOrderBy(SettingsColumn::Name);
     for (Table *table : {TableSettings(), TableSeat(), TableUserValues()}) {
-        if (!table->open()) {
-            problem = table->lastError();
-            return false;
-        }
+        if (DataResult opened = table->open(); !opened.ok())
+            return opened;
         // What a failed write did not store, told by the table it happened in.
         const MessageId notSaved = table == TableSettings() ? MessageId::SettingsNotSaved
                                    : table == TableSeat()   ? MessageId::SeatTableNotSaved
@@ -118,17 +116,19 @@ bool TDMData::openTables(QString &problem)
         connect(table, &Table::written, this,
                 [this, notSaved] { m_toldNotSaved.remove(notSaved); });
     }
-    return true;
+    return DataResult::success();
 }
 
 void TDMData::openFallback()
 {
     m_fallback = true;
-    QString error;
-    m_connection = SqliteConnection::open({}, SqliteConnection::Mode::Memory, error);
-    if (m_connection)
-        writeFactoryDatabase(*m_connection, error);
-    openTables(error);
+    // Memory that cannot hold twelve rows leaves empty tables; there is nothing more to tell.
+    auto memory = SqliteConnection::open({}, SqliteConnection::Mode::Memory);
+    if (memory.ok()) {
+        m_connection = std::move(memory.value());
+        (void)writeFactoryDatabase(*m_connection);
+    }
+    (void)openTables();
 }
 
 void TDMData::report(MessageId message, const QString &detail) const
@@ -143,36 +143,28 @@ QString TDMData::ClearChars(const QString &AValue) const
         kalvor::ClearChars(AValue.toStdString(), m_separator.toStdString()));
 }
 
-std::vector<TablePoint> TDMData::tablePoints(const QString &InputChoice,
-                                             const QString &ReturnChoice, Table *SQLTable)
+std::vector<TablePoint> TDMData::seatPoints()
 {
-    const int inputColumn = SQLTable->fieldIndex(InputChoice);
-    const int returnColumn = SQLTable->fieldIndex(ReturnChoice);
-    if (inputColumn < 0 || returnColumn < 0)
-        return {}; // no such columns: no points, and the lookup gives 0
-    SQLTable->setOrderBy(InputChoice);
-    SQLTable->first();
+    Table *seat = TableSeat();
+    seat->setOrderBy(SeatColumn::SeatDia);
+    seat->first();
+    const int diameter = seat->columnIndex(SeatColumn::SeatDia);
+    const int factor = seat->columnIndex(SeatColumn::Factor);
     std::vector<TablePoint> rows;
-    rows.reserve(static_cast<size_t>(SQLTable->recordCount()));
-    for (int row = 0; row < SQLTable->recordCount(); ++row)
-        rows.push_back({SQLTable->rowValue(row, inputColumn).toDouble(),
-                        SQLTable->rowValue(row, returnColumn).toDouble()});
+    rows.reserve(static_cast<size_t>(seat->recordCount()));
+    for (int row = 0; row < seat->recordCount(); ++row)
+        rows.push_back(
+            {seat->rowValue(row, diameter).toDouble(), seat->rowValue(row, factor).toDouble()});
     return rows;
 }
 
-double TDMData::TableInterpolation(double Input, const QString &InputChoice,
-                                   const QString &ReturnChoice, Table *SQLTable)
-{
-    return kalvor::TableInterpolation(Input, tablePoints(InputChoice, ReturnChoice, SQLTable));
-}
-
-bool TDMData::storeLanguageChoice(const QString &code)
+DataResult TDMData::storeLanguageChoice(const QString &code)
 {
     Table *settings = TableSettings();
     settings->first();
     settings->edit();
-    settings->setValue(QStringLiteral("LanguageID"), code);
-    settings->setValue(QStringLiteral("FirstRun"), false);
+    settings->setValue(SettingsColumn::LanguageID, code);
+    settings->setValue(SettingsColumn::FirstRun, false);
     return settings->post();
 }
 
@@ -181,13 +173,10 @@ SettingsTexts TDMData::storedSettingsTexts() const
     SettingsTexts texts;
     Table *settings = TableSettings();
     for (int i = 0; i < kSettingsColumnCount; ++i) {
-        const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
-        const QString name =
-            QString::fromUtf8(column.name.data(), static_cast<qsizetype>(column.name.size()));
         texts.texts[static_cast<size_t>(i)] =
-            column.type == ColumnType::Float
-                ? formatRoundTrip(settings->asFloat(name), m_separator.toStdString())
-                : settings->asString(name).toStdString();
+            kSettingsColumns[static_cast<size_t>(i)].type == ColumnType::Float
+                ? formatRoundTrip(settings->floatAt(i), m_separator.toStdString())
+                : settings->valueAt(i).toString().toStdString();
     }
     return texts;
 }

@@ -55,16 +55,12 @@ public:
     QString decimalSeparator() const { return m_separator; }
 
     QString ClearChars(const QString &AValue) const;
-    // The rows of a table as (InputChoice, ReturnChoice) pairs in ascending order of InputChoice.
-    // Ordering and moving to the first row complete a row being edited first.
-    std::vector<TablePoint> tablePoints(const QString &InputChoice, const QString &ReturnChoice,
-                                        Table *SQLTable);
-    double TableInterpolation(double Input, const QString &InputChoice, const QString &ReturnChoice,
-                              Table *SQLTable);
+    // The seat table as (SeatDia, Factor) points in ascending order of SeatDia. Ordering and
+    // moving to the first row complete a row being edited first.
+    std::vector<TablePoint> seatPoints();
 
-    // The language picked at the first run, stored with the first-run flag cleared; false when
-    // it could not be stored.
-    bool storeLanguageChoice(const QString &code);
+    // The language picked at the first run, stored with the first-run flag cleared.
+    DataResult storeLanguageChoice(const QString &code);
 
     // The stored settings row as text, numbers written so that they read back exactly.
     SettingsTexts storedSettingsTexts() const;
@@ -75,10 +71,10 @@ public:
     Table *TableUserValues() const { return m_userValues.get(); }
 
 private:
-    bool DataModuleCreate(QString &problem);
-    bool canWrite(QString &problem);
+    DataResult DataModuleCreate();
+    DataResult canWrite();
     bool openSnapshot();
-    bool openTables(QString &problem);
+    DataResult openTables();
     void openFallback();
     void report(MessageId message, const QString &detail) const;
 

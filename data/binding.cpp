@@ -24,23 +24,22 @@ TableBinding::TableBinding(Table *table, QString decimalSeparator, QObject *pare
     connect(m_table, &Table::changed, this, &TableBinding::refresh);
 }
 
-void TableBinding::addSwitch(QAbstractButton *control, const QString &column)
+void TableBinding::addSwitchAt(QAbstractButton *control, int column)
 {
     connect(control, &QAbstractButton::toggled, this, [this, column](bool on) {
         if (!m_refreshing && beginWrite())
-            m_table->setValue(column, on);
+            m_table->setValueAt(column, on);
     });
     m_refreshers.push_back([this, control, column] {
         const QSignalBlocker blocker(control);
-        control->setChecked(m_table->asBoolean(column));
+        control->setChecked(m_table->booleanAt(column));
     });
     m_refreshers.back()();
 }
 
-void TableBinding::addEditor(QLineEdit *control, const QString &column)
+void TableBinding::addEditorAt(QLineEdit *control, int column)
 {
-    const int index = m_table->fieldIndex(column);
-    const ColumnInfo info = m_table->column(index);
+    const ColumnInfo info = m_table->column(column);
     if (info.type == ColumnType::Text && info.size > 0)
         control->setMaxLength(info.size);
     m_editors << control;
@@ -65,11 +64,11 @@ void TableBinding::addEditor(QLineEdit *control, const QString &column)
         if (text == shownText(column) || !beginWrite())
             return;
         if (!number)
-            m_table->setValue(column, text);
+            m_table->setValueAt(column, text);
         else if (!value)
-            m_table->setValue(column, QVariant()); // an emptied editor empties the field
+            m_table->setValueAt(column, QVariant()); // an emptied editor empties the field
         else
-            m_table->setValue(column, *value);
+            m_table->setValueAt(column, *value);
     });
     m_refreshers.push_back([this, control, column] {
         // An editor the user is typing into keeps its text until the edit ends, and one whose
@@ -102,20 +101,20 @@ void TableBinding::discardRejected()
     refresh();
 }
 
-void TableBinding::addCombo(QComboBox *control, const QString &column)
+void TableBinding::addComboAt(QComboBox *control, int column)
 {
     connect(control, &QComboBox::currentTextChanged, this, [this, column](const QString &text) {
         if (!m_refreshing && beginWrite())
-            m_table->setValue(column, text);
+            m_table->setValueAt(column, text);
     });
     m_refreshers.push_back([this, control, column] {
         const QSignalBlocker blocker(control);
-        control->setCurrentIndex(control->findText(m_table->asString(column)));
+        control->setCurrentIndex(control->findText(m_table->valueAt(column).toString()));
     });
     m_refreshers.back()();
 }
 
-void TableBinding::addView(const QString &column, std::function<void(QString)> show)
+void TableBinding::addViewAt(int column, std::function<void(QString)> show)
 {
     m_refreshers.push_back([this, column, show = std::move(show)] { show(shownText(column)); });
     m_refreshers.back()();
@@ -136,13 +135,12 @@ bool TableBinding::beginWrite()
     return m_table->state() == Table::State::Edit || m_table->state() == Table::State::Insert;
 }
 
-QString TableBinding::shownText(const QString &column) const
+QString TableBinding::shownText(int column) const
 {
-    const QVariant value = m_table->value(column);
+    const QVariant value = m_table->valueAt(column);
     if (value.isNull())
         return {};
-    const int index = m_table->fieldIndex(column);
-    switch (m_table->column(index).type) {
+    switch (m_table->column(column).type) {
     case ColumnType::Float:
         return QString::fromStdString(formatStored(value.toDouble(), m_separator.toStdString()));
     default:

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include "data/table.h"
+
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
@@ -14,7 +16,6 @@ class QWidget;
 
 namespace kalvor {
 
-class Table;
 class TDMData;
 
 // A typed number is cleaned when the user leaves its editor (digits and one separator stay).
@@ -31,11 +32,23 @@ class TableBinding : public QObject
 public:
     TableBinding(Table *table, QString decimalSeparator, QObject *parent);
 
-    void addSwitch(QAbstractButton *control, const QString &column);
-    void addEditor(QLineEdit *control, const QString &column);
-    void addCombo(QComboBox *control, const QString &column);
+    template <TableColumn Column> void addSwitch(QAbstractButton *control, Column column)
+    {
+        addSwitchAt(control, m_table->columnIndex(column));
+    }
+    template <TableColumn Column> void addEditor(QLineEdit *control, Column column)
+    {
+        addEditorAt(control, m_table->columnIndex(column));
+    }
+    template <TableColumn Column> void addCombo(QComboBox *control, Column column)
+    {
+        addComboAt(control, m_table->columnIndex(column));
+    }
     // A read-only view of a field through a setter (a row's text, for instance).
-    void addView(const QString &column, std::function<void(QString)> show);
+    template <TableColumn Column> void addView(Column column, std::function<void(QString)> show)
+    {
+        addViewAt(m_table->columnIndex(column), std::move(show));
+    }
 
     void refresh();
 
@@ -50,8 +63,12 @@ signals:
     void rejected(QLineEdit *editor, const QString &text);
 
 private:
+    void addSwitchAt(QAbstractButton *control, int column);
+    void addEditorAt(QLineEdit *control, int column);
+    void addComboAt(QComboBox *control, int column);
+    void addViewAt(int column, std::function<void(QString)> show);
     bool beginWrite();
-    QString shownText(const QString &column) const;
+    QString shownText(int column) const;
 
     Table *m_table;
     QString m_separator;

@@ -14,9 +14,8 @@ int main(int argc, char **argv)
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     QFile::remove(path);
-    QString error;
-    if (!kalvor::createFactoryFile(path, error)) {
-        std::fprintf(stderr, "makedb: %s\n", qPrintable(error));
+    if (const kalvor::DataResult made = kalvor::createFactoryFile(path); !made.ok()) {
+        std::fprintf(stderr, "makedb: %s\n", qPrintable(made.error()));
         return 1;
     }
     return 0;

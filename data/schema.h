@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -100,7 +101,8 @@ inline constexpr std::array<SeatRow, 12> kFactorySeatRows = {{
     {400, 28.4},
 }};
 
-// The names of the other two tables' columns.
+// The columns of the seat table, in table order.
+enum class SeatColumn { ID, SeatDia, Factor };
 inline constexpr std::string_view kSeatTable = "seat";
 inline constexpr std::array<ColumnInfo, 3> kSeatColumns = {{
     {"ID", ColumnType::AutoIncrement, 0, ""},
@@ -109,6 +111,10 @@ inline constexpr std::array<ColumnInfo, 3> kSeatColumns = {{
 }};
 
 inline constexpr std::string_view kSettingsTable = "Settings";
+
+// The single row of the calculators' inputs, in table order: the IEC 60534-4 inputs, then the
+// EN 12266 ones.
+enum class UserValuesColumn { PIN, POUT, KVS, SEAT, XT, FL, LeakClassIndex, DN, TestMediumIndex };
 inline constexpr std::string_view kUserValuesTable = "uservalues";
 inline constexpr std::array<ColumnInfo, 9> kUserValuesColumns = {{
     {"PIN", ColumnType::Float, 0, "0"},
@@ -121,5 +127,33 @@ inline constexpr std::array<ColumnInfo, 9> kUserValuesColumns = {{
     {"2-DN", ColumnType::Float, 0, "0"},
     {"2-TestMediumIndex", ColumnType::Integer, 0, "0"},
 }};
+
+// Each table's name and columns by the enum that names its columns: a column is addressed by
+// its enum value, so that a misspelt column does not compile.
+template <typename Column> struct TableSchema;
+
+template <> struct TableSchema<SettingsColumn>
+{
+    static constexpr std::string_view name = kSettingsTable;
+    static constexpr std::span<const ColumnInfo> columns{kSettingsColumns};
+};
+
+template <> struct TableSchema<SeatColumn>
+{
+    static constexpr std::string_view name = kSeatTable;
+    static constexpr std::span<const ColumnInfo> columns{kSeatColumns};
+};
+
+template <> struct TableSchema<UserValuesColumn>
+{
+    static constexpr std::string_view name = kUserValuesTable;
+    static constexpr std::span<const ColumnInfo> columns{kUserValuesColumns};
+};
+
+template <typename Column>
+concept TableColumn = requires
+{
+    TableSchema<Column>::columns;
+};
 
 } // namespace kalvor

@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 
 #include <span>
+#include <tuple>
 
 #include <QDir>
 #include <QFile>
@@ -61,8 +62,8 @@ QVariant factoryValue(const ColumnInfo &column)
     }
 }
 
-bool insertRow(SqliteConnection &connection, std::string_view table,
-               std::span<const ColumnInfo> columns, const QVariantList &values, QString &error)
+DataResult insertRow(SqliteConnection &connection, std::string_view table,
+                     std::span<const ColumnInfo> columns, const QVariantList &values)
 {
     QStringList names;
     QStringList marks;
@@ -70,83 +71,81 @@ bool insertRow(SqliteConnection &connection, std::string_view table,
         names << quotedIdentifier(toQString(column.name));
         marks << QStringLiteral("?");
     }
-    const auto statement = connection.prepare(
+    auto statement = connection.prepare(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(quotedIdentifier(toQString(table)), names.join(u','), marks.join(u',')),
-        error);
-    if (!statement)
-        return false;
+            .arg(quotedIdentifier(toQString(table)), names.join(u','), marks.join(u',')));
+    if (!statement.ok())
+        return statement.result();
     for (qsizetype i = 0; i < values.size(); ++i)
-        statement->bind(static_cast<int>(i + 1), values[i]);
-    if (!statement->run()) {
-        error = connection.lastError();
-        return false;
-    }
-    return true;
+        statement.value()->bind(static_cast<int>(i + 1), values[i]);
+    return statement.value()->run();
 }
 
-bool fail(SqliteConnection &connection, QString &error)
+// The whole schema and every factory row, or nothing.
+DataResult writeFactoryRows(SqliteConnection &connection)
 {
-    QString ignored;
-    connection.exec("ROLLBACK", ignored);
-    if (error.isEmpty())
-        error = connection.lastError();
-    return false;
-}
-
-} // namespace
-
-bool writeFactoryDatabase(SqliteConnection &connection, QString &error)
-{
-    if (!connection.exec("BEGIN", error))
-        return false;
     for (const QString &sql :
          {createTable(kSettingsTable, kSettingsColumns), createTable(kSeatTable, kSeatColumns),
           createTable(kUserValuesTable, kUserValuesColumns)}) {
-        if (!connection.exec(sql.toUtf8().constData(), error))
-            return fail(connection, error);
+        if (DataResult created = connection.exec(sql.toUtf8().constData()); !created.ok())
+            return created;
     }
-
     QVariantList settings;
     for (const ColumnInfo &column : kSettingsColumns)
         settings << factoryValue(column);
-    if (!insertRow(connection, kSettingsTable, kSettingsColumns, settings, error))
-        return fail(connection, error);
+    if (DataResult inserted = insertRow(connection, kSettingsTable, kSettingsColumns, settings);
+        !inserted.ok())
+        return inserted;
     for (const SeatRow &row : kFactorySeatRows) {
-        if (!insertRow(connection, kSeatTable, std::span(kSeatColumns).subspan(1),
-                       {row.seatDia, row.factor}, error))
-            return fail(connection, error);
+        if (DataResult inserted =
+                insertRow(connection, kSeatTable, std::span(kSeatColumns).subspan(1),
+                          {row.seatDia, row.factor});
+            !inserted.ok())
+            return inserted;
     }
     QVariantList userValues;
     for (const ColumnInfo &column : kUserValuesColumns)
         userValues << factoryValue(column);
-    if (!insertRow(connection, kUserValuesTable, kUserValuesColumns, userValues, error))
-        return fail(connection, error);
-    return connection.exec("COMMIT", error) || fail(connection, error);
+    return insertRow(connection, kUserValuesTable, kUserValuesColumns, userValues);
 }
 
-bool createFactoryFile(const QString &path, QString &error)
+} // namespace
+
+DataResult writeFactoryDatabase(SqliteConnection &connection)
+{
+    if (DataResult begun = connection.exec("BEGIN"); !begun.ok())
+        return begun;
+    DataResult written = writeFactoryRows(connection);
+    if (written.ok())
+        written = connection.exec("COMMIT");
+    if (!written.ok())
+        (void)connection.exec("ROLLBACK"); // the failure that matters is the first one
+    return written;
+}
+
+DataResult createFactoryFile(const QString &path)
 {
     const QString partial = path + QStringLiteral(".new");
     QFile::remove(partial);
     {
-        const auto connection =
-            SqliteConnection::open(partial, SqliteConnection::Mode::ReadWriteCreate, error);
-        if (!connection)
-            return false;
-        if (!writeFactoryDatabase(*connection, error)) {
+        auto connection = SqliteConnection::open(partial, SqliteConnection::Mode::ReadWriteCreate);
+        if (!connection.ok())
+            return connection.result();
+        if (DataResult written = writeFactoryDatabase(*connection.value()); !written.ok()) {
+            connection.value().reset();
             QFile::remove(partial);
-            return false;
+            return written;
         }
     }
     // rename() does not replace: a file that appeared meanwhile is somebody's data and stays.
     if (!QFile::rename(partial, path)) {
-        error = QFile::exists(path) ? QStringLiteral("the file appeared while it was being made")
-                                    : QStringLiteral("it cannot be written in this folder");
+        const bool appeared = QFile::exists(path);
         QFile::remove(partial);
-        return false;
+        return DataResult::failure(appeared
+                                       ? QStringLiteral("the file appeared while it was being made")
+                                       : QStringLiteral("it cannot be written in this folder"));
     }
-    return true;
+    return DataResult::success();
 }
 
 bool isWritableFolder(const QString &folder)
@@ -165,74 +164,70 @@ QString settingsFolder(const QString &executableFolder, const QString &userDataF
     return userDataFolder;
 }
 
-bool checkSchema(SqliteConnection &connection, QString &error)
+DataResult checkSchema(SqliteConnection &connection)
 {
     // Views and triggers run SQL of the file's own on every read or write: none is ours.
     {
-        const auto objects = connection.prepare(
+        auto objects = connection.prepare(
             QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view', 'trigger') "
-                           "OR name COLLATE NOCASE IN ('Settings', 'seat', 'uservalues')"),
-            error);
-        if (!objects)
-            return false;
-        while (objects->next()) {
-            const QString type = objects->column(0).toString();
-            if (type != QLatin1String("table")) {
-                error = QStringLiteral("it holds a %1 \"%2\", which the program never writes")
-                            .arg(type, objects->column(1).toString());
-                return false;
-            }
+                           "OR name COLLATE NOCASE IN ('Settings', 'seat', 'uservalues')"));
+        if (!objects.ok())
+            return objects.result();
+        SqliteStatement &statement = *objects.value();
+        while (statement.next()) {
+            const QString type = statement.column(0).toString();
+            if (type != QLatin1String("table"))
+                return DataResult::failure(
+                    QStringLiteral("it holds a %1 \"%2\", which the program never writes")
+                        .arg(type, statement.column(1).toString()));
         }
-        if (objects->failed()) {
-            error = connection.lastError();
-            return false;
-        }
+        if (DataResult read = statement.finished(); !read.ok())
+            return read;
     }
     const auto check = [&](std::string_view table, std::span<const ColumnInfo> columns,
-                           int maxRows) {
-        const auto statement = connection.prepare(
-            QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(toQString(table))), error);
-        if (!statement)
-            return false;
+                           int maxRows) -> DataResult {
+        auto info = connection.prepare(
+            QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(toQString(table))));
+        if (!info.ok())
+            return info.result();
         QSet<QString> present;
-        while (statement->next())
-            present.insert(statement->column(1).toString().toLower());
-        if (statement->failed()) {
-            error = connection.lastError();
-            return false;
-        }
-        if (present.isEmpty()) {
-            error = QStringLiteral("it has no table \"%1\"").arg(toQString(table));
-            return false;
-        }
+        while (info.value()->next())
+            present.insert(info.value()->column(1).toString().toLower());
+        if (DataResult read = info.value()->finished(); !read.ok())
+            return read;
+        if (present.isEmpty())
+            return DataResult::failure(
+                QStringLiteral("it has no table \"%1\"").arg(toQString(table)));
         for (const ColumnInfo &column : columns) {
-            if (!present.contains(toQString(column.name).toLower())) {
-                error = QStringLiteral("its table \"%1\" has no column \"%2\"")
-                            .arg(toQString(table), toQString(column.name));
-                return false;
-            }
+            if (!present.contains(toQString(column.name).toLower()))
+                return DataResult::failure(QStringLiteral("its table \"%1\" has no column \"%2\"")
+                                               .arg(toQString(table), toQString(column.name)));
         }
         // Counting stops one past the cap, so that a huge table costs no more than that.
-        const auto count =
+        auto count =
             connection.prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
                                    .arg(quotedIdentifier(toQString(table)))
-                                   .arg(maxRows + 1),
-                               error);
-        if (!count || !count->next()) {
-            error = connection.lastError();
-            return false;
-        }
-        if (count->column(0).toLongLong() > maxRows) {
-            error = QStringLiteral("its table \"%1\" has more than %2 rows")
-                        .arg(toQString(table))
-                        .arg(maxRows);
-            return false;
-        }
-        return true;
+                                   .arg(maxRows + 1));
+        if (!count.ok())
+            return count.result();
+        if (!count.value()->next())
+            return count.value()->finished();
+        if (count.value()->column(0).toLongLong() > maxRows)
+            return DataResult::failure(QStringLiteral("its table \"%1\" has more than %2 rows")
+                                           .arg(toQString(table))
+                                           .arg(maxRows));
+        return DataResult::success();
     };
-    return check(kSettingsTable, kSettingsColumns, kMaxSingleRowTableRows) &&
-           check(kSeatTable, kSeatColumns, kMaxSeatRows) &&
-           check(kUserValuesTable, kUserValuesColumns, kMaxSingleRowTableRows);
+    for (const auto &[table, columns, maxRows] :
+         {std::tuple{kSettingsTable, std::span<const ColumnInfo>(kSettingsColumns),
+                     kMaxSingleRowTableRows},
+          std::tuple{kSeatTable, std::span<const ColumnInfo>(kSeatColumns), kMaxSeatRows},
+          std::tuple{kUserValuesTable, std::span<const ColumnInfo>(kUserValuesColumns),
+                     kMaxSingleRowTableRows}}) {
+        if (DataResult checked = check(table, columns, maxRows); !checked.ok())
+            return checked;
+    }
+    return DataResult::success();
 }
 
 } // namespace kalvor

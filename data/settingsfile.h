@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "data/dataresult.h"
+
 namespace kalvor {
 
 class SqliteConnection;
@@ -24,11 +26,11 @@ inline constexpr int kMaxSingleRowTableRows = 1000;
 QString settingsFolder(const QString &executableFolder, const QString &userDataFolder);
 
 // Creates the three tables and their factory rows in an empty database, in one transaction.
-bool writeFactoryDatabase(SqliteConnection &connection, QString &error);
+DataResult writeFactoryDatabase(SqliteConnection &connection);
 
 // Creates a new settings file holding the factory defaults. It is written beside the target and
 // renamed into place, so that a half-written file never stands under the real name.
-bool createFactoryFile(const QString &path, QString &error);
+DataResult createFactoryFile(const QString &path);
 
 // Whether files can be made in a folder, asked of the file system itself: permission bits say
 // little for root, ACLs or immutable folders.
@@ -37,6 +39,6 @@ bool isWritableFolder(const QString &folder);
 // Checks that an open database is one the program writes: the three tables as plain tables
 // with every column the program uses, no views or triggers anywhere, and no more rows than the
 // program reads. A file that fails is never read further nor written.
-bool checkSchema(SqliteConnection &connection, QString &error);
+DataResult checkSchema(SqliteConnection &connection);
 
 } // namespace kalvor

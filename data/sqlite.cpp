@@ -4,8 +4,7 @@
 
 namespace kalvor {
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Mode mode,
-                                                         QString &error)
+DataValue<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString &path, Mode mode)
 {
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
@@ -26,9 +25,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Mo
     const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:") : path.toUtf8();
     const int result = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
     if (result != SQLITE_OK) {
-        error = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result));
+        const QString why =
+            QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result));
         sqlite3_close(handle);
-        return nullptr;
+        return DataResult::failure(why);
     }
     sqlite3_extended_result_codes(handle, 1);
     // A settings file may come from anywhere: SQL kept in the file itself (triggers, views,
@@ -52,43 +52,38 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(m_handle);
 }
 
-bool SqliteConnection::exec(const char *sql, QString &error)
+DataResult SqliteConnection::exec(const char *sql)
 {
     char *message = nullptr;
     if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_handle));
+        return DataResult::success();
+    const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(m_handle));
     sqlite3_free(message);
-    return false;
+    return DataResult::failure(why);
 }
 
-std::unique_ptr<SqliteStatement> SqliteConnection::prepare(const QString &sql, QString &error)
+DataValue<std::unique_ptr<SqliteStatement>> SqliteConnection::prepare(const QString &sql)
 {
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_handle, text.constData(), static_cast<int>(text.size()), &statement,
                            nullptr) != SQLITE_OK) {
-        error = lastError();
         sqlite3_finalize(statement);
-        return nullptr;
+        return failure();
     }
     return std::unique_ptr<SqliteStatement>(new SqliteStatement(statement));
 }
 
-bool SqliteConnection::copyTo(SqliteConnection &target, QString &error)
+DataResult SqliteConnection::copyTo(SqliteConnection &target)
 {
     sqlite3_backup *backup = sqlite3_backup_init(target.m_handle, "main", m_handle, "main");
-    if (!backup) {
-        error = target.lastError();
-        return false;
-    }
+    if (!backup)
+        return target.failure();
     const int stepped = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE) {
-        error = QString::fromUtf8(sqlite3_errstr(stepped));
-        return false;
-    }
-    return true;
+    if (stepped != SQLITE_DONE)
+        return DataResult::failure(QString::fromUtf8(sqlite3_errstr(stepped)));
+    return DataResult::success();
 }
 
 qint64 SqliteConnection::lastInsertRowId() const
@@ -96,9 +91,9 @@ qint64 SqliteConnection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_handle);
 }
 
-QString SqliteConnection::lastError() const
+DataResult SqliteConnection::failure() const
 {
-    return QString::fromUtf8(sqlite3_errmsg(m_handle));
+    return DataResult::failure(QString::fromUtf8(sqlite3_errmsg(m_handle)));
 }
 
 SqliteStatement::~SqliteStatement()
@@ -138,15 +133,22 @@ bool SqliteStatement::next()
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW)
         return true;
-    m_failed = result != SQLITE_DONE;
+    if (result != SQLITE_DONE)
+        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
     return false;
 }
 
-bool SqliteStatement::run()
+DataResult SqliteStatement::finished() const
 {
+    return m_error.isEmpty() ? DataResult::success() : DataResult::failure(m_error);
+}
+
+DataResult SqliteStatement::run()
+{
+    m_error.clear();
     next();
     sqlite3_reset(m_statement);
-    return !m_failed;
+    return finished();
 }
 
 QVariant SqliteStatement::column(int index) const

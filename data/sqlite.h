@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "data/dataresult.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -21,21 +23,21 @@ class SqliteConnection
 public:
     enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly, Memory };
 
-    // Opens the file; on failure returns nullptr and says why in error.
-    static std::unique_ptr<SqliteConnection> open(const QString &path, Mode mode, QString &error);
+    static DataValue<std::unique_ptr<SqliteConnection>> open(const QString &path, Mode mode);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
     // Runs SQL without results (schema, pragmas, transactions).
-    bool exec(const char *sql, QString &error);
-    std::unique_ptr<SqliteStatement> prepare(const QString &sql, QString &error);
+    DataResult exec(const char *sql);
+    DataValue<std::unique_ptr<SqliteStatement>> prepare(const QString &sql);
     // Copies the whole database into another connection (a snapshot in memory, say).
-    bool copyTo(SqliteConnection &target, QString &error);
+    DataResult copyTo(SqliteConnection &target);
     qint64 lastInsertRowId() const;
-    QString lastError() const;
 
 private:
+    DataResult failure() const; // what SQLite says of the last call
+
     explicit SqliteConnection(sqlite3 *handle) : m_handle(handle) {}
     sqlite3 *m_handle;
 };
@@ -48,11 +50,12 @@ public:
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
     void bind(int index, const QVariant &value); // 1-based, as SQLite counts
-    // Steps once: true while a row is there; false at the end or on an error (see failed()).
+    // Steps once: true while a row is there; false at the end or on an error (see finished()).
     bool next();
-    bool failed() const { return m_failed; }
-    // Runs a statement that returns no rows; false on an error.
-    bool run();
+    // After next() said false: whether the rows ended or the reading failed.
+    DataResult finished() const;
+    // Runs a statement that returns no rows.
+    DataResult run();
     QVariant column(int index) const; // 0-based
     int columnCount() const;
 
@@ -60,7 +63,7 @@ private:
     friend class SqliteConnection;
     explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}
     sqlite3_stmt *m_statement;
-    bool m_failed = false;
+    QString m_error; // empty while no step failed
 };
 
 // "name" with inner quotes doubled: an identifier, never a value.

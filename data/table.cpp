@@ -30,7 +30,7 @@ Table::Table(SqliteConnection *connection, QString name, std::span<const ColumnI
 {
 }
 
-bool Table::open()
+DataResult Table::open()
 {
     if (!m_connection)
         return fail(tr("The table %1 has no database").arg(m_name));
@@ -40,25 +40,25 @@ bool Table::open()
             QString::fromUtf8(column.name.data(), static_cast<qsizetype>(column.name.size())));
     const QString sql =
         QStringLiteral("SELECT rowid, %1 FROM %2").arg(names.join(u','), quotedIdentifier(m_name));
-    QString error;
-    const std::unique_ptr<SqliteStatement> statement = m_connection->prepare(sql, error);
-    if (!statement)
-        return fail(error);
+    auto prepared = m_connection->prepare(sql);
+    if (!prepared.ok())
+        return fail(prepared.result());
+    SqliteStatement &statement = *prepared.value();
     std::vector<Row> rows;
-    while (statement->next()) {
-        Row row{statement->column(0).toLongLong(), {}};
+    while (statement.next()) {
+        Row row{statement.column(0).toLongLong(), {}};
         for (int i = 0; i < columnCount(); ++i)
-            row.values << typed(i, statement->column(i + 1));
+            row.values << typed(i, statement.column(i + 1));
         rows.push_back(std::move(row));
     }
-    if (statement->failed())
-        return fail(m_connection->lastError());
+    if (DataResult read = statement.finished(); !read.ok())
+        return fail(read);
     m_rows = std::move(rows);
     m_state = State::Browse;
     sortRows();
     m_index = 0;
     emit changed();
-    return true;
+    return DataResult::success();
 }
 
 void Table::close()
@@ -69,17 +69,13 @@ void Table::close()
     m_modified = false;
 }
 
-bool Table::setOrderBy(const QString &column)
+void Table::orderByColumn(int column)
 {
-    const int index = column.isEmpty() ? -1 : fieldIndex(column);
-    if (!column.isEmpty() && index < 0)
-        return fail(tr("The table %1 has no column %2").arg(m_name, column));
     completePendingEdit();
-    m_orderColumn = index;
+    m_orderColumn = column;
     sortRows();
     m_index = 0;
     emit changed();
-    return true;
 }
 
 void Table::first()
@@ -160,33 +156,32 @@ void Table::insert()
     emit changed();
 }
 
-bool Table::remove()
+DataResult Table::remove()
 {
     if (m_state == State::Inactive)
-        return false;
+        return DataResult::failure(tr("The table %1 is not open").arg(m_name));
     if (m_state == State::Edit || m_state == State::Insert)
         cancel();
     if (m_rows.empty() || eof())
-        return false;
-    QString error;
-    const auto statement = m_connection->prepare(
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedIdentifier(m_name)), error);
-    if (!statement)
-        return fail(error);
-    statement->bind(1, m_rows[static_cast<size_t>(m_index)].rowId);
-    if (!statement->run())
-        return fail(m_connection->lastError());
+        return DataResult::success(); // nothing there to remove
+    auto statement = m_connection->prepare(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedIdentifier(m_name)));
+    if (!statement.ok())
+        return fail(statement.result());
+    statement.value()->bind(1, m_rows[static_cast<size_t>(m_index)].rowId);
+    if (DataResult removed = statement.value()->run(); !removed.ok())
+        return fail(removed);
     m_rows.erase(m_rows.begin() + m_index);
     m_index = std::min(m_index, std::max(recordCount() - 1, 0));
     emit written();
     emit changed();
-    return true;
+    return DataResult::success();
 }
 
-bool Table::post()
+DataResult Table::post()
 {
     if (m_state != State::Edit && m_state != State::Insert)
-        return true;
+        return DataResult::success();
     QStringList names;
     QVariantList values;
     for (int i = 0; i < columnCount(); ++i) {
@@ -202,7 +197,7 @@ bool Table::post()
     if (m_state == State::Edit && names.isEmpty()) {
         m_state = State::Browse;
         emit changed();
-        return true;
+        return DataResult::success();
     }
 
     QString sql;
@@ -216,17 +211,17 @@ bool Table::post()
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quotedIdentifier(m_name), names.join(u','), marks.join(u','));
     }
-    QString error;
-    const auto statement = m_connection->prepare(sql, error);
-    if (!statement)
-        return fail(error);
+    auto prepared = m_connection->prepare(sql);
+    if (!prepared.ok())
+        return fail(prepared.result());
+    SqliteStatement &statement = *prepared.value();
     for (qsizetype i = 0; i < values.size(); ++i)
-        statement->bind(static_cast<int>(i + 1), values[i]);
+        statement.bind(static_cast<int>(i + 1), values[i]);
     if (m_state == State::Edit)
-        statement->bind(static_cast<int>(values.size() + 1),
-                        m_rows[static_cast<size_t>(m_index)].rowId);
-    if (!statement->run())
-        return fail(m_connection->lastError());
+        statement.bind(static_cast<int>(values.size() + 1),
+                       m_rows[static_cast<size_t>(m_index)].rowId);
+    if (DataResult stored = statement.run(); !stored.ok())
+        return fail(stored);
 
     if (m_state == State::Edit) {
         m_rows[static_cast<size_t>(m_index)].values = m_buffer;
@@ -248,13 +243,13 @@ bool Table::post()
     m_buffer.clear();
     emit written();
     emit changed();
-    return true;
+    return DataResult::success();
 }
 
-bool Table::replaceRows(const std::vector<QVariantList> &rows)
+DataResult Table::replaceRows(const std::vector<QVariantList> &rows)
 {
     if (m_state == State::Inactive)
-        return false;
+        return DataResult::failure(tr("The table %1 is not open").arg(m_name));
     cancel();
     QStringList names;
     QStringList marks;
@@ -270,32 +265,31 @@ bool Table::replaceRows(const std::vector<QVariantList> &rows)
             .arg(quotedIdentifier(m_name), names.join(u','), marks.join(u','));
     const QString deleteSql = QStringLiteral("DELETE FROM %1").arg(quotedIdentifier(m_name));
 
-    QString error;
-    if (!m_connection->exec("BEGIN IMMEDIATE", error))
-        return fail(error);
-    const auto write = [&]() -> bool {
-        const auto removal = m_connection->prepare(deleteSql, error);
-        if (!removal || !removal->run())
-            return false;
-        const auto insertion = m_connection->prepare(insertSql, error);
-        if (!insertion)
-            return false;
+    if (DataResult begun = m_connection->exec("BEGIN IMMEDIATE"); !begun.ok())
+        return fail(begun);
+    const auto write = [&]() -> DataResult {
+        auto removal = m_connection->prepare(deleteSql);
+        if (!removal.ok())
+            return removal.result();
+        if (DataResult removed = removal.value()->run(); !removed.ok())
+            return removed;
+        auto insertion = m_connection->prepare(insertSql);
+        if (!insertion.ok())
+            return insertion.result();
         for (const QVariantList &row : rows) {
             int bound = 0;
             for (int i = 0; i < columnCount(); ++i) {
                 if (column(i).type != ColumnType::AutoIncrement)
-                    insertion->bind(++bound, typed(i, row.value(i)));
+                    insertion.value()->bind(++bound, typed(i, row.value(i)));
             }
-            if (!insertion->run())
-                return false;
+            if (DataResult inserted = insertion.value()->run(); !inserted.ok())
+                return inserted;
         }
-        return m_connection->exec("COMMIT", error);
+        return m_connection->exec("COMMIT");
     };
-    if (!write()) {
-        const QString message = error.isEmpty() ? m_connection->lastError() : error;
-        QString ignored;
-        m_connection->exec("ROLLBACK", ignored);
-        return fail(message);
+    if (DataResult written = write(); !written.ok()) {
+        (void)m_connection->exec("ROLLBACK"); // the failure that matters is the first one
+        return fail(written);
     }
     emit written();
     return open();
@@ -312,72 +306,54 @@ void Table::cancel()
     emit changed();
 }
 
-int Table::fieldIndex(const QString &column) const
+QVariant Table::valueAt(int column) const
 {
-    for (int i = 0; i < columnCount(); ++i) {
-        const std::string_view name = m_columns[static_cast<size_t>(i)].name;
-        if (QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-                .compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-QVariant Table::value(const QString &column) const
-{
-    const int index = fieldIndex(column);
     const QVariantList *values = currentValues();
-    if (index < 0 || !values)
+    if (column < 0 || column >= columnCount() || !values)
         return {};
-    return (*values)[index];
+    return (*values)[column];
 }
 
-void Table::setValue(const QString &column, const QVariant &value)
+void Table::setValueAt(int column, const QVariant &value)
 {
-    const int index = fieldIndex(column);
-    if (index < 0) {
-        fail(tr("The table %1 has no column %2").arg(m_name, column));
+    if (column < 0 || column >= columnCount()) {
+        fail(tr("The table %1 has no column %2").arg(m_name).arg(column));
         return;
     }
     if (m_state != State::Edit && m_state != State::Insert) {
         fail(tr("The table %1 is not being edited").arg(m_name));
         return;
     }
-    const QVariant stored = typed(index, value);
-    if (stored == m_buffer[index] && stored.isNull() == m_buffer[index].isNull())
+    const QVariant stored = typed(column, value);
+    if (stored == m_buffer[column] && stored.isNull() == m_buffer[column].isNull())
         return;
-    m_buffer[index] = stored;
-    m_changedColumns[static_cast<size_t>(index)] = true;
+    m_buffer[column] = stored;
+    m_changedColumns[static_cast<size_t>(column)] = true;
     m_modified = true;
     emit changed();
 }
 
-double Table::asFloat(const QString &column) const
+double Table::floatAt(int column) const
 {
-    const QVariant v = value(column);
+    const QVariant v = valueAt(column);
     if (v.typeId() == QMetaType::QString)
         return parseNumber(v.toString().toStdString(), ".").value_or(0);
     return v.isNull() ? 0 : v.toDouble();
 }
 
-bool Table::asBoolean(const QString &column) const
+bool Table::booleanAt(int column) const
 {
-    const QVariant v = value(column);
+    const QVariant v = valueAt(column);
     if (v.typeId() == QMetaType::QString)
         return v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
                v.toString().toLongLong() != 0;
     return v.toLongLong() != 0;
 }
 
-qint64 Table::asInteger(const QString &column) const
+qint64 Table::integerAt(int column) const
 {
-    const QVariant v = value(column);
+    const QVariant v = valueAt(column);
     return v.typeId() == QMetaType::Double ? wholeNumber(v.toDouble()) : v.toLongLong();
-}
-
-QString Table::asString(const QString &column) const
-{
-    return value(column).toString();
 }
 
 QVariant Table::rowValue(int row, int column) const
@@ -451,11 +427,10 @@ QVariant Table::typed(int column, const QVariant &value) const
     return value;
 }
 
-bool Table::fail(const QString &message)
+DataResult Table::fail(const QString &message)
 {
-    m_lastError = message;
     emit failed(message);
-    return false;
+    return DataResult::failure(message);
 }
 
 const QVariantList *Table::currentValues() const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
 #include <QObject>
 #include <QVariant>
 
+#include "data/dataresult.h"
 #include "data/schema.h"
 
 namespace kalvor {
@@ -26,15 +28,26 @@ public:
     Table(SqliteConnection *connection, QString name, std::span<const ColumnInfo> columns,
           QObject *parent = nullptr);
 
+    // The table whose columns that enum names.
+    template <TableColumn Column> static std::unique_ptr<Table> of(SqliteConnection *connection)
+    {
+        const std::string_view name = TableSchema<Column>::name;
+        return std::make_unique<Table>(
+            connection, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+            TableSchema<Column>::columns);
+    }
+
     const QString &name() const { return m_name; }
-    // Reads all rows; false (and lastError) when the table cannot be read.
-    bool open();
+    // Reads all rows.
+    DataResult open();
     void close();
     State state() const { return m_state; }
-    QString lastError() const { return m_lastError; }
 
-    // Orders the rows ascending by a column, ties in file order; an empty name: file order.
-    bool setOrderBy(const QString &column);
+    // Orders the rows ascending by a column, ties in file order.
+    template <TableColumn Column> void setOrderBy(Column column)
+    {
+        orderByColumn(columnIndex(column));
+    }
 
     void first();
     void last();
@@ -48,22 +61,55 @@ public:
     // Starts editing the current row; on a table without rows it inserts one instead.
     void edit();
     void insert();
-    bool remove();
-    bool post();
+    DataResult remove();
+    DataResult post();
     void cancel();
     bool isModified() const { return m_modified; }
     // Puts the given rows (a value for each column; the auto-increment one is the file's to
     // give) in place of all rows, in one transaction: the file holds either the old rows or all
     // of the new ones. A row being edited is given up first.
-    bool replaceRows(const std::vector<QVariantList> &rows);
+    DataResult replaceRows(const std::vector<QVariantList> &rows);
 
-    int fieldIndex(const QString &column) const; // -1 if the table has no such column
-    QVariant value(const QString &column) const;
-    void setValue(const QString &column, const QVariant &value);
-    double asFloat(const QString &column) const; // NULL and text that is no number read as 0
-    bool asBoolean(const QString &column) const;
-    qint64 asInteger(const QString &column) const;
-    QString asString(const QString &column) const;
+    // The fields of the current row (of the edit buffer while editing), by column enum.
+    template <TableColumn Column> QVariant value(Column column) const
+    {
+        return valueAt(columnIndex(column));
+    }
+    template <TableColumn Column> void setValue(Column column, const QVariant &value)
+    {
+        setValueAt(columnIndex(column), value);
+    }
+    // NULL and text that is no number read as 0.
+    template <TableColumn Column> double asFloat(Column column) const
+    {
+        return floatAt(columnIndex(column));
+    }
+    template <TableColumn Column> bool asBoolean(Column column) const
+    {
+        return booleanAt(columnIndex(column));
+    }
+    template <TableColumn Column> qint64 asInteger(Column column) const
+    {
+        return integerAt(columnIndex(column));
+    }
+    template <TableColumn Column> QString asString(Column column) const
+    {
+        return valueAt(columnIndex(column)).toString();
+    }
+
+    // The index of a column of this table; -1 for another table's column.
+    template <TableColumn Column> int columnIndex(Column column) const
+    {
+        return TableSchema<Column>::columns.data() == m_columns.data() ? static_cast<int>(column)
+                                                                       : -1;
+    }
+
+    // The same by index, for code that walks all columns.
+    QVariant valueAt(int column) const;
+    void setValueAt(int column, const QVariant &value);
+    double floatAt(int column) const;
+    bool booleanAt(int column) const;
+    qint64 integerAt(int column) const;
 
     // The values of the rows in the current order (for the grid).
     QVariant rowValue(int row, int column) const;
@@ -73,7 +119,8 @@ public:
 signals:
     // The current row, its values or the rows themselves changed: bound controls show them again.
     void changed();
-    // A read or write failed; the operation was not carried out.
+    // A read or write failed; the operation was not carried out. Also sent for the writes that
+    // a move makes on its own (completing an edit), which return nothing to their caller.
     void failed(const QString &message);
     // A change reached the file.
     void written();
@@ -86,9 +133,11 @@ private:
     };
 
     void completePendingEdit();
+    void orderByColumn(int column);
     void sortRows();
     QVariant typed(int column, const QVariant &value) const;
-    bool fail(const QString &message);
+    DataResult fail(const QString &message);
+    DataResult fail(const DataResult &failure) { return fail(failure.error()); }
     const QVariantList *currentValues() const;
 
     SqliteConnection *m_connection;
@@ -101,7 +150,6 @@ private:
     QVariantList m_buffer;
     std::vector<bool> m_changedColumns;
     bool m_modified = false;
-    QString m_lastError;
 };
 
 } // namespace kalvor

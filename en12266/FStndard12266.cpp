@@ -20,9 +20,9 @@ const char *const kNominalSizes[] = {"10",  "15",  "20",  "25",  "32",  "40",  "
                                      "100", "125", "150", "200", "250", "300", "350", "400", "450",
                                      "500", "600", "650", "700", "800", "900", "1000"};
 
-const QString kRateIndex = QStringLiteral("2-LeakClassIndex");
-const QString kDn = QStringLiteral("2-DN");
-const QString kMediumIndex = QStringLiteral("2-TestMediumIndex");
+constexpr UserValuesColumn kRateIndex = UserValuesColumn::LeakClassIndex;
+constexpr UserValuesColumn kDn = UserValuesColumn::DN;
+constexpr UserValuesColumn kMediumIndex = UserValuesColumn::TestMediumIndex;
 
 } // namespace
 
@@ -178,7 +178,7 @@ void TFormStandard12266::SaveValues()
             parseNumber(EDN->currentText().toStdString(), m_separator.toStdString()))
         values->setValue(kDn, *dn);
     values->setValue(kMediumIndex, m_mediaFilled ? CBTestMedium->currentIndex() : m_storedMedium);
-    if (!values->post())
+    if (!values->post().ok())
         values->cancel(); // the row is never left half edited
 }
 

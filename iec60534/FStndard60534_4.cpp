@@ -343,8 +343,7 @@ void TFormStandard60534_4::CalculateResults()
     configuration.stored = m_data->storedSettingsTexts();
     const int index = CBLeakClass->currentIndex();
     if (index == static_cast<int>(LeakCase::GasVI))
-        configuration.seatTable = m_data->tablePoints(
-            QStringLiteral("SeatDia"), QStringLiteral("Factor"), m_data->TableSeat());
+        configuration.seatTable = m_data->seatPoints();
 
     const std::string xt = inputs.xt;
     const std::string fl = inputs.fl;
@@ -370,16 +369,15 @@ void TFormStandard60534_4::LoadValues()
 {
     Table *values = m_data->TableUserValues();
     values->first();
-    const auto stored = [&](const char *column) {
-        return toQString(
-            formatStored(values->asFloat(QString::fromLatin1(column)), m_separator.toStdString()));
+    const auto stored = [&](UserValuesColumn column) {
+        return toQString(formatStored(values->asFloat(column), m_separator.toStdString()));
     };
-    EClass1PIN->setEditText(stored("PIN"));
-    EClass1POUT->setText(stored("POUT"));
-    EClass1KVS->setEditText(stored("KVS"));
-    EClass1Seat->setText(stored("SEAT"));
-    CBClass1XT->setEditText(stored("XT"));
-    CBClass1FL->setEditText(stored("FL"));
+    EClass1PIN->setEditText(stored(UserValuesColumn::PIN));
+    EClass1POUT->setText(stored(UserValuesColumn::POUT));
+    EClass1KVS->setEditText(stored(UserValuesColumn::KVS));
+    EClass1Seat->setText(stored(UserValuesColumn::SEAT));
+    CBClass1XT->setEditText(stored(UserValuesColumn::XT));
+    CBClass1FL->setEditText(stored(UserValuesColumn::FL));
 }
 
 void TFormStandard60534_4::SaveValues()
@@ -387,18 +385,21 @@ void TFormStandard60534_4::SaveValues()
     Table *values = m_data->TableUserValues();
     values->first();
     values->edit();
-    const std::pair<const char *, QString> inputs[] = {
-        {"PIN", EClass1PIN->currentText()}, {"POUT", EClass1POUT->text()},
-        {"KVS", EClass1KVS->currentText()}, {"SEAT", EClass1Seat->text()},
-        {"XT", CBClass1XT->currentText()},  {"FL", CBClass1FL->currentText()},
+    const std::pair<UserValuesColumn, QString> inputs[] = {
+        {UserValuesColumn::PIN, EClass1PIN->currentText()},
+        {UserValuesColumn::POUT, EClass1POUT->text()},
+        {UserValuesColumn::KVS, EClass1KVS->currentText()},
+        {UserValuesColumn::SEAT, EClass1Seat->text()},
+        {UserValuesColumn::XT, CBClass1XT->currentText()},
+        {UserValuesColumn::FL, CBClass1FL->currentText()},
     };
     // A field whose editor holds no number (an emptied seat) keeps its stored value.
     for (const auto &[column, text] : inputs) {
         if (const std::optional<double> number =
                 parseNumber(text.toStdString(), m_separator.toStdString()))
-            values->setValue(QString::fromLatin1(column), *number);
+            values->setValue(column, *number);
     }
-    if (!values->post())
+    if (!values->post().ok())
         values->cancel(); // the row is never left half edited
 }
 

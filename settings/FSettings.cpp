@@ -135,7 +135,7 @@ void TFormSettings::buildMainPage()
 
     QFrame *switches = addList(page);
     const auto addSwitch = [&](const QString &row, const QString &name, const QString &text,
-                               const QString &column) {
+                               SettingsColumn column) {
         auto *control = new Switch;
         control->setObjectName(name);
         addRow(switches, row, text, control);
@@ -143,11 +143,11 @@ void TFormSettings::buildMainPage()
         return control;
     };
     SwitchPSI = addSwitch(QStringLiteral("ListUsePSI"), QStringLiteral("SwitchPSI"),
-                          QStringLiteral("Use PSI"), QStringLiteral("USEPSI"));
+                          QStringLiteral("Use PSI"), SettingsColumn::USEPSI);
     SwitchInch = addSwitch(QStringLiteral("ListUseINCH"), QStringLiteral("SwitchInch"),
-                           QStringLiteral("Use INCH"), QStringLiteral("USEINCH"));
+                           QStringLiteral("Use INCH"), SettingsColumn::USEINCH);
     SwitchCv = addSwitch(QStringLiteral("ListUseCV"), QStringLiteral("SwitchCv"),
-                         QStringLiteral("Use Cv"), QStringLiteral("USECV"));
+                         QStringLiteral("Use Cv"), SettingsColumn::USECV);
 
     QFrame *pages = addList(page);
     const auto addPageRow = [&](QFrame *list, const QString &row, const QString &text) {
@@ -168,7 +168,7 @@ void TFormSettings::buildMainPage()
     CBLanguage->addItems({QStringLiteral("DE"), QStringLiteral("EN")});
     CBLanguage->setCurrentIndex(1);
     addRow(more, QStringLiteral("ListLanguage"), QStringLiteral("Language"), CBLanguage);
-    m_settingsBinding->addCombo(CBLanguage, QStringLiteral("LanguageID"));
+    m_settingsBinding->addCombo(CBLanguage, SettingsColumn::LanguageID);
     ListRow *defaults =
         addRow(more, QStringLiteral("ListDefaultValues"), QStringLiteral("Load Default Values"));
     defaults->setClickable(true);
@@ -205,7 +205,7 @@ void TFormSettings::buildEditorPages()
         const char *row;
         const char *name;
         const char *text;
-        const char *column;
+        SettingsColumn column;
     };
     struct Page
     {
@@ -219,25 +219,27 @@ void TFormSettings::buildEditorPages()
          "ToolBar2",
          "BBack",
          {{&TFormSettings::ELiquidName, "ListLiquidName", "ELiquidName", "Liquid Name",
-           "LiquidName"},
-          {&TFormSettings::ELiquidPc, "ListPC", "ELiquidPc", "Pc [bar]", "LiquidPc"},
-          {&TFormSettings::ELiquidPv, "ListPV", "ELiquidPv", "Pv [bar]", "LiquidPv"},
-          {&TFormSettings::ELiquidP0, "ListP0", "ELiquidP0", "p0", "LiquidP0"},
-          {&TFormSettings::ELiquidP1, "ListP1", "ELiquidP1", "p1", "LiquidP1"}}},
+           SettingsColumn::LiquidName},
+          {&TFormSettings::ELiquidPc, "ListPC", "ELiquidPc", "Pc [bar]", SettingsColumn::LiquidPc},
+          {&TFormSettings::ELiquidPv, "ListPV", "ELiquidPv", "Pv [bar]", SettingsColumn::LiquidPv},
+          {&TFormSettings::ELiquidP0, "ListP0", "ELiquidP0", "p0", SettingsColumn::LiquidP0},
+          {&TFormSettings::ELiquidP1, "ListP1", "ELiquidP1", "p1", SettingsColumn::LiquidP1}}},
         {"TabGas",
          "ToolBar3",
          "BBack2",
-         {{&TFormSettings::EGasName, "ListGasName", "EGasName", "Gas Name", "GasName"},
-          {&TFormSettings::EGasT1, "ListT1", "EGasT1", "T1 [°K]", "GasT1"},
-          {&TFormSettings::EGasM, "ListM", "EGasM", "M [kg/kmol]", "GasM"},
-          {&TFormSettings::EGasZ1, "ListZ1", "EGasZ1", "Z1", "GasZ1"}}},
+         {{&TFormSettings::EGasName, "ListGasName", "EGasName", "Gas Name",
+           SettingsColumn::GasName},
+          {&TFormSettings::EGasT1, "ListT1", "EGasT1", "T1 [°K]", SettingsColumn::GasT1},
+          {&TFormSettings::EGasM, "ListM", "EGasM", "M [kg/kmol]", SettingsColumn::GasM},
+          {&TFormSettings::EGasZ1, "ListZ1", "EGasZ1", "Z1", SettingsColumn::GasZ1}}},
         {"TabOther",
          "ToolBar4",
          "BBack3",
-         {{&TFormSettings::EOtherPamb, "ListPamb", "EOtherPamb", "Pamb.", "OtherPamb"},
-          {&TFormSettings::EOtherN1, "ListN1", "EOtherN1", "N1", "OtherN1"},
-          {&TFormSettings::EOtherN9, "ListN9", "EOtherN9", "N9", "OtherN9"},
-          {&TFormSettings::EOtherFP, "ListFP", "EOtherFP", "FP", "OtherFp"}}},
+         {{&TFormSettings::EOtherPamb, "ListPamb", "EOtherPamb", "Pamb.",
+           SettingsColumn::OtherPamb},
+          {&TFormSettings::EOtherN1, "ListN1", "EOtherN1", "N1", SettingsColumn::OtherN1},
+          {&TFormSettings::EOtherN9, "ListN9", "EOtherN9", "N9", SettingsColumn::OtherN9},
+          {&TFormSettings::EOtherFP, "ListFP", "EOtherFP", "FP", SettingsColumn::OtherFp}}},
     };
     for (const Page &page : pages) {
         QWidget *widget =
@@ -249,7 +251,7 @@ void TFormSettings::buildEditorPages()
             control->setObjectName(QString::fromLatin1(editor.name));
             control->setFixedSize(148, 34);
             addRow(list, QString::fromLatin1(editor.row), QString::fromUtf8(editor.text), control);
-            m_settingsBinding->addEditor(control, QString::fromLatin1(editor.column));
+            m_settingsBinding->addEditor(control, editor.column);
             this->*editor.control = control;
         }
         static_cast<QBoxLayout *>(widget->layout())->addStretch();
@@ -289,25 +291,25 @@ void TFormSettings::buildSeatPage()
     addButton(QStringLiteral("−"), QStringLiteral("Delete"), [this, seat] {
         if (seat->recordCount() > 0 &&
             confirm(this, QString::fromStdString(messageText(MessageId::DeleteRecord, language()))))
-            seat->remove();
+            (void)seat->remove(); // a failure is told by the data module, as every write's
     });
     addButton(QStringLiteral("✎"), QStringLiteral("Edit"), [seat] { seat->edit(); });
-    addButton(QStringLiteral("✔"), QStringLiteral("Post"), [seat] { seat->post(); });
+    addButton(QStringLiteral("✔"), QStringLiteral("Post"), [seat] { (void)seat->post(); });
     addButton(QStringLiteral("✖"), QStringLiteral("Cancel"), [seat] { seat->cancel(); });
     addButton(QStringLiteral("↻"), QStringLiteral("Refresh"), [seat] {
         seat->cancel();
-        seat->open();
+        (void)seat->open();
     });
     static_cast<QBoxLayout *>(page->layout())->addWidget(navigator);
 
     QFrame *list = addList(page);
     ListID = addRow(list, QStringLiteral("ListID"), QStringLiteral("ID"));
     ListID->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_seatBinding->addView(QStringLiteral("ID"), [this](const QString &id) {
+    m_seatBinding->addView(SeatColumn::ID, [this](const QString &id) {
         ListID->setText(id.isEmpty() ? QStringLiteral("ID") : id);
     });
     const auto addSeatEditor = [&](const QString &row, const QString &name, const QString &text,
-                                   const QString &column) {
+                                   SeatColumn column) {
         auto *control = new QLineEdit;
         control->setObjectName(name);
         control->setFixedSize(148, 34);
@@ -316,9 +318,9 @@ void TFormSettings::buildSeatPage()
         return control;
     };
     ESeatDia = addSeatEditor(QStringLiteral("ListSeatDia"), QStringLiteral("ESeatDia"),
-                             QStringLiteral("Seat dia"), QStringLiteral("SeatDia"));
+                             QStringLiteral("Seat dia"), SeatColumn::SeatDia);
     ESeatFactor = addSeatEditor(QStringLiteral("ListFactor"), QStringLiteral("ESeatFactor"),
-                                QStringLiteral("Factor"), QStringLiteral("Factor"));
+                                QStringLiteral("Factor"), SeatColumn::Factor);
 
     SeatGrid = new QTableView(page);
     SeatGrid->setObjectName(QStringLiteral("SeatGrid"));
@@ -424,7 +426,7 @@ void TFormSettings::BSaveClick()
         editor->setFocus();
         return;
     }
-    if (m_data->TableSettings()->post())
+    if (m_data->TableSettings()->post().ok())
         hide();
 }
 
@@ -483,14 +485,14 @@ void TFormSettings::ListDefaultValuesClick()
             const ColumnInfo &info = columnInfo(column);
             if (column == SettingsColumn::LanguageID)
                 continue;
-            const QString name = toQString(info.name);
             const std::string &text = defaults[column];
             if (info.type == ColumnType::Float)
-                settings->setValue(name, parseNumber(text, m_separator.toStdString()).value_or(0));
+                settings->setValue(column,
+                                   parseNumber(text, m_separator.toStdString()).value_or(0));
             else if (info.type == ColumnType::Boolean)
-                settings->setValue(name, text != "0");
+                settings->setValue(column, text != "0");
             else
-                settings->setValue(name, QString::fromStdString(text));
+                settings->setValue(column, QString::fromStdString(text));
         }
 
         emit defaultsLoaded();
@@ -500,7 +502,7 @@ void TFormSettings::ListDefaultValuesClick()
         std::vector<QVariantList> rows;
         for (const SeatRow &row : kFactorySeatRows)
             rows.push_back({QVariant(), row.seatDia, row.factor});
-        m_data->TableSeat()->replaceRows(rows);
+        (void)m_data->TableSeat()->replaceRows(rows);
     }
     emit languageChosen(CBLanguage->currentText());
 }

@@ -334,8 +334,7 @@ private slots:
         QTemporaryDir userData;
         const QString data = userData.filePath(QStringLiteral("Kalvor GmbH/KalvorCalc"));
         const QString delivered = executable.filePath(QStringLiteral("KalvorCalc.db"));
-        QString error;
-        QVERIFY(createFactoryFile(delivered, error));
+        QVERIFY(createFactoryFile(delivered).ok());
         if (packaged) {
             QFile marker(executable.filePath(QString::fromLatin1(kPackagedMarkerName)));
             QVERIFY(marker.open(QIODevice::WriteOnly));

@@ -3,6 +3,8 @@
 // is killed. Writes "ready" on standard output once the file is open.
 #include <cstdio>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include <unistd.h>
 
@@ -11,12 +13,21 @@
 
 namespace {
 
-bool save(kalvor::Table *table, std::span<const crashtest::SetColumn> set, bool setA)
+int columnNamed(const kalvor::Table *table, std::string_view name)
+{
+    for (int i = 0; i < table->columnCount(); ++i) {
+        if (table->column(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+kalvor::DataResult save(kalvor::Table *table, std::span<const crashtest::SetColumn> set, bool setA)
 {
     table->first();
     table->edit();
     for (const crashtest::SetColumn &column : set)
-        table->setValue(QString::fromLatin1(column.name), setA ? column.a : column.b);
+        table->setValueAt(columnNamed(table, column.name), setA ? column.a : column.b);
     return table->post();
 }
 
@@ -40,12 +51,16 @@ int main(int argc, char **argv)
     if (write(STDOUT_FILENO, "ready\n", 6) != 6)
         return 1;
     for (bool setA = true;; setA = !setA) {
-        if (!save(data.TableSettings(), crashtest::kSettingsSet, setA) ||
-            !save(data.TableUserValues(), crashtest::kUserValuesSet, setA)) {
-            std::fprintf(stderr, "crash_writer: a save failed: %s / %s\n",
-                         qPrintable(data.TableSettings()->lastError()),
-                         qPrintable(data.TableUserValues()->lastError()));
-            return 3;
+        for (const auto &[table, set] :
+             {std::pair{data.TableSettings(),
+                        std::span<const crashtest::SetColumn>(crashtest::kSettingsSet)},
+              std::pair{data.TableUserValues(),
+                        std::span<const crashtest::SetColumn>(crashtest::kUserValuesSet)}}) {
+            if (const kalvor::DataResult saved = save(table, set, setA); !saved.ok()) {
+                std::fprintf(stderr, "crash_writer: a save failed: %s\n",
+                             qPrintable(saved.error()));
+                return 3;
+            }
         }
     }
 }

@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     if (write(STDOUT_FILENO, "ready\n", 6) != 6)
         return 1;
     for (;;) {
-        if (!program.DMData()->TableSeat()->replaceRows(own))
+        if (!program.DMData()->TableSeat()->replaceRows(own).ok())
             return 1;
         answers.expect(QMessageBox::Yes);
         QTest::mouseClick(defaults, Qt::LeftButton);

@@ -191,7 +191,7 @@ Row programRow(const kalvor::Table *table)
     for (int i = 0; i < table->columnCount(); ++i) {
         const std::string_view name = table->column(i).name;
         const QString column = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-        row.insert(column, table->value(column));
+        row.insert(column, table->valueAt(i));
     }
     return row;
 }
@@ -258,8 +258,8 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         const QString factoryPath = m_folder.filePath(QStringLiteral("factory.db"));
-        QString error;
-        ASSERT_TRUE(kalvor::createFactoryFile(factoryPath, error)) << qPrintable(error);
+        const kalvor::DataResult made = kalvor::createFactoryFile(factoryPath);
+        ASSERT_TRUE(made.ok()) << qPrintable(made.error());
         QFile file(factoryPath);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         m_factoryBytes = file.readAll();

@@ -578,8 +578,7 @@ private:
         }
         const Table *settings = m_program->DMData()->TableSettings();
         for (int c = 0; c < settings->columnCount(); ++c) {
-            if (settings->column(c).type == ColumnType::Float &&
-                settings->asFloat(columnName(settings->column(c))) < 0)
+            if (settings->column(c).type == ColumnType::Float && settings->floatAt(c) < 0)
                 return true;
         }
         return false;
@@ -619,10 +618,10 @@ private:
                 if (table->column(c).type != ColumnType::Float)
                     continue;
                 const QString column = columnName(table->column(c));
-                if (!std::isfinite(table->asFloat(column)))
+                if (!std::isfinite(table->floatAt(c)))
                     return QStringLiteral("%1.%2 holds %3")
                         .arg(table->name(), column)
-                        .arg(table->asFloat(column));
+                        .arg(table->floatAt(c));
                 for (int r = 0; r < table->recordCount(); ++r) {
                     const QVariant value = table->rowValue(r, c);
                     if (!value.isNull() && !std::isfinite(value.toDouble()))
