@@ -26,8 +26,7 @@ private:
 };
 
 // A step that gives something: the value, or the failure that stands in its place.
-template <typename T>
-class [[nodiscard]] DataValue
+template <typename T> class [[nodiscard]] DataValue
 {
 public:
     DataValue(T value) : m_value(std::move(value)), m_result(DataResult::success()) {}

@@ -31,6 +31,12 @@ public:
     // UseMM, DN, Factor and the limit Leak of the last calculation.
     en12266::Fields fields;
 
+protected:
+    void buildContents() override;
+    void showEvent(QShowEvent *event) override;
+    double leak() const override { return fields.Leak; }
+
+private:
     QPushButton *BBack = nullptr;
     PopupComboBox *CBLeakClass = nullptr;
     PopupComboBox *EDN = nullptr;
@@ -41,12 +47,6 @@ public:
     PopupComboBox *CBConversionFactor = nullptr;
     NumberField *EConvertedResult = nullptr;
 
-protected:
-    void buildContents() override;
-    void showEvent(QShowEvent *event) override;
-    double leak() const override { return fields.Leak; }
-
-private:
     void FormShow();
 
     // The stored medium, selected once the medium list has been filled for the first time.

@@ -42,6 +42,11 @@ public:
     // The form's working values; Leak is the limit that the conversion shows.
     iec60534::Fields fields;
 
+protected:
+    void buildContents() override;
+    double leak() const override { return fields[iec60534::Field::Leak]; }
+
+private:
     PopupComboBox *CBLeakClass = nullptr;
     QPushButton *BActivateLeakClass = nullptr;
     QPushButton *BCancelMain = nullptr;
@@ -61,11 +66,6 @@ public:
     QLabel *LClass1KVSUnit = nullptr;
     QLabel *LClass1SeatUnit = nullptr;
 
-protected:
-    void buildContents() override;
-    double leak() const override { return fields[iec60534::Field::Leak]; }
-
-private:
     void buildMainPage();
     void buildCasePage();
     void buildClassFivePage();

@@ -19,8 +19,8 @@ class SeatGridModel;
 
 // The settings editor: the unit switches, the test liquid and gas, the equation constants and
 // the language, bound to the single settings row, which stays in edit mode while the window is
-// open. Save posts it, Cancel cancels it. The calculators read this window's editors and
-// switches as their live configuration.
+// open. Save posts it, Cancel cancels it. The calculators read its switches and editors as they
+// stand through liveSettings().
 class TFormSettings : public ScrollableForm
 {
     Q_OBJECT
@@ -51,8 +51,20 @@ signals:
     // "Load Default Values" was answered Yes: the calculators' factor presets go back too.
     void defaultsLoaded();
 
-public:
-    // The controls that the rest of the program reads.
+protected:
+    void buildContents() override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMainPage();
+    void buildEditorPages();
+    void buildSeatPage();
+    QWidget *addBackPage(const QString &page, const QString &toolBar, const QString &back);
+    // A typed setting that is no number, said in the current language.
+    void tellRejected(QLineEdit *editor, const QString &text);
+
     Switch *SwitchPSI = nullptr;
     Switch *SwitchInch = nullptr;
     Switch *SwitchCv = nullptr;
@@ -75,20 +87,6 @@ public:
     QTableView *SeatGrid = nullptr;
     ListRow *ListSeat = nullptr;
     ListRow *ListID = nullptr;
-
-protected:
-    void buildContents() override;
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void buildMainPage();
-    void buildEditorPages();
-    void buildSeatPage();
-    QWidget *addBackPage(const QString &page, const QString &toolBar, const QString &back);
-    // A typed setting that is no number, said in the current language.
-    void tellRejected(QLineEdit *editor, const QString &text);
 
     TDMData *m_data;
     QString m_separator;

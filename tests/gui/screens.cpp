@@ -24,6 +24,19 @@
 
 using namespace kalvor;
 
+namespace {
+
+// A window's control by its object name; the windows keep their controls to themselves.
+template <typename T> T *control(QWidget *window, const QString &name)
+{
+    T *found = window->findChild<T *>(name);
+    if (!found)
+        qFatal("no control named %s", qPrintable(name));
+    return found;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
@@ -49,7 +62,7 @@ int main(int argc, char **argv)
     for (int page = 0; page < 5; ++page) {
         settings->tabControl()->setCurrentIndex(page);
         if (page == 4) { // as the seat page opens
-            settings->SeatGrid->setColumnHidden(0, true);
+            control<QTableView>(settings, QStringLiteral("SeatGrid"))->setColumnHidden(0, true);
             settings->FormResize();
         }
         shoot(settings, QString::fromLatin1(pages[page]));
@@ -65,8 +78,8 @@ int main(int argc, char **argv)
     confirm(settings, settings->message(QStringLiteral("Message_ListSetDefaultValues")));
     // PSI and Cv turned on and saved, then the window opened again.
     settings->tabControl()->setCurrentIndex(0);
-    settings->SwitchPSI->click();
-    settings->SwitchCv->click();
+    control<Switch>(settings, QStringLiteral("SwitchPSI"))->click();
+    control<Switch>(settings, QStringLiteral("SwitchCv"))->click();
     settings->findChild<QPushButton *>(QStringLiteral("BSave"))->click();
     settings->show();
     QEventLoop glide; // the knobs glide over for a moment
@@ -88,11 +101,11 @@ int main(int argc, char **argv)
     TFormStandard12266 *en = program.FormStandard12266();
     en->show();
     const auto en12266 = [&](int rate, const char *dn, int unit, const QString &name) {
-        en->CBLeakClass->setCurrentIndex(rate);
-        enter(en->EDN->lineEdit(), typed(dn));
-        en->CBTestMedium->setCurrentIndex(1);
-        en->CBConversionFactor->setCurrentIndex(unit);
-        en->BCalculate->click();
+        control<PopupComboBox>(en, QStringLiteral("CBLeakClass"))->setCurrentIndex(rate);
+        enter(control<PopupComboBox>(en, QStringLiteral("EDN"))->lineEdit(), typed(dn));
+        control<PopupComboBox>(en, QStringLiteral("CBTestMedium"))->setCurrentIndex(1);
+        control<PopupComboBox>(en, QStringLiteral("CBConversionFactor"))->setCurrentIndex(unit);
+        control<QPushButton>(en, QStringLiteral("BCalculate"))->click();
         shoot(en, name);
     };
     en12266(3, "50", 2, QStringLiteral("en12266"));
@@ -105,16 +118,19 @@ int main(int argc, char **argv)
     shoot(iec, QStringLiteral("iec60534-cases"));
     const auto iec60534 = [&](int index, const char *pin, const char *pout, const char *kv,
                               const char *seat, int unit, const QString &name) {
-        iec->CBLeakClass->setCurrentIndex(index);
-        iec->BActivateLeakClass->click();
-        enter(iec->EClass1PIN->lineEdit(), typed(pin));
-        enter(iec->EClass1POUT, typed(pout));
-        enter(iec->EClass1KVS->lineEdit(), typed(kv));
-        enter(iec->EClass1Seat, typed(seat));
-        enter(iec->CBClass1XT->lineEdit(), typed("0.555555"));
-        enter(iec->CBClass1FL->lineEdit(), typed("0.987654"));
-        iec->CBClass1ConversionFactor->setCurrentIndex(unit);
-        iec->BClass1Calculate->click();
+        control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->setCurrentIndex(index);
+        control<QPushButton>(iec, QStringLiteral("BActivateLeakClass"))->click();
+        enter(control<PopupComboBox>(iec, QStringLiteral("EClass1PIN"))->lineEdit(), typed(pin));
+        enter(control<NumberField>(iec, QStringLiteral("EClass1POUT")), typed(pout));
+        enter(control<PopupComboBox>(iec, QStringLiteral("EClass1KVS"))->lineEdit(), typed(kv));
+        enter(control<NumberField>(iec, QStringLiteral("EClass1Seat")), typed(seat));
+        enter(control<PopupComboBox>(iec, QStringLiteral("CBClass1XT"))->lineEdit(),
+              typed("0.555555"));
+        enter(control<PopupComboBox>(iec, QStringLiteral("CBClass1FL"))->lineEdit(),
+              typed("0.987654"));
+        control<PopupComboBox>(iec, QStringLiteral("CBClass1ConversionFactor"))
+            ->setCurrentIndex(unit);
+        control<QPushButton>(iec, QStringLiteral("BClass1Calculate"))->click();
         shoot(iec, name);
     };
     iec60534(1, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-gas"));

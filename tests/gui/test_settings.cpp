@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabGas"));
         click(find(QStringLiteral("BBack2")));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabMain"));
-        QVERIFY(!settings()->ListSeat->isVisible());
+        QVERIFY(!control<ListRow>(settings(), QStringLiteral("ListSeat"))->isVisible());
 
         // The seat row is hidden by design, so its handler is the only way in.
         m_dialogs->expect(QMessageBox::No);
@@ -520,7 +520,8 @@ private slots:
         const QModelIndex third = grid->model()->index(2, 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(third).center());
         QCOMPARE(editor(QStringLiteral("Seat Dia"))->text(), QStringLiteral("50"));
-        QCOMPARE(settings()->ListID->text(), QStringLiteral("3"));
+        QCOMPARE(control<ListRow>(settings(), QStringLiteral("ListID"))->text(),
+                 QStringLiteral("3"));
         enter(QStringLiteral("Factor"), QStringLiteral("0.5"));
         click(find(QStringLiteral("NavFirst")));
         QCOMPARE(

@@ -78,7 +78,8 @@ private slots:
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT FirstRun FROM Settings")).toInt(), 1);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT XT FROM uservalues")).toDouble(), 0.7);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT FL FROM uservalues")).toDouble(), 0.9);
-        QCOMPARE(m_program->FormSettings()->ELiquidPv->text(), QStringLiteral("0.0234"));
+        QCOMPARE(control<QLineEdit>(m_program->FormSettings(), QStringLiteral("ELiquidPv"))->text(),
+                 QStringLiteral("0.0234"));
         QVERIFY(m_dialogs->seen().isEmpty());
     }
 
@@ -155,11 +156,12 @@ private slots:
         QVERIFY(m_program->DMData()->usesFactoryFallback());
 
         // The program works on the factory settings and never writes the file.
-        QCOMPARE(m_program->FormSettings()->EGasM->text(), QStringLiteral("28.97"));
+        QCOMPARE(control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasM"))->text(),
+                 QStringLiteral("28.97"));
         // Handlers called directly: what matters here is what reaches the file; the clicks
         // and keys that lead there are tested in the calculators' and settings' tests.
         m_program->FormMain()->BSettingsClick();
-        m_program->FormSettings()->SwitchPSI->click();
+        control<Switch>(m_program->FormSettings(), QStringLiteral("SwitchPSI"))->click();
         m_program->FormSettings()->BSaveClick();
         m_program->FormSelectLanguage()->ListBoxItemEnglishClick();
         m_program.reset();
@@ -201,7 +203,8 @@ private slots:
         start();
         QVERIFY(m_dialogs->seen().isEmpty());
         QVERIFY(!m_program->DMData()->usesFactoryFallback());
-        QCOMPARE(m_program->FormSettings()->EGasM->text(), gasM);
+        QCOMPARE(control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasM"))->text(),
+                 gasM);
 
         // Handlers called directly: what matters here is what reaches the file; the clicks
         // and keys that lead there are tested in the calculators' and settings' tests.
@@ -210,13 +213,16 @@ private slots:
         m_program->FormStandard12266()->BCalculateClick();
         m_program->FormStandard12266()->BBackClick();
         m_program->FormMain()->BStandard60534_4Click();
-        m_program->FormStandard60534_4()->CBLeakClass->setCurrentIndex(6);
+        control<PopupComboBox>(m_program->FormStandard60534_4(), QStringLiteral("CBLeakClass"))
+            ->setCurrentIndex(6);
         m_program->FormStandard60534_4()->BActivateLeakClassClick();
         m_program->FormStandard60534_4()->BClass1CalculateClick();
         m_program->FormStandard60534_4()->BCancelClick();
         m_program->FormMain()->BSettingsClick();
-        m_program->FormSettings()->EGasZ1->setText(QStringLiteral("0.99"));
-        emit m_program->FormSettings()->EGasZ1->editingFinished();
+        control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasZ1"))
+            ->setText(QStringLiteral("0.99"));
+        emit control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasZ1"))
+            ->editingFinished();
         m_program->FormSettings()->BSaveClick();
         m_program.reset();
         m_dialogs->clear(); // the calculators' messages about empty or odd inputs
@@ -266,12 +272,12 @@ private slots:
         QVERIFY2(m_dialogs->seen().first().contains(QLatin1String("locked")),
                  qPrintable(m_dialogs->seen().first()));
         QVERIFY(m_program->DMData()->usesFactoryFallback());
-        QCOMPARE(m_program->FormSettings()->EGasM->text(),
+        QCOMPARE(control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasM"))->text(),
                  storedShown ? QStringLiteral("4") : QStringLiteral("28.97"));
         // Handlers called directly: what matters here is what reaches the file; the clicks
         // and keys that lead there are tested in the calculators' and settings' tests.
         m_program->FormMain()->BSettingsClick();
-        m_program->FormSettings()->SwitchCv->click();
+        control<Switch>(m_program->FormSettings(), QStringLiteral("SwitchCv"))->click();
         m_program->FormSettings()->BSaveClick();
         m_program.reset();
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -301,9 +307,10 @@ private slots:
         // Handlers called directly: what matters here is what reaches the file; the clicks
         // and keys that lead there are tested in the calculators' and settings' tests.
         m_program->FormMain()->BSettingsClick();
-        m_program->FormSettings()->SwitchCv->click();
+        control<Switch>(m_program->FormSettings(), QStringLiteral("SwitchCv"))->click();
         m_program->FormSettings()->BSaveClick();
-        const QString gasM = m_program->FormSettings()->EGasM->text();
+        const QString gasM =
+            control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasM"))->text();
         m_program.reset();
         makeReadOnly(target, false);
         QCOMPARE(seen.size(), 1);
@@ -417,7 +424,7 @@ private slots:
 
         QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
         QVERIFY(m_program->FormStandard12266()->isVisible());
-        m_program->FormStandard12266()->BBack->click();
+        control<QPushButton>(m_program->FormStandard12266(), QStringLiteral("BBack"))->click();
         QVERIFY(!m_program->FormStandard12266()->isVisible());
 
         // Left on its case page (set directly: how it got there is not the point).
@@ -469,13 +476,17 @@ private slots:
         QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
         auto *en = static_cast<TFormStandard12266 *>(window("FormStandard12266"));
         QVERIFY(en->isVisible());
-        QCOMPARE(en->EDN->currentText(), QStringLiteral("80"));
-        QCOMPARE(en->CBTestMedium->itemText(1), QStringLiteral("Stickstoff"));
-        QCOMPARE(en->BCalculate->text(), QStringLiteral("Berechnung starten"));
-        QCOMPARE(en->CBLeakClass->accessibleName(), QStringLiteral("Leckage Klasse"));
+        QCOMPARE(control<PopupComboBox>(en, QStringLiteral("EDN"))->currentText(),
+                 QStringLiteral("80"));
+        QCOMPARE(control<PopupComboBox>(en, QStringLiteral("CBTestMedium"))->itemText(1),
+                 QStringLiteral("Stickstoff"));
+        QCOMPARE(control<QPushButton>(en, QStringLiteral("BCalculate"))->text(),
+                 QStringLiteral("Berechnung starten"));
+        QCOMPARE(control<PopupComboBox>(en, QStringLiteral("CBLeakClass"))->accessibleName(),
+                 QStringLiteral("Leckage Klasse"));
         QVERIFY(window("FormSettings")->isBuilt());
         QVERIFY(!window("FormStandard60534_4")->isBuilt());
-        en->BBack->click();
+        control<QPushButton>(en, QStringLiteral("BBack"))->click();
 
         // Nothing was changed, so nothing changes in the file, the unopened window's inputs
         // included.

@@ -219,14 +219,21 @@ private:
               << m_program->FormMain()->BStandard12266->text()
               << m_program->FormSelectLanguage()->ListBoxItemDeutsch->text()
               << m_program->FormSelectLanguage()->ListBoxItemEnglish->text()
-              << m_program->FormSettings()->CBLanguage->itemText(0)
-              << m_program->FormSettings()->CBLanguage->itemText(1);
+              << control<QComboBox>(m_program->FormSettings(), QStringLiteral("CBLanguage"))
+                     ->itemText(0)
+              << control<QComboBox>(m_program->FormSettings(), QStringLiteral("CBLanguage"))
+                     ->itemText(1);
         for (QComboBox *combo :
-             {static_cast<QComboBox *>(m_program->FormStandard12266()->CBLeakClass),
-              static_cast<QComboBox *>(m_program->FormStandard12266()->CBConversionFactor),
-              static_cast<QComboBox *>(m_program->FormStandard12266()->EDN),
-              static_cast<QComboBox *>(m_program->FormStandard60534_4()->CBClass1ConversionFactor),
-              static_cast<QComboBox *>(m_program->FormStandard60534_4()->EClass1KVS)})
+             {static_cast<QComboBox *>(control<PopupComboBox>(m_program->FormStandard12266(),
+                                                              QStringLiteral("CBLeakClass"))),
+              static_cast<QComboBox *>(control<PopupComboBox>(
+                  m_program->FormStandard12266(), QStringLiteral("CBConversionFactor"))),
+              static_cast<QComboBox *>(
+                  control<PopupComboBox>(m_program->FormStandard12266(), QStringLiteral("EDN"))),
+              static_cast<QComboBox *>(control<PopupComboBox>(
+                  m_program->FormStandard60534_4(), QStringLiteral("CBClass1ConversionFactor"))),
+              static_cast<QComboBox *>(control<PopupComboBox>(m_program->FormStandard60534_4(),
+                                                              QStringLiteral("EClass1KVS")))})
             for (int i = 0; i < combo->count(); ++i)
                 texts << combo->itemText(i);
         TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
@@ -269,24 +276,28 @@ private slots:
         // The translator's entry point is what this test is about, so it is called directly;
         // the chooser's rows are clicked in firstRunFromChooserToRestart.
         TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
-        iec->CBLeakClass->setCurrentIndex(9);
+        control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->setCurrentIndex(9);
 
         m_program->translator()->SetLanguage(QStringLiteral("DE"));
         for (const Expected &expected : kExpected)
             QCOMPARE(shown(expected), QString::fromUtf8(expected.german));
-        QCOMPARE(iec->CBLeakClass->count(), 13);
-        QCOMPARE(iec->CBLeakClass->currentIndex(), 9);
-        QCOMPARE(iec->CBLeakClass->currentText(), QStringLiteral("Flüssigkeit - Leck.Kl. III"));
+        QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->count(), 13);
+        QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->currentIndex(), 9);
+        QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->currentText(),
+                 QStringLiteral("Flüssigkeit - Leck.Kl. III"));
         QCOMPARE(fixedTexts(), fixed);
 
         m_program->translator()->SetLanguage(QStringLiteral("EN"));
         for (const Expected &expected : kExpected)
             QCOMPARE(shown(expected), QString::fromUtf8(expected.english));
-        QCOMPARE(iec->CBLeakClass->currentIndex(), 9);
+        QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->currentIndex(), 9);
         QCOMPARE(fixedTexts(), fixed);
         // Controls are found by the current text of their row.
-        QCOMPARE(m_program->FormSettings()->SwitchPSI->accessibleName(), QStringLiteral("Use PSI"));
-        QCOMPARE(iec->EClass1POUT->accessibleName(), QStringLiteral("P out"));
+        QCOMPARE(control<Switch>(m_program->FormSettings(), QStringLiteral("SwitchPSI"))
+                     ->accessibleName(),
+                 QStringLiteral("Use PSI"));
+        QCOMPARE(control<NumberField>(iec, QStringLiteral("EClass1POUT"))->accessibleName(),
+                 QStringLiteral("P out"));
     }
 
     void otherCodesChangeNothing()
@@ -308,8 +319,10 @@ private slots:
         fileExec(file, QStringLiteral("UPDATE Settings SET LanguageID = 'XX'"));
         start();
         QCOMPARE(m_program->FormMain()->LSelectStandard->text(), QStringLiteral("Select standard"));
-        QCOMPARE(m_program->FormStandard60534_4()->CBLeakClass->itemText(0),
-                 QStringLiteral("Gas - Flow Q"));
+        QCOMPARE(
+            control<PopupComboBox>(m_program->FormStandard60534_4(), QStringLiteral("CBLeakClass"))
+                ->itemText(0),
+            QStringLiteral("Gas - Flow Q"));
         QCOMPARE(static_cast<PhoneForm *>(m_program->FormStandard60534_4())
                      ->message(QStringLiteral("Message_CommonAll1")),
                  QStringLiteral("P in is empty"));
@@ -334,7 +347,9 @@ private slots:
         m_program->FormMain()->show();
         QVERIFY(!m_program->FormSelectLanguage()->isVisible());
         QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
-        QCOMPARE(m_program->FormSettings()->CBLanguage->currentText(), QStringLiteral("DE"));
+        QCOMPARE(control<QComboBox>(m_program->FormSettings(), QStringLiteral("CBLanguage"))
+                     ->currentText(),
+                 QStringLiteral("DE"));
 
         // Loading the defaults and saving brings the first run back, still in German.
         QWidget *settings = openFromMenu(QStringLiteral("BSettings"));

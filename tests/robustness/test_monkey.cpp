@@ -486,8 +486,14 @@ private:
         add(settings, "ListLiquidClick", [settings] { settings->ListLiquidClick(); });
         add(settings, "ListGasClick", [settings] { settings->ListGasClick(); });
         add(settings, "ListOtherClick", [settings] { settings->ListOtherClick(); });
-        add(settings, "CBLanguage DE", [settings] { settings->CBLanguage->setCurrentIndex(0); });
-        add(settings, "CBLanguage EN", [settings] { settings->CBLanguage->setCurrentIndex(1); });
+        add(settings, "CBLanguage DE", [settings] {
+            kalvortest::control<QComboBox>(settings, QStringLiteral("CBLanguage"))
+                ->setCurrentIndex(0);
+        });
+        add(settings, "CBLanguage EN", [settings] {
+            kalvortest::control<QComboBox>(settings, QStringLiteral("CBLanguage"))
+                ->setCurrentIndex(1);
+        });
         for (QWidget *window : windows()) {
             if (window != main)
                 add(window, "close a window", [window] { window->close(); });
@@ -588,9 +594,14 @@ private:
     QString problems() const
     {
         const QList<QLineEdit *> results = {
-            m_program->FormStandard12266()->ELeak, m_program->FormStandard12266()->EConvertedResult,
-            m_program->FormStandard60534_4()->EClass1Leak,
-            m_program->FormStandard60534_4()->EClass1ConvertedResult};
+            kalvortest::control<NumberField>(m_program->FormStandard12266(),
+                                             QStringLiteral("ELeak")),
+            kalvortest::control<NumberField>(m_program->FormStandard12266(),
+                                             QStringLiteral("EConvertedResult")),
+            kalvortest::control<NumberField>(m_program->FormStandard60534_4(),
+                                             QStringLiteral("EClass1Leak")),
+            kalvortest::control<NumberField>(m_program->FormStandard60534_4(),
+                                             QStringLiteral("EClass1ConvertedResult"))};
         for (const QLineEdit *result : results) {
             const QString text = result->text();
             if (text.startsWith(u'-') && !m_negativeSettingSeen)
