@@ -88,6 +88,14 @@ constexpr OwnMessage kOwnMessages[] = {
      "Die Zeile der Sitztabelle für %s mm hat einen negativen Faktor: der Grenzwert wäre "
      "negativ."},
     {MessageId::NegativeLimit, "The limit would be negative.", "Der Grenzwert wäre negativ."},
+    {MessageId::MeasuredNegative, "The measured leak must not be negative.",
+     "Die gemessene Leckage darf nicht negativ sein."},
+    {MessageId::MeasuredTime, "The time of the count must be more than 0 seconds.",
+     "Die Zähldauer muss größer als 0 Sekunden sein."},
+    {MessageId::MeasuredVolume, "The volume of one bubble or drop must be more than 0 ml.",
+     "Das Volumen einer Blase oder eines Tropfens muss größer als 0 ml sein."},
+    {MessageId::MeasuredUnitMissing, "Please select the unit of the measured leak.",
+     "Einheit der gemessenen Leckage wählen."},
     {MessageId::SettingsFileUnusable,
      "The settings file \"%s\" cannot be used (%r).\n\nThe program runs on the factory "
      "settings and saves nothing.",

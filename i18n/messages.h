@@ -55,6 +55,11 @@ enum class MessageId {
     NegativeFP,
     NegativeSeatFactor, // subject: the seat diameter of the row at fault
     NegativeLimit,      // none of the above found
+    // A measured leak that cannot be judged.
+    MeasuredNegative,
+    MeasuredTime,
+    MeasuredVolume,
+    MeasuredUnitMissing,
     // The program's own texts: the settings file, failed saves, questions and buttons. The
     // subject is the file, the detail what the file or SQLite said.
     SettingsFileUnusable,

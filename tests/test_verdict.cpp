@@ -1,0 +1,207 @@
+// A measured leak against a limit: the measurement, the verdict and its percentage.
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "data/numbertext.h"
+#include "en12266/en12266.h"
+#include "iec60534/iec60534.h"
+#include "units/leakrate.h"
+#include "verdict/measurement.h"
+
+using namespace kalvor;
+
+namespace {
+
+double en12266Limit(int rate, int medium, std::string_view dn)
+{
+    en12266::Fields fields;
+    EXPECT_TRUE(en12266::CalculateResults(rate, medium, dn, ".", fields).ok());
+    return fields.Leak;
+}
+
+double iec60534Limit(iec60534::LeakCase leakCase, std::string pin, std::string pout,
+                     std::string seat)
+{
+    iec60534::Configuration configuration;
+    configuration.editors = factorySettingsTexts(".");
+    configuration.stored = configuration.editors;
+    for (const SeatRow &row : kFactorySeatRows)
+        configuration.seatTable.push_back({row.seatDia, row.factor});
+    iec60534::Inputs inputs{std::move(pin), std::move(pout), "", std::move(seat), "", ""};
+    iec60534::Fields fields;
+    const iec60534::RunResult result =
+        iec60534::CalculateResults(static_cast<int>(leakCase), inputs, configuration, ".", fields);
+    EXPECT_TRUE(result.status.ok());
+    return fields[iec60534::Field::Leak];
+}
+
+int unit(std::string_view text)
+{
+    return findLeakUnit(text);
+}
+
+} // namespace
+
+// The bench's two everyday checks: class VI gas counted in bubbles, rate D liquid in drops.
+TEST(Verdict, WorkedChecks)
+{
+    const double classVI = iec60534Limit(iec60534::LeakCase::GasVI, "3.5", "0", "50");
+    const double rateD = en12266Limit(3, en12266::kLiquidMedium, "100");
+    EXPECT_EQ(formatLeak(*convertLeak(classVI, unit("ml/min")), "."), "0.4725");
+    EXPECT_EQ(formatLeak(countsPerMinute(classVI, CountedThing::Bubbles), "."), "3.15");
+    EXPECT_EQ(formatLeak(*convertLeak(rateD, unit("ml/min")), "."), "0.6");
+    EXPECT_EQ(formatLeak(countsPerMinute(rateD, CountedThing::Drops), "."), "9.6");
+
+    const struct
+    {
+        double limit;
+        double count;
+        CountedThing thing;
+        bool pass;
+        const char *percent;
+    } cases[] = {
+        {classVI, 3, CountedThing::Bubbles, true, "95.2"},
+        {classVI, 4, CountedThing::Bubbles, false, "127"},
+        {rateD, 9, CountedThing::Drops, true, "93.8"},
+        {rateD, 10, CountedThing::Drops, false, "104"},
+        {rateD, 0, CountedThing::Drops, true, "0"},
+        {rateD, 0.6, CountedThing::Millilitres, true, "100"},
+    };
+    for (const auto &c : cases) {
+        const MeasuredLeak measured = countedLeak(c.count, c.thing, 60);
+        ASSERT_TRUE(measured.status.ok()) << c.count;
+        const Verdict verdict = judgeLeak(measured.cubicMetresPerHour, c.limit);
+        EXPECT_EQ(verdict.pass, c.pass) << c.count;
+        ASSERT_TRUE(verdict.percent.has_value());
+        EXPECT_EQ(formatPercent(*verdict.percent, "."), c.percent) << c.count;
+    }
+}
+
+// Typing the limit itself, in whichever unit, passes; a hair above it fails.
+TEST(Verdict, TheLimitItselfPassesInEveryUnit)
+{
+    for (const double limit : {2.835e-5, 0.0054, 715.8105397853499, 1e-12}) {
+        for (int i = 0; i < kLeakUnitCount; ++i) {
+            const auto typed = static_cast<double>(*convertLeak(limit, i));
+            const MeasuredLeak exact = measuredLeak(typed, i);
+            ASSERT_TRUE(exact.status.ok());
+            EXPECT_TRUE(judgeLeak(exact.cubicMetresPerHour, limit).pass)
+                << limit << ' ' << kLeakUnits[static_cast<size_t>(i)].text;
+            const MeasuredLeak above = measuredLeak(typed * (1 + 1e-9), i);
+            EXPECT_FALSE(judgeLeak(above.cubicMetresPerHour, limit).pass)
+                << limit << ' ' << kLeakUnits[static_cast<size_t>(i)].text;
+        }
+    }
+    EXPECT_EQ(measuredLeak(0.4725, unit("ml/min")).cubicMetresPerHour, 0.4725 / (1e6 / 60));
+}
+
+// "No visible leakage": nothing but a measured zero passes, and there is no percentage.
+TEST(Verdict, AZeroLimitPassesOnlyZero)
+{
+    const double rateA = en12266Limit(0, en12266::kGasMedium, "100");
+    ASSERT_EQ(rateA, 0);
+    const Verdict none = judgeLeak(countedLeak(0, CountedThing::Bubbles, 30).cubicMetresPerHour, 0);
+    EXPECT_TRUE(none.pass);
+    EXPECT_FALSE(none.percent.has_value());
+    const Verdict one =
+        judgeLeak(countedLeak(1, CountedThing::Bubbles, 3600).cubicMetresPerHour, 0);
+    EXPECT_FALSE(one.pass);
+    EXPECT_FALSE(one.percent.has_value());
+    EXPECT_FALSE(judgeLeak(std::numeric_limits<double>::denorm_min(), 0).pass);
+    EXPECT_FALSE(judgeLeak(std::nan(""), 1).pass);
+}
+
+TEST(Verdict, RefusesWhatIsNoMeasurement)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const struct
+    {
+        MeasuredLeak leak;
+        MessageId expected;
+    } cases[] = {
+        {measuredLeak(-0.1, 0), MessageId::MeasuredNegative},
+        {measuredLeak(nan, 0), MessageId::MeasuredNegative},
+        {measuredLeak(inf, 0), MessageId::ResultTooLarge},
+        {measuredLeak(1, -1), MessageId::MeasuredUnitMissing},
+        {measuredLeak(1, kLeakUnitCount), MessageId::MeasuredUnitMissing},
+        {measuredLeak(inf, unit("l/min")), MessageId::ResultTooLarge},
+        {countedLeak(-1, CountedThing::Drops, 60), MessageId::MeasuredNegative},
+        {countedLeak(1, CountedThing::Drops, 0), MessageId::MeasuredTime},
+        {countedLeak(1, CountedThing::Drops, -60), MessageId::MeasuredTime},
+        {countedLeak(1, CountedThing::Drops, nan), MessageId::MeasuredTime},
+        {countedLeak(1, CountedThing::Bubbles, 60, {0, 0.0625}), MessageId::MeasuredVolume},
+        {countedLeak(1, CountedThing::Drops, 60, {0.15, -1}), MessageId::MeasuredVolume},
+        {countedLeak(1, CountedThing::Drops, 60, {0.15, inf}), MessageId::MeasuredVolume},
+        {countedLeak(1e300, CountedThing::Millilitres, 1e-300), MessageId::ResultTooLarge},
+        {countedLeak(1e308, CountedThing::Millilitres, 1e-10), MessageId::ResultTooLarge},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].leak.status.message, cases[i].expected) << i;
+    // A zero count is a measurement, and a volume of 0 matters only for what was counted.
+    EXPECT_TRUE(countedLeak(0, CountedThing::Drops, 60).status.ok());
+    EXPECT_TRUE(countedLeak(1, CountedThing::Millilitres, 60, {0, 0}).status.ok());
+    EXPECT_FALSE(messageText(MessageId::MeasuredTime, Language::German).empty());
+}
+
+TEST(Verdict, CountsFollowTheirVolumes)
+{
+    // 1 ml/min: 6.6 bubbles of 0.15 ml, 16 drops, 1 ml; own volumes scale the counts.
+    const double leak = measuredLeak(1, unit("ml/min")).cubicMetresPerHour;
+    EXPECT_EQ(formatLeak(countsPerMinute(leak, CountedThing::Bubbles), "."), "6.6666667");
+    EXPECT_EQ(formatLeak(countsPerMinute(leak, CountedThing::Drops), "."), "16");
+    EXPECT_EQ(formatLeak(countsPerMinute(leak, CountedThing::Millilitres), "."), "1");
+    EXPECT_EQ(formatLeak(countsPerMinute(leak, CountedThing::Drops, {0.15, 0.05}), "."), "20");
+    EXPECT_EQ(formatLeak(countsPerMinute(leak, CountedThing::Bubbles, {0.3, 0.05}), "."),
+              "3.3333333");
+    // 12 drops of 0.05 ml in 60 s are 0.6 ml/min.
+    EXPECT_EQ(
+        formatLeak(
+            *convertLeak(countedLeak(12, CountedThing::Drops, 60, {0.15, 0.05}).cubicMetresPerHour,
+                         unit("ml/min")),
+            "."),
+        "0.6");
+    // The default bubble is the unit list's, to the last digit.
+    for (const double limit : {2.835e-5, 0.0054, 1.0 / 3, 123456.789})
+        EXPECT_EQ(countsPerMinute(limit, CountedThing::Bubbles),
+                  *convertLeak(limit, unit("Bubbles/min")))
+            << limit;
+}
+
+TEST(Verdict, PercentShowsThreeSignificantDigits)
+{
+    const struct
+    {
+        long double percent;
+        const char *text;
+    } cases[] = {
+        {95.238095L, "95.2"},
+        {126.984L, "127"},
+        {9.375L, "9.38"},
+        {93.74999999999999L, "93.8"},
+        {104.1666L, "104"},
+        {1250.4L, "1250"},
+        {1250.5L, "1251"},
+        {999.49L, "999"},
+        {999.5L, "1000"},
+        {99.95L, "100"},
+        {9.995L, "10"},
+        {9.9949L, "9.99"},
+        {50, "50"},
+        {100, "100"},
+        {0.012345L, "0.0123"},
+        {0.000999999L, "0.001"},
+        {0, "0"},
+        {1e20L, "100000000000000000000"},
+        {123456789.6L, "123456790"},
+        {-1, ""},
+        {std::numeric_limits<long double>::infinity(), ""},
+        {std::numeric_limits<long double>::quiet_NaN(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(formatPercent(c.percent, "."), c.text) << static_cast<double>(c.percent);
+    EXPECT_EQ(formatPercent(95.238L, ","), "95,2");
+    EXPECT_EQ(formatPercent(1250, ","), "1250");
+}
