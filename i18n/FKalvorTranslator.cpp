@@ -13,6 +13,8 @@ namespace kalvor {
 
 namespace {
 
+const std::span<const CatalogueEntry> kTextLists[] = {kCatalogue, kAddedTexts};
+
 bool isMessageField(const CatalogueEntry &entry)
 {
     return entry.target.substr(0, 7) == "Message";
@@ -51,10 +53,12 @@ void TKalvorTranslator::apply(Language language)
     m_language = language;
     for (PhoneForm *screen : m_screens)
         screen->setLanguage(language);
-    for (const CatalogueEntry &entry : kCatalogue) {
-        // A screen without controls yet gets its texts when they are made.
-        if (isMessageField(entry) || m_screens[static_cast<size_t>(entry.screen)]->isBuilt())
-            assign(entry, language);
+    for (const std::span<const CatalogueEntry> list : kTextLists) {
+        for (const CatalogueEntry &entry : list) {
+            // A screen without controls yet gets its texts when they are made.
+            if (isMessageField(entry) || m_screens[static_cast<size_t>(entry.screen)]->isBuilt())
+                assign(entry, language);
+        }
     }
 }
 
@@ -62,9 +66,11 @@ void TKalvorTranslator::applyToControls(const PhoneForm *screen)
 {
     if (!m_language)
         return;
-    for (const CatalogueEntry &entry : kCatalogue) {
-        if (m_screens[static_cast<size_t>(entry.screen)] == screen && !isMessageField(entry))
-            assign(entry, *m_language);
+    for (const std::span<const CatalogueEntry> list : kTextLists) {
+        for (const CatalogueEntry &entry : list) {
+            if (m_screens[static_cast<size_t>(entry.screen)] == screen && !isMessageField(entry))
+                assign(entry, *m_language);
+        }
     }
 }
 

@@ -33,7 +33,7 @@ private:
     void applyToControls(const PhoneForm *screen);
     void assign(const CatalogueEntry &entry, Language language);
 
-    std::array<PhoneForm *, 4> m_screens{};
+    std::array<PhoneForm *, kScreenCount> m_screens{};
     std::optional<Language> m_language;
 };
 

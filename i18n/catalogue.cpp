@@ -158,9 +158,12 @@ const std::array<CatalogueEntry, kCatalogueSize> kCatalogue = {{
 
 const CatalogueEntry *findCatalogueEntry(Screen screen, std::string_view target, int index)
 {
-    for (const CatalogueEntry &entry : kCatalogue) {
-        if (entry.screen == screen && entry.target == target && entry.index == index)
-            return &entry;
+    for (const std::span<const CatalogueEntry> list :
+         {std::span<const CatalogueEntry>(kCatalogue), kAddedTexts}) {
+        for (const CatalogueEntry &entry : list) {
+            if (entry.screen == screen && entry.target == target && entry.index == index)
+                return &entry;
+        }
     }
     return nullptr;
 }

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
-// The texts that the translator writes into the four screens, in English and German, in the
-// order in which they are assigned. Plain data: the windows and the command line share it.
+// The texts that the translator writes into the screens, in English and German, in the order in
+// which they are assigned: the catalogue of the four original screens, then the texts of what
+// was added since (the measurement and verdict, the records). Plain data: the windows and the
+// command line share it.
 namespace kalvor {
 
 enum class Language { English, German };
@@ -14,6 +17,7 @@ enum class Language { English, German };
 std::optional<Language> languageFromCode(std::string_view code);
 
 enum class Screen { Main, Settings, Standard12266, Standard60534_4 };
+inline constexpr int kScreenCount = 4;
 
 struct CatalogueEntry
 {
@@ -31,8 +35,9 @@ struct CatalogueEntry
 
 inline constexpr int kCatalogueSize = 108;
 extern const std::array<CatalogueEntry, kCatalogueSize> kCatalogue;
+extern const std::span<const CatalogueEntry> kAddedTexts;
 
-// The entry of a target; nullptr when the catalogue has none.
+// The entry of a target in either list; nullptr when there is none.
 const CatalogueEntry *findCatalogueEntry(Screen screen, std::string_view target, int index = -1);
 
 } // namespace kalvor
