@@ -1,14 +1,43 @@
 #include "calculatorform.h"
 
+#include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "app/dialogs.h"
+#include "app/listrow.h"
+#include "app/numberfield.h"
 #include "app/popupcombobox.h"
+#include "app/slidingpages.h"
 #include "data/FData.h"
 #include "data/binding.h"
+#include "data/numbertext.h"
 #include "units/leakrate.h"
+#include "verdict/measurement.h"
 
 namespace kalvor {
+
+namespace {
+
+// The entries of the "Measured In" list after the eleven units: what was counted.
+constexpr CountedThing kCounted[] = {CountedThing::Bubbles, CountedThing::Drops,
+                                     CountedThing::Millilitres};
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A record keeps its numbers with a point, whatever the window shows.
+std::string machineNumber(double value)
+{
+    return formatLeak(value, ".");
+}
+
+} // namespace
 
 CalculatorForm::CalculatorForm(const QString &objectName, const QString &caption,
                                const QString &tabControlName, TDMData *data,
@@ -27,12 +56,326 @@ void CalculatorForm::ConvertResults()
         m_converted->setText(QString::fromStdString(*text));
 }
 
-void CalculatorForm::setConversion(PopupComboBox *units, QLineEdit *converted)
+CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const ResultNames &names)
 {
-    m_units = units;
-    m_converted = converted;
-    connect(units, &QComboBox::currentIndexChanged, this, &CalculatorForm::ConvertResults);
-    connect(units, &PopupComboBox::popupClosed, this, &CalculatorForm::ConvertResults);
+    auto *calculate = new QPushButton(QStringLiteral("Calculate Results"));
+    calculate->setObjectName(names.calculate);
+    addRow(list, names.calculateRow, QString(), calculate)->fillWithControl(names.calculateMargins);
+
+    m_leak = NumberField::result(names.leak, ListRow::kLimitWidth);
+    ListRow *leakRow = addRow(list, names.leakRow, QStringLiteral("Leak Limit"), m_leak);
+    auto *leakUnit = new QLabel(QStringLiteral("m³/h"));
+    leakUnit->setObjectName(QStringLiteral("LLeakLimitUnit"));
+    leakRow->setUnit(leakUnit, ListRow::kLimitUnitWidth);
+
+    // Rate A allows nothing: the 0 is "no visible leakage for the duration of the test".
+    m_noVisibleLeakage = new QLabel(QStringLiteral("No visible leakage for the duration of the "
+                                                   "test"));
+    m_noVisibleLeakage->setObjectName(QStringLiteral("LNoVisibleLeakage"));
+    m_noVisibleLeakage->setProperty("role", "note");
+    m_noVisibleLeakage->setWordWrap(true);
+    m_noVisibleLeakage->setContentsMargins(15, 4, 15, 6);
+    m_noVisibleLeakage->hide();
+    list->layout()->addWidget(m_noVisibleLeakage);
+
+    m_units = new PopupComboBox;
+    m_units->setObjectName(names.units);
+    for (const LeakUnit &unit : kLeakUnits)
+        m_units->addItem(toQString(unit.text));
+    m_units->setFixedWidth(ListRow::kWideWidth);
+    addRow(list, names.unitsRow, QStringLiteral("Convert To"), m_units);
+
+    m_converted = NumberField::result(names.converted, ListRow::kWideWidth);
+    addRow(list, names.convertedRow, QStringLiteral("Converted Leak"), m_converted);
+    for (QLineEdit *editor :
+         {static_cast<QLineEdit *>(m_leak), static_cast<QLineEdit *>(m_converted)})
+        cleanWhenLeft(editor);
+    connect(m_units, &QComboBox::currentIndexChanged, this, &CalculatorForm::ConvertResults);
+    connect(m_units, &PopupComboBox::popupClosed, this, &CalculatorForm::ConvertResults);
+
+    // The measured leak: a rate in one of the units, or a count over a time.
+    m_measuredIn = new PopupComboBox;
+    m_measuredIn->setObjectName(QStringLiteral("CBMeasuredIn"));
+    for (const LeakUnit &unit : kLeakUnits)
+        m_measuredIn->addItem(toQString(unit.text));
+    m_measuredIn->addItems({QStringLiteral("Bubbles counted"), QStringLiteral("Drops counted"),
+                            QStringLiteral("ml collected")});
+    m_measuredIn->setCurrentIndex(findLeakUnit("ml/min"));
+    m_measuredIn->setFixedWidth(ListRow::kWideWidth);
+    addRow(list, QStringLiteral("ListMeasuredIn"), QStringLiteral("Measured In"), m_measuredIn);
+
+    m_measured = new NumberField;
+    m_measured->setObjectName(QStringLiteral("EMeasured"));
+    m_measured->setFixedWidth(ListRow::kInputWidth);
+    m_measured->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    addRow(list, QStringLiteral("ListMeasured"), QStringLiteral("Measured Leak"), m_measured)
+        ->reserveUnitColumn(ListRow::kInputUnitWidth);
+
+    m_seconds = new NumberField;
+    m_seconds->setObjectName(QStringLiteral("ESeconds"));
+    m_seconds->setFixedWidth(ListRow::kInputWidth);
+    m_seconds->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_seconds->setText(QStringLiteral("60"));
+    m_secondsRow = addRow(list, QStringLiteral("ListSeconds"), QStringLiteral("Time"), m_seconds);
+    auto *secondsUnit = new QLabel(QStringLiteral("s"));
+    secondsUnit->setObjectName(QStringLiteral("LSecondsUnit"));
+    m_secondsRow->setUnit(secondsUnit, ListRow::kInputUnitWidth);
+
+    m_verdict = NumberField::result(QStringLiteral("EVerdict"), 200);
+    m_verdict->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ListRow *verdictRow =
+        addRow(list, QStringLiteral("ListVerdict"), QStringLiteral("Verdict"), m_verdict);
+    // The translator writes the row texts: the verdict follows in the same language.
+    connect(verdictRow, &ListRow::textChanged, this, &CalculatorForm::updateVerdict);
+
+    ListRow *working = addRow(list, QStringLiteral("ListWorking"), QStringLiteral("Working"));
+    working->setChevron(true);
+    connect(working, &ListRow::clicked, this, &CalculatorForm::showWorking);
+    ListRow *record = addRow(list, QStringLiteral("ListSaveRecord"), QStringLiteral("Save Record"));
+    record->setChevron(true);
+    connect(record, &ListRow::clicked, this, [this] {
+        if (!limitIsCurrent()) {
+            showMessage(this, added("Calculate first: the inputs have no limit yet.",
+                                    "Bitte zuerst berechnen: zu diesen Eingaben gibt es noch "
+                                    "keinen Grenzwert."));
+            return;
+        }
+        tabControl()->slideTo(m_recordPage, SlidingPages::Direction::Forward);
+    });
+
+    connect(m_measuredIn, &QComboBox::currentIndexChanged, this, [this] {
+        updateMeasurementRows();
+        updateVerdict();
+    });
+    for (QLineEdit *editor :
+         {static_cast<QLineEdit *>(m_measured), static_cast<QLineEdit *>(m_seconds)})
+        connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::updateVerdict);
+    updateMeasurementRows();
+    updateVerdict();
+    return {calculate, m_leak, m_units, m_converted};
+}
+
+void CalculatorForm::addResultPages(int resultsPage)
+{
+    m_resultsPage = resultsPage;
+    const auto back = [this] {
+        tabControl()->slideTo(m_resultsPage, SlidingPages::Direction::Back);
+    };
+
+    QWidget *working = addPage(QStringLiteral("TabWorking"));
+    m_workingPage = tabControl()->indexOf(working);
+    QFrame *toolBar = addToolBar(working, QStringLiteral("ToolBarWorking"), 48);
+    connect(addToolButton(toolBar, QStringLiteral("BWorkingBack"), QStringLiteral("Back")),
+            &QPushButton::clicked, this, back);
+    addToolTitle(toolBar, QStringLiteral("LWorkingTitle"), QStringLiteral("Working"));
+    m_workingList = addList(working);
+    static_cast<QBoxLayout *>(working->layout())->addStretch();
+
+    QWidget *record = addPage(QStringLiteral("TabRecord"));
+    m_recordPage = tabControl()->indexOf(record);
+    toolBar = addToolBar(record, QStringLiteral("ToolBarRecord"), 48);
+    connect(addToolButton(toolBar, QStringLiteral("BRecordBack"), QStringLiteral("Back")),
+            &QPushButton::clicked, this, back);
+    connect(addToolButton(toolBar, QStringLiteral("BSaveRecord"), QStringLiteral("Save"), true),
+            &QPushButton::clicked, this, &CalculatorForm::saveRecord);
+    QFrame *list = addList(record);
+    const auto addText = [&](const QString &row, const QString &name, const QString &text) {
+        auto *editor = new QLineEdit;
+        editor->setObjectName(name);
+        editor->setFixedWidth(ListRow::kWideWidth);
+        editor->setMaxLength(200);
+        addRow(list, row, text, editor);
+        return editor;
+    };
+    m_valveTag = addText(QStringLiteral("ListValveTag"), QStringLiteral("EValveTag"),
+                         QStringLiteral("Valve Tag"));
+    m_serialNumber = addText(QStringLiteral("ListSerialNumber"), QStringLiteral("ESerialNumber"),
+                             QStringLiteral("Serial No."));
+    m_operator = addText(QStringLiteral("ListOperator"), QStringLiteral("EOperator"),
+                         QStringLiteral("Operator"));
+    static_cast<QBoxLayout *>(record->layout())->addStretch();
+}
+
+void CalculatorForm::watchInput(QWidget *input)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(input)) {
+        connect(combo, &QComboBox::currentTextChanged, this, &CalculatorForm::updateVerdict);
+        connect(combo, &QComboBox::currentIndexChanged, this, &CalculatorForm::updateVerdict);
+    } else if (auto *editor = qobject_cast<QLineEdit *>(input)) {
+        connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::updateVerdict);
+    }
+}
+
+void CalculatorForm::setCalculated(std::optional<std::vector<WorkingStep>> steps,
+                                   bool noVisibleLeakage)
+{
+    m_calculated = steps.has_value();
+    m_steps = steps ? std::move(*steps) : std::vector<WorkingStep>();
+    m_limitMeansNoVisibleLeakage = m_calculated && noVisibleLeakage;
+    m_calculatedInputs = m_calculated ? inputState() : QStringList();
+    m_noVisibleLeakage->setVisible(m_limitMeansNoVisibleLeakage);
+    updateVerdict();
+}
+
+bool CalculatorForm::limitIsCurrent() const
+{
+    return m_calculated && inputState() == m_calculatedInputs;
+}
+
+QString CalculatorForm::added(const char *english, const char *german) const
+{
+    return QString::fromUtf8(language() == Language::German ? german : english);
+}
+
+QString CalculatorForm::shown(double value) const
+{
+    return QString::fromStdString(formatLeak(value, m_separator.toStdString()));
+}
+
+void CalculatorForm::updateMeasurementRows()
+{
+    m_secondsRow->setVisible(m_measuredIn->currentIndex() >= kLeakUnitCount);
+}
+
+void CalculatorForm::updateVerdict()
+{
+    if (!m_verdict)
+        return;
+    const auto show = [this](const QString &text, const char *state) {
+        m_verdict->setText(text);
+        m_verdict->setProperty("verdict", state);
+        m_verdict->style()->unpolish(m_verdict);
+        m_verdict->style()->polish(m_verdict);
+    };
+    if (!limitIsCurrent()) {
+        show(added("Calculate first", "Erst berechnen"), "none");
+        return;
+    }
+    const QString measuredText = m_measured->text().trimmed();
+    if (measuredText.isEmpty()) {
+        show(QString(), "none");
+        return;
+    }
+    const std::string separator = m_separator.toStdString();
+    const auto refuse = [&](const CalcStatus &status) {
+        show(QString::fromStdString(
+                 messageText(status.message, language(), status.subject, status.detail)),
+             "none");
+    };
+    const std::optional<double> value = parseNumber(measuredText.toStdString(), separator);
+    if (!value)
+        return refuse({MessageId::InvalidNumber, measuredText.toStdString(), {}});
+    const int index = m_measuredIn->currentIndex();
+    MeasuredLeak measured;
+    if (index >= kLeakUnitCount) {
+        const std::optional<double> seconds =
+            parseNumber(m_seconds->text().trimmed().toStdString(), separator);
+        if (!seconds)
+            return refuse({MessageId::InvalidNumber, m_seconds->text().toStdString(), {}});
+        measured =
+            countedLeak(*value, kCounted[index - kLeakUnitCount], *seconds, m_settings().volumes);
+    } else {
+        measured = measuredLeak(*value, index);
+    }
+    if (!measured.status.ok())
+        return refuse(measured.status);
+
+    const Verdict verdict = judgeLeak(measured.cubicMetresPerHour, leak());
+    QString text = verdict.pass ? added("Pass", "Bestanden") : added("Fail", "Nicht bestanden");
+    if (verdict.percent)
+        text += QStringLiteral(" · %1 %").arg(
+            QString::fromStdString(formatPercent(*verdict.percent, separator)));
+    else
+        text +=
+            verdict.pass ? added(" · no leak", " · dicht") : added(" · leak seen", " · undicht");
+    show(text, verdict.pass ? "pass" : "fail");
+}
+
+void CalculatorForm::showWorking()
+{
+    // Rows of the last run, made again each time: a run's steps depend on its case.
+    while (QLayoutItem *item = m_workingList->layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!limitIsCurrent()) {
+        addRow(m_workingList, QStringLiteral("ListWorkingNone"),
+               added("Calculate first", "Erst berechnen"));
+    }
+    for (const WorkingStep &step : limitIsCurrent() ? m_steps : std::vector<WorkingStep>()) {
+        const QString name = toQString(step.name(language()));
+        auto *value = NumberField::result(QString(), 150);
+        value->setText(step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
+                                  : shown(step.value));
+        ListRow *row = addRow(m_workingList, QString(), name, value);
+        if (!step.unit.empty()) {
+            auto *unit = new QLabel(toQString(step.unit));
+            unit->setToolTip(unit->text());
+            row->setUnit(unit, ListRow::kInputUnitWidth);
+        } else {
+            row->reserveUnitColumn(ListRow::kInputUnitWidth);
+        }
+    }
+    tabControl()->slideTo(m_workingPage, SlidingPages::Direction::Forward);
+}
+
+void CalculatorForm::saveRecord()
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    if (!limitIsCurrent()) {
+        showMessage(this, added("Calculate first: the inputs have no limit yet.",
+                                "Bitte zuerst berechnen: zu diesen Eingaben gibt es noch "
+                                "keinen Grenzwert."));
+        return;
+    }
+    TestRecord record = recordOfInputs();
+    record.createdAt =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    for (const WorkingStep &step : m_steps)
+        record.steps.push_back(
+            {std::string(step.name(language())),
+             step.yesNo ? (step.value != 0 ? "yes" : "no") : machineNumber(step.value),
+             std::string(step.unit)});
+    record.limitCubicMetresPerHour = machineNumber(leak());
+    const int unit = m_units->currentIndex() >= 0 ? m_units->currentIndex() : 0;
+    if (const std::optional<std::string> converted = convertedLeakText(leak(), unit, "."))
+        record.limit = *converted;
+    record.unit = std::string(kLeakUnits[static_cast<size_t>(unit)].text);
+    if (m_limitMeansNoVisibleLeakage)
+        record.limit += " (" + m_noVisibleLeakage->text().toStdString() + ")";
+
+    // The measurement as it was given, and the verdict as the window shows it.
+    const QString measuredText = m_measured->text().trimmed();
+    if (!measuredText.isEmpty() && m_verdict->property("verdict").toString() != u"none") {
+        const std::string separator = m_separator.toStdString();
+        const double value = parseNumber(measuredText.toStdString(), separator).value_or(0);
+        const int index = m_measuredIn->currentIndex();
+        MeasuredLeak measured;
+        if (index >= kLeakUnitCount) {
+            const double seconds =
+                parseNumber(m_seconds->text().trimmed().toStdString(), separator).value_or(0);
+            measured =
+                countedLeak(value, kCounted[index - kLeakUnitCount], seconds, m_settings().volumes);
+            record.measurement = machineNumber(value) + " " +
+                                 m_measuredIn->currentText().toStdString() + " / " +
+                                 machineNumber(seconds) + " s";
+        } else {
+            measured = measuredLeak(value, index);
+            record.measurement =
+                machineNumber(value) + " " + m_measuredIn->currentText().toStdString();
+        }
+        const Verdict verdict = judgeLeak(measured.cubicMetresPerHour, leak());
+        record.measuredCubicMetresPerHour = machineNumber(measured.cubicMetresPerHour);
+        record.verdict = verdict.pass ? "Pass" : "Fail";
+        if (verdict.percent)
+            record.percent = formatPercent(*verdict.percent, ".");
+    }
+    record.valveTag = m_valveTag->text().toStdString();
+    record.serialNumber = m_serialNumber->text().toStdString();
+    record.operatorName = m_operator->text().toStdString();
+    emit recordRequested(record);
+    tabControl()->slideTo(m_resultsPage, SlidingPages::Direction::Back);
 }
 
 void CalculatorForm::cleanWhenLeft(QLineEdit *editor)
@@ -76,6 +419,13 @@ void CalculatorForm::hideEvent(QHideEvent *event)
 {
     ScrollableForm::hideEvent(event);
     SaveValues();
+}
+
+void CalculatorForm::showEvent(QShowEvent *event)
+{
+    ScrollableForm::showEvent(event);
+    // The settings may have changed while the window was away.
+    updateVerdict();
 }
 
 } // namespace kalvor

@@ -1,22 +1,34 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include <QList>
+#include <QMargins>
 #include <QString>
+#include <QStringList>
 
 #include "app/scrollableform.h"
+#include "data/workingstep.h"
+#include "records/testrecord.h"
 #include "settings/livesettings.h"
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace kalvor {
 
+class ListRow;
+class NumberField;
 class PopupComboBox;
 class TDMData;
 
 // What both calculators share: the data module, the live settings and the decimal mark; inputs
 // stored whenever the window hides and when it goes at the end; typed numbers cleaned when the
-// user leaves them; and the limit converted into the unit chosen, as Calculate and the unit
-// list ask for it.
+// user leaves them; the results block (Calculate, the limit, its conversion into the unit
+// chosen); and below it the measured leak with the verdict, the page that shows how the limit
+// was worked out and the page that saves a test record.
 class CalculatorForm : public ScrollableForm
 {
     Q_OBJECT
@@ -30,12 +42,51 @@ public:
     void ConvertResults();
     virtual void SaveValues() = 0;
 
+signals:
+    // "Save" on the record page: the program stores it.
+    void recordRequested(const kalvor::TestRecord &record);
+
 protected:
+    // The object names of a calculator's results block, which its texts are found by.
+    struct ResultNames
+    {
+        QString calculateRow;
+        QString calculate;
+        QString leakRow;
+        QString leak;
+        QString unitsRow;
+        QString units;
+        QString convertedRow;
+        QString converted;
+        QMargins calculateMargins;
+    };
+    struct ResultControls
+    {
+        QPushButton *calculate;
+        NumberField *leak;
+        PopupComboBox *units;
+        NumberField *converted;
+    };
+    // The results block and, below it, the measurement, the verdict and the rows that open the
+    // working and the record pages.
+    ResultControls addResultRows(QFrame *list, const ResultNames &names);
+    // The working and the record pages, after the calculator's own; back from them goes to
+    // the page that holds the results.
+    void addResultPages(int resultsPage);
+
     // The limit of the last calculation, in m³/h.
     virtual double leak() const = 0;
-    // The unit list and the field that shows the limit in its unit; the list's change and its
-    // closing convert.
-    void setConversion(PopupComboBox *units, QLineEdit *converted);
+    // The texts a calculation reads (inputs, choices, the settings it uses): a verdict needs
+    // the limit of the inputs as they stand.
+    virtual QStringList inputState() const = 0;
+    // The standard, the choice and the inputs as the record keeps them.
+    virtual TestRecord recordOfInputs() const = 0;
+    // A calculator's input: a change makes the limit one of other inputs.
+    void watchInput(QWidget *input);
+    // After each run: the new limit and how it was worked out, or nothing for a run that failed.
+    void setCalculated(std::optional<std::vector<WorkingStep>> steps,
+                       bool noVisibleLeakage = false);
+
     // An editor whose text is cleaned when the user leaves it, and before a calculation.
     void cleanWhenLeft(QLineEdit *editor);
     // Pressing Calculate takes the focus from the editor being typed into: it is cleaned first,
@@ -48,17 +99,50 @@ protected:
     // For the destructors: hiding stores the inputs of a window that was opened (an editor that
     // has the focus hands its cleaned text over while the window is whole).
     void storeAtTheEnd();
+    // A number written with the window's decimal mark.
+    QString shown(double value) const;
 
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     TDMData *m_data;
     LiveSettingsSource m_settings;
     QString m_separator;
 
+    // The verdict of the measurement against the limit, if the limit is of the inputs as they
+    // stand.
+    void updateVerdict();
+
 private:
+    void updateMeasurementRows();
+    void showWorking();
+    void saveRecord();
+    bool limitIsCurrent() const;
+    QString added(const char *english, const char *german) const;
+
     PopupComboBox *m_units = nullptr;
-    QLineEdit *m_converted = nullptr;
+    NumberField *m_leak = nullptr;
+    NumberField *m_converted = nullptr;
+    QLabel *m_noVisibleLeakage = nullptr;
+    PopupComboBox *m_measuredIn = nullptr;
+    NumberField *m_measured = nullptr;
+    ListRow *m_secondsRow = nullptr;
+    NumberField *m_seconds = nullptr;
+    NumberField *m_verdict = nullptr;
+    QFrame *m_workingList = nullptr;
+    QLineEdit *m_valveTag = nullptr;
+    QLineEdit *m_serialNumber = nullptr;
+    QLineEdit *m_operator = nullptr;
+    int m_resultsPage = 0;
+    int m_workingPage = -1;
+    int m_recordPage = -1;
     QList<QLineEdit *> m_cleanedEditors;
+
+    // The last limit that a run gave, with the inputs it was worked out from.
+    bool m_calculated = false;
+    bool m_limitMeansNoVisibleLeakage = false;
+    QStringList m_calculatedInputs;
+    std::vector<WorkingStep> m_steps;
 };
 
 } // namespace kalvor

@@ -32,7 +32,7 @@ TDMData::TDMData(const QString &folder, const QString &decimalSeparator,
 TDMData::~TDMData()
 {
     // A settings edit still pending at the end is not stored.
-    for (Table *table : {TableSettings(), TableSeat(), TableUserValues()}) {
+    for (Table *table : {TableSettings(), TableSeat(), TableUserValues(), TableCountVolumes()}) {
         if (table)
             table->close();
     }
@@ -99,14 +99,17 @@ DataResult TDMData::openTables()
     m_settings = Table::of<SettingsColumn>(m_connection.get());
     m_seat = Table::of<SeatColumn>(m_connection.get());
     m_userValues = Table::of<UserValuesColumn>(m_connection.get());
+    m_countVolumes = Table::of<CountVolumeColumn>(m_connection.get());
     m_settings->setOrderBy(SettingsColumn::Name);
-    for (Table *table : {TableSettings(), TableSeat(), TableUserValues()}) {
+    if (DataResult added = addMissingTables(*m_connection); !added.ok())
+        return added;
+    for (Table *table : {TableSettings(), TableSeat(), TableUserValues(), TableCountVolumes()}) {
         if (DataResult opened = table->open(); !opened.ok())
             return opened;
         // What a failed write did not store, told by the table it happened in.
-        const MessageId notSaved = table == TableSettings() ? MessageId::SettingsNotSaved
-                                   : table == TableSeat()   ? MessageId::SeatTableNotSaved
-                                                            : MessageId::InputsNotSaved;
+        const MessageId notSaved = table == TableSeat()         ? MessageId::SeatTableNotSaved
+                                   : table == TableUserValues() ? MessageId::InputsNotSaved
+                                                                : MessageId::SettingsNotSaved;
         connect(table, &Table::failed, this, [this, notSaved](const QString &message) {
             if (!m_toldNotSaved.contains(notSaved)) {
                 m_toldNotSaved.insert(notSaved);

@@ -69,6 +69,7 @@ public:
     Table *TableSettings() const { return m_settings.get(); }
     Table *TableSeat() const { return m_seat.get(); }
     Table *TableUserValues() const { return m_userValues.get(); }
+    Table *TableCountVolumes() const { return m_countVolumes.get(); }
 
 private:
     DataResult DataModuleCreate();
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<Table> m_settings;
     std::unique_ptr<Table> m_seat;
     std::unique_ptr<Table> m_userValues;
+    std::unique_ptr<Table> m_countVolumes;
     bool m_fallback = false;
     bool m_schemaOk = false;
     // What was not saved and has been told: said once, not at every later try, until a save of

@@ -128,6 +128,15 @@ inline constexpr std::array<ColumnInfo, 9> kUserValuesColumns = {{
     {"2-TestMediumIndex", ColumnType::Integer, 0, "0"},
 }};
 
+// Added beside the original three, made on first use: the volume of one counted bubble and of
+// one drop, which turn a count into a measured leak.
+enum class CountVolumeColumn { BubbleMl, DropMl };
+inline constexpr std::string_view kCountVolumesTable = "countvolumes";
+inline constexpr std::array<ColumnInfo, 2> kCountVolumesColumns = {{
+    {"BubbleMl", ColumnType::Float, 0, "0.15"},
+    {"DropMl", ColumnType::Float, 0, "0.0625"},
+}};
+
 // Each table's name and columns by the enum that names its columns: a column is addressed by
 // its enum value, so that a misspelt column does not compile.
 template <typename Column> struct TableSchema;
@@ -148,6 +157,12 @@ template <> struct TableSchema<UserValuesColumn>
 {
     static constexpr std::string_view name = kUserValuesTable;
     static constexpr std::span<const ColumnInfo> columns{kUserValuesColumns};
+};
+
+template <> struct TableSchema<CountVolumeColumn>
+{
+    static constexpr std::string_view name = kCountVolumesTable;
+    static constexpr std::span<const ColumnInfo> columns{kCountVolumesColumns};
 };
 
 template <typename Column>

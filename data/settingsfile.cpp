@@ -123,6 +123,29 @@ DataResult writeFactoryDatabase(SqliteConnection &connection)
     return written;
 }
 
+DataResult addMissingTables(SqliteConnection &connection)
+{
+    if (DataResult made = connection.exec(createTable(kCountVolumesTable, kCountVolumesColumns)
+                                              .replace(QStringLiteral("CREATE TABLE"),
+                                                       QStringLiteral("CREATE TABLE IF NOT EXISTS"))
+                                              .toUtf8()
+                                              .constData());
+        !made.ok())
+        return made;
+    auto rows = connection.prepare(QStringLiteral("SELECT count(*) FROM %1")
+                                       .arg(quotedIdentifier(toQString(kCountVolumesTable))));
+    if (!rows.ok())
+        return rows.result();
+    if (!rows.value()->next())
+        return rows.value()->finished();
+    if (rows.value()->column(0).toLongLong() > 0)
+        return DataResult::success();
+    QVariantList volumes;
+    for (const ColumnInfo &column : kCountVolumesColumns)
+        volumes << factoryValue(column);
+    return insertRow(connection, kCountVolumesTable, kCountVolumesColumns, volumes);
+}
+
 DataResult createFactoryFile(const QString &path)
 {
     const QString partial = path + QStringLiteral(".new");

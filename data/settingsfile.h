@@ -28,6 +28,10 @@ QString settingsFolder(const QString &executableFolder, const QString &userDataF
 // Creates the three tables and their factory rows in an empty database, in one transaction.
 DataResult writeFactoryDatabase(SqliteConnection &connection);
 
+// Makes the tables added since the first three, with their factory rows, where a file lacks
+// them; the first three are never touched.
+DataResult addMissingTables(SqliteConnection &connection);
+
 // Creates a new settings file holding the factory defaults. It is written beside the target and
 // renamed into place, so that a half-written file never stands under the real name.
 DataResult createFactoryFile(const QString &path);

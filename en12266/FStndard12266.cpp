@@ -73,35 +73,22 @@ void TFormStandard12266::buildContents()
     CBTestMedium->setFixedWidth(ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListMedium"), QStringLiteral("Test Medium"), CBTestMedium);
 
-    BCalculate = new QPushButton(QStringLiteral("Calculate Results"));
-    BCalculate->setObjectName(QStringLiteral("BCalculate"));
-    addRow(list, QStringLiteral("ListCalcResults"), QString(), BCalculate)
-        ->fillWithControl(QMargins(9, 7, 9, 5));
-
-    ELeak = NumberField::result(QStringLiteral("ELeak"), ListRow::kLimitWidth);
-    ListRow *leakRow =
-        addRow(list, QStringLiteral("ListLeak"), QStringLiteral("Leak Limit"), ELeak);
-    auto *leakUnit = new QLabel(QStringLiteral("m³/h"));
-    leakUnit->setObjectName(QStringLiteral("LLeakLimitUnit"));
-    leakRow->setUnit(leakUnit, ListRow::kLimitUnitWidth);
-
-    CBConversionFactor = new PopupComboBox;
-    CBConversionFactor->setObjectName(QStringLiteral("CBConversionFactor"));
-    for (const LeakUnit &unit : kLeakUnits)
-        CBConversionFactor->addItem(
-            QString::fromUtf8(unit.text.data(), static_cast<qsizetype>(unit.text.size())));
-    CBConversionFactor->setFixedWidth(ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListConvertTo"), QStringLiteral("Convert To"), CBConversionFactor);
-
-    EConvertedResult = NumberField::result(QStringLiteral("EConvertedResult"), ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListConverted"), QStringLiteral("Converted Leak"),
-           EConvertedResult);
+    const ResultControls results = addResultRows(
+        list, {QStringLiteral("ListCalcResults"), QStringLiteral("BCalculate"),
+               QStringLiteral("ListLeak"), QStringLiteral("ELeak"), QStringLiteral("ListConvertTo"),
+               QStringLiteral("CBConversionFactor"), QStringLiteral("ListConverted"),
+               QStringLiteral("EConvertedResult"), QMargins(9, 7, 9, 5)});
+    BCalculate = results.calculate;
+    ELeak = results.leak;
+    CBConversionFactor = results.units;
+    EConvertedResult = results.converted;
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
-    for (QLineEdit *editor : {EDN->lineEdit(), static_cast<QLineEdit *>(ELeak),
-                              static_cast<QLineEdit *>(EConvertedResult)})
-        cleanWhenLeft(editor);
-    setConversion(CBConversionFactor, EConvertedResult);
+    cleanWhenLeft(EDN->lineEdit());
+    for (QWidget *input : {static_cast<QWidget *>(CBLeakClass), static_cast<QWidget *>(EDN),
+                           static_cast<QWidget *>(CBTestMedium)})
+        watchInput(input);
+    addResultPages(0);
     connect(BBack, &QPushButton::clicked, this, &TFormStandard12266::BBackClick);
     connect(BCalculate, &QPushButton::clicked, this, &TFormStandard12266::BCalculateClick);
 
@@ -116,7 +103,7 @@ TFormStandard12266::~TFormStandard12266()
 
 void TFormStandard12266::showEvent(QShowEvent *event)
 {
-    ScrollableForm::showEvent(event);
+    CalculatorForm::showEvent(event);
     FormShow();
 }
 
@@ -134,6 +121,7 @@ void TFormStandard12266::FormShow()
 
     fields.UseMM = !settings.useInch;
     LDNUnit->setText(fields.UseMM ? QStringLiteral("mm") : QStringLiteral("inch"));
+    updateVerdict();
 }
 
 void TFormStandard12266::BCalculateClick()
@@ -148,11 +136,37 @@ void TFormStandard12266::CalculateResults()
         CBLeakClass->currentIndex(), CBTestMedium->currentIndex(), EDN->currentText().toStdString(),
         m_separator.toStdString(), fields);
     if (!status.ok()) {
+        setCalculated(std::nullopt);
         showProblem(status);
         return;
     }
     ELeak->setText(QString::fromStdString(formatLeak(fields.Leak, m_separator.toStdString())));
     ConvertResults();
+    setCalculated(en12266::workingSteps(fields), CBLeakClass->currentIndex() == 0);
+}
+
+QStringList TFormStandard12266::inputState() const
+{
+    return {QString::number(CBLeakClass->currentIndex()), EDN->currentText(),
+            QString::number(CBTestMedium->currentIndex()), QString::number(fields.UseMM)};
+}
+
+TestRecord TFormStandard12266::recordOfInputs() const
+{
+    TestRecord record;
+    record.standard = "EN 12266";
+    record.choice =
+        CBLeakClass->currentText().toStdString() + ", " + CBTestMedium->currentText().toStdString();
+    const std::string separator = m_separator.toStdString();
+    record.inputs = {
+        {"Leak Class", CBLeakClass->currentText().toStdString(), ""},
+        {"DN",
+         formatLeak(parseNumber(EDN->currentText().toStdString(), separator).value_or(0), "."),
+         fields.UseMM ? "mm" : "inch"},
+        {"Test Medium", CBTestMedium->currentText().toStdString(), ""},
+    };
+    record.settings = {{"Use INCH", fields.UseMM ? "no" : "yes", ""}};
+    return record;
 }
 
 void TFormStandard12266::LoadValues()

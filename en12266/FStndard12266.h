@@ -35,6 +35,8 @@ protected:
     void buildContents() override;
     void showEvent(QShowEvent *event) override;
     double leak() const override { return fields.Leak; }
+    QStringList inputState() const override;
+    TestRecord recordOfInputs() const override;
 
 private:
     QPushButton *BBack = nullptr;

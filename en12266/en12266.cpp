@@ -34,4 +34,13 @@ CalcStatus CalculateResults(int rateIndex, int mediumIndex, std::string_view dnT
     return {};
 }
 
+std::vector<WorkingStep> workingSteps(const Fields &fields)
+{
+    return {
+        {"DN", "DN", "mm", fields.DN},
+        {"Rate factor", "Leckagefaktor", "mm³/s per mm", fields.Factor},
+        {"Leak limit", "Max. Leckage", "m³/h", fields.Leak},
+    };
+}
+
 } // namespace kalvor::en12266

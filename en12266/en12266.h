@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "data/workingstep.h"
 #include "i18n/messages.h"
 
 // The EN 12266 seat leakage limit: a fixed rate per millimetre of nominal size.
@@ -34,5 +36,8 @@ struct Fields
 // new limit; a failed run leaves Leak as it was.
 CalcStatus CalculateResults(int rateIndex, int mediumIndex, std::string_view dnText,
                             std::string_view separator, Fields &fields);
+
+// How the last limit was worked out: the DN in mm, the rate factor and the limit.
+std::vector<WorkingStep> workingSteps(const Fields &fields);
 
 } // namespace kalvor::en12266

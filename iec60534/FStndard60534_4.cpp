@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <tuple>
+
 #include "app/listrow.h"
 #include "app/numberfield.h"
 #include "app/popupcombobox.h"
@@ -66,6 +68,7 @@ void TFormStandard60534_4::buildContents()
     buildMainPage();
     buildCasePage();
     buildClassFivePage();
+    addResultPages(TabLeakClass1_4);
     LoadValues();
     tabControl()->setCurrentIndex(Tab1Main);
 }
@@ -206,39 +209,26 @@ void TFormStandard60534_4::buildCasePage()
     m_flRow = inputRow(QStringLiteral("ListClass1FL"), QStringLiteral("FL"), CBClass1FL, nullptr);
     m_flRow->hide();
 
-    BClass1Calculate = new QPushButton(QStringLiteral("Calculate Results"));
-    BClass1Calculate->setObjectName(QStringLiteral("BClass1Calculate"));
-    addRow(list, QStringLiteral("ListClass1Calculate"), QString(), BClass1Calculate)
-        ->fillWithControl(QMargins(9, 5, 9, 5));
-
-    EClass1Leak = NumberField::result(QStringLiteral("EClass1Leak"), ListRow::kLimitWidth);
-    ListRow *leakRow =
-        addRow(list, QStringLiteral("ListClass1Leak"), QStringLiteral("Leak Limit"), EClass1Leak);
-    leakRow->setUnit(unitLabel(QStringLiteral("LLeakLimitUnit"), QStringLiteral("m³/h")),
-                     ListRow::kLimitUnitWidth);
-
-    CBClass1ConversionFactor = new PopupComboBox;
-    CBClass1ConversionFactor->setObjectName(QStringLiteral("CBClass1ConversionFactor"));
-    for (const LeakUnit &unit : kLeakUnits)
-        CBClass1ConversionFactor->addItem(
-            QString::fromUtf8(unit.text.data(), static_cast<qsizetype>(unit.text.size())));
-    CBClass1ConversionFactor->setFixedWidth(ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListClass1ConvertTo"), QStringLiteral("Convert To"),
-           CBClass1ConversionFactor);
-
-    EClass1ConvertedResult =
-        NumberField::result(QStringLiteral("EClass1ConvertedResult"), ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListClass1ConvertedResult"), QStringLiteral("Converted Leak"),
-           EClass1ConvertedResult);
+    const ResultControls results = addResultRows(
+        list, {QStringLiteral("ListClass1Calculate"), QStringLiteral("BClass1Calculate"),
+               QStringLiteral("ListClass1Leak"), QStringLiteral("EClass1Leak"),
+               QStringLiteral("ListClass1ConvertTo"), QStringLiteral("CBClass1ConversionFactor"),
+               QStringLiteral("ListClass1ConvertedResult"),
+               QStringLiteral("EClass1ConvertedResult"), QMargins(9, 5, 9, 5)});
+    BClass1Calculate = results.calculate;
+    EClass1Leak = results.leak;
+    CBClass1ConversionFactor = results.units;
+    EClass1ConvertedResult = results.converted;
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
     for (QWidget *input :
          {static_cast<QWidget *>(EClass1PIN), static_cast<QWidget *>(EClass1POUT),
           static_cast<QWidget *>(EClass1KVS), static_cast<QWidget *>(EClass1Seat),
-          static_cast<QWidget *>(CBClass1XT), static_cast<QWidget *>(CBClass1FL),
-          static_cast<QWidget *>(EClass1Leak), static_cast<QWidget *>(EClass1ConvertedResult)})
+          static_cast<QWidget *>(CBClass1XT), static_cast<QWidget *>(CBClass1FL)}) {
         cleanWhenLeft(inputEditor(input));
-    setConversion(CBClass1ConversionFactor, EClass1ConvertedResult);
+        watchInput(input);
+    }
+    watchInput(CBLeakClass);
 
     connect(BClass1Calculate, &QPushButton::clicked, this,
             &TFormStandard60534_4::BClass1CalculateClick);
@@ -356,6 +346,7 @@ void TFormStandard60534_4::CalculateResults()
         CBClass1FL->setEditText(toQString(inputs.fl));
 
     if (!result.status.ok()) {
+        setCalculated(std::nullopt);
         showProblem(result.status);
         return;
     }
@@ -363,6 +354,65 @@ void TFormStandard60534_4::CalculateResults()
         EClass1Leak->setText(
             toQString(formatLeak(fields[iec60534::Field::Leak], m_separator.toStdString())));
     ConvertResults();
+    setCalculated(result.computed ? std::optional(iec60534::workingSteps(result, fields))
+                                  : std::nullopt);
+}
+
+QStringList TFormStandard60534_4::inputState() const
+{
+    QStringList state = {QString::number(CBLeakClass->currentIndex()),
+                         EClass1PIN->currentText(),
+                         EClass1POUT->text(),
+                         EClass1KVS->currentText(),
+                         EClass1Seat->text(),
+                         CBClass1XT->currentText(),
+                         CBClass1FL->currentText()};
+    const LiveSettings settings = m_settings();
+    state << QString::number(settings.usePsi) << QString::number(settings.useInch)
+          << QString::number(settings.useCv);
+    for (const std::string &text : settings.editors.texts)
+        state << QString::fromStdString(text);
+    return state;
+}
+
+TestRecord TFormStandard60534_4::recordOfInputs() const
+{
+    TestRecord record;
+    record.standard = "IEC 60534-4";
+    record.choice = CBLeakClass->currentText().toStdString();
+    const LiveSettings settings = m_settings();
+    const std::string separator = m_separator.toStdString();
+    const auto input = [&](const ListRow *row, const QString &text, const QLabel *unit) {
+        const std::optional<double> number = parseNumber(text.toStdString(), separator);
+        return RecordLine{row->text().toStdString(),
+                          number ? formatLeak(*number, ".") : text.toStdString(),
+                          unit ? unit->text().toStdString() : std::string()};
+    };
+    for (const auto &[row, text, unit] :
+         {std::tuple{m_pinRow, EClass1PIN->currentText(), LClass1GasPINUnit},
+          std::tuple{m_poutRow, EClass1POUT->text(), LClass1GasPOUTUnit},
+          std::tuple{m_kvsRow, EClass1KVS->currentText(), LClass1KVSUnit},
+          std::tuple{m_seatRow, EClass1Seat->text(), LClass1SeatUnit},
+          std::tuple{m_xtRow, CBClass1XT->currentText(), static_cast<QLabel *>(nullptr)},
+          std::tuple{m_flRow, CBClass1FL->currentText(), static_cast<QLabel *>(nullptr)}}) {
+        if (row->isVisibleTo(this) && row->isEnabled())
+            record.inputs.push_back(input(row, text, unit));
+    }
+    record.inputs.push_back({"Test Medium", LClass1TestMedium->text().toStdString(), ""});
+    record.settings = {{"Use PSI", settings.usePsi ? "yes" : "no", ""},
+                       {"Use INCH", settings.useInch ? "yes" : "no", ""},
+                       {"Use Cv", settings.useCv ? "yes" : "no", ""}};
+    for (int i = static_cast<int>(SettingsColumn::LiquidName);
+         i <= static_cast<int>(SettingsColumn::OtherFp); ++i) {
+        const auto column = static_cast<SettingsColumn>(i);
+        const std::string &text = settings.editors[column];
+        const std::optional<double> number = columnInfo(column).type == ColumnType::Float
+                                                 ? parseNumber(text, separator)
+                                                 : std::nullopt;
+        record.settings.push_back({std::string(columnInfo(column).name),
+                                   number ? formatRoundTrip(*number, ".") : text, ""});
+    }
+    return record;
 }
 
 void TFormStandard60534_4::LoadValues()

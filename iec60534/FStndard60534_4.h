@@ -45,6 +45,8 @@ public:
 protected:
     void buildContents() override;
     double leak() const override { return fields[iec60534::Field::Leak]; }
+    QStringList inputState() const override;
+    TestRecord recordOfInputs() const override;
 
 private:
     PopupComboBox *CBLeakClass = nullptr;

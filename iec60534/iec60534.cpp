@@ -402,4 +402,42 @@ RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuratio
     return result;
 }
 
+std::vector<WorkingStep> workingSteps(const RunResult &result, const Fields &fields)
+{
+    struct Step
+    {
+        Field field;
+        std::string_view english;
+        std::string_view german;
+        std::string_view unit;
+    };
+    static constexpr Step kSteps[] = {
+        {Field::P1, "P in (absolute)", "P ein (absolut)", "bar"},
+        {Field::P2, "P out (absolute)", "P aus (absolut)", "bar"},
+        {Field::DeltaP, "Pressure drop Δp", "Differenzdruck Δp", "bar"},
+        {Field::ChiValue, "Pressure-drop ratio x", "Differenzdruckverhältnis x", ""},
+        {Field::XT, "xT", "xT", ""},
+        {Field::ChiSizing, "x used (at most xT)", "Verwendetes x (höchstens xT)", ""},
+        {Field::YValue, "Expansion factor Y", "Expansionsfaktor Y", ""},
+        {Field::DeltaPChocked, "Choked Δp", "Δp bei Verblockung", "bar"},
+        {Field::DeltaPSizing, "Δp used", "Verwendetes Δp", "bar"},
+        {Field::KVSValue, "Flow capacity Kv", "Durchflusskapazität Kv", "m³/h"},
+        {Field::Flow, "Flow Q", "Durchfluss Q", "m³/h"},
+        {Field::SeatDia, "Seat diameter", "Sitzdurchmesser", "mm"},
+        {Field::Factor, "Class factor", "Klassenfaktor", ""},
+        {Field::Leak, "Leak limit", "Max. Leckage", "m³/h"},
+    };
+    std::vector<WorkingStep> steps;
+    for (const Step &step : kSteps) {
+        if (!result.written.test(static_cast<size_t>(step.field)))
+            continue;
+        steps.push_back({step.english, step.german, step.unit, fields[step.field]});
+        // Whether the flow is choked follows the x or Δp that was used.
+        if ((step.field == Field::ChiSizing || step.field == Field::DeltaPSizing) && result.choked)
+            steps.push_back(
+                {"Choked flow", "Verblockte Strömung", "", *result.choked ? 1.0 : 0.0, true});
+    }
+    return steps;
+}
+
 } // namespace kalvor::iec60534

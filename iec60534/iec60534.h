@@ -9,6 +9,7 @@
 
 #include "data/interpolation.h"
 #include "data/schema.h"
+#include "data/workingstep.h"
 #include "i18n/messages.h"
 
 // The IEC 60534-4 seat leakage limits of the thirteen leak cases. Flow Q and classes II to IV-S1
@@ -113,5 +114,10 @@ struct RunResult
 // as it was; the fields that the steps before the failure computed keep their new values.
 RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuration &configuration,
                            std::string_view separator, Fields &fields);
+
+// How a run's limit was worked out, from the fields it wrote, in order: the absolute pressures,
+// the pressure-drop ratio x and the x used (limited by xT), Y, whether the flow is choked, the
+// flow capacity, the class factor and the limit.
+std::vector<WorkingStep> workingSteps(const RunResult &result, const Fields &fields);
 
 } // namespace kalvor::iec60534

@@ -98,7 +98,7 @@ TFormSettings::TFormSettings(TDMData *data, const QString &decimalSeparator, QWi
 TFormSettings::~TFormSettings()
 {
     // What an editor hands over as the window goes is not told: there is no window to tell it.
-    for (TableBinding *binding : {m_settingsBinding, m_seatBinding}) {
+    for (TableBinding *binding : {m_settingsBinding, m_seatBinding, m_volumesBinding}) {
         if (binding)
             disconnect(binding, nullptr, this, nullptr);
     }
@@ -109,7 +109,8 @@ void TFormSettings::buildContents()
     ScrollableForm::buildContents();
     m_settingsBinding = new TableBinding(m_data->TableSettings(), m_separator, this);
     m_seatBinding = new TableBinding(m_data->TableSeat(), m_separator, this);
-    for (TableBinding *binding : {m_settingsBinding, m_seatBinding})
+    m_volumesBinding = new TableBinding(m_data->TableCountVolumes(), m_separator, this);
+    for (TableBinding *binding : {m_settingsBinding, m_seatBinding, m_volumesBinding})
         connect(binding, &TableBinding::rejected, this, &TFormSettings::tellRejected);
     m_seatModel = new SeatGridModel(m_data->TableSeat(), m_separator, this);
     buildMainPage();
@@ -121,7 +122,14 @@ void TFormSettings::buildContents()
 LiveSettings TFormSettings::liveSettings()
 {
     ensureBuilt();
-    return {SwitchPSI->isChecked(), SwitchInch->isChecked(), SwitchCv->isChecked(), editorTexts()};
+    // A volume being typed that is no number yet counts as the stored one.
+    const auto volume = [this](const QLineEdit *editor, CountVolumeColumn column) {
+        return parseNumber(editor->text().toStdString(), m_separator.toStdString())
+            .value_or(m_data->TableCountVolumes()->asFloat(column));
+    };
+    return {SwitchPSI->isChecked(), SwitchInch->isChecked(), SwitchCv->isChecked(), editorTexts(),
+            CountVolumes{volume(EBubbleMl, CountVolumeColumn::BubbleMl),
+                         volume(EDropMl, CountVolumeColumn::DropMl)}};
 }
 
 void TFormSettings::buildMainPage()
@@ -254,6 +262,22 @@ void TFormSettings::buildEditorPages()
             m_settingsBinding->addEditor(control, editor.column);
             this->*editor.control = control;
         }
+        if (qstrcmp(page.name, "TabOther") == 0) {
+            // What a counted bubble and drop hold, for the measured leak.
+            const auto addVolume = [&](const QString &row, const QString &name, const QString &text,
+                                       CountVolumeColumn column) {
+                auto *control = new QLineEdit;
+                control->setObjectName(name);
+                control->setFixedSize(148, 34);
+                addRow(list, row, text, control);
+                m_volumesBinding->addEditor(control, column);
+                return control;
+            };
+            EBubbleMl = addVolume(QStringLiteral("ListBubbleMl"), QStringLiteral("EBubbleMl"),
+                                  QStringLiteral("Bubble [ml]"), CountVolumeColumn::BubbleMl);
+            EDropMl = addVolume(QStringLiteral("ListDropMl"), QStringLiteral("EDropMl"),
+                                QStringLiteral("Drop [ml]"), CountVolumeColumn::DropMl);
+        }
         static_cast<QBoxLayout *>(widget->layout())->addStretch();
     }
 }
@@ -351,10 +375,11 @@ void TFormSettings::showEvent(QShowEvent *event)
     FormResize();
     // Only Save stores. A record still being edited (the window was minimised, or closed by its
     // frame) stays as it is: moving to the first row would post it.
-    Table *settings = m_data->TableSettings();
-    if (settings->state() == Table::State::Browse) {
-        settings->first();
-        settings->edit();
+    for (Table *table : {m_data->TableSettings(), m_data->TableCountVolumes()}) {
+        if (table->state() == Table::State::Browse) {
+            table->first();
+            table->edit();
+        }
     }
 }
 
@@ -412,7 +437,8 @@ void TFormSettings::BSaveClick()
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     // A text that is no number is never stored: the window stays, on the editor that holds it.
-    const QList<QLineEdit *> refused = m_settingsBinding->rejectedEditors();
+    const QList<QLineEdit *> refused =
+        m_settingsBinding->rejectedEditors() + m_volumesBinding->rejectedEditors();
     if (!refused.isEmpty()) {
         QLineEdit *editor = refused.first();
         if (m_rejectionsTold == toldBefore)
@@ -426,7 +452,7 @@ void TFormSettings::BSaveClick()
         editor->setFocus();
         return;
     }
-    if (m_data->TableSettings()->post().ok())
+    if (m_data->TableSettings()->post().ok() && m_data->TableCountVolumes()->post().ok())
         hide();
 }
 
@@ -435,7 +461,9 @@ void TFormSettings::BCancelClick()
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     m_data->TableSettings()->cancel();
+    m_data->TableCountVolumes()->cancel();
     m_settingsBinding->discardRejected();
+    m_volumesBinding->discardRejected();
     // The texts follow the stored language again, as everything else does.
     emit languageChosen(CBLanguage->currentText());
     hide();
@@ -493,6 +521,16 @@ void TFormSettings::ListDefaultValuesClick()
                 settings->setValue(column, text != "0");
             else
                 settings->setValue(column, QString::fromStdString(text));
+        }
+        m_volumesBinding->discardRejected();
+        Table *volumes = m_data->TableCountVolumes();
+        if (volumes->state() == Table::State::Browse)
+            volumes->edit();
+        for (const CountVolumeColumn column :
+             {CountVolumeColumn::BubbleMl, CountVolumeColumn::DropMl}) {
+            const std::string_view text =
+                kCountVolumesColumns[static_cast<size_t>(column)].defaults;
+            volumes->setValue(column, parseNumber(std::string(text), ".").value_or(0));
         }
 
         emit defaultsLoaded();

@@ -82,6 +82,8 @@ private:
     QLineEdit *EOtherN1 = nullptr;
     QLineEdit *EOtherN9 = nullptr;
     QLineEdit *EOtherFP = nullptr;
+    QLineEdit *EBubbleMl = nullptr;
+    QLineEdit *EDropMl = nullptr;
     QLineEdit *ESeatDia = nullptr;
     QLineEdit *ESeatFactor = nullptr;
     QTableView *SeatGrid = nullptr;
@@ -92,6 +94,7 @@ private:
     QString m_separator;
     TableBinding *m_settingsBinding = nullptr;
     TableBinding *m_seatBinding = nullptr;
+    TableBinding *m_volumesBinding = nullptr;
     SeatGridModel *m_seatModel = nullptr;
     int m_rejectionsTold = 0;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/schema.h"
+#include "verdict/measurement.h"
 
 namespace kalvor {
 
@@ -15,6 +16,7 @@ struct LiveSettings
     bool useInch = false;
     bool useCv = false;
     SettingsTexts editors;
+    CountVolumes volumes; // one bubble and one drop, as the editors hold them
 };
 
 // Where a calculator asks for the live settings; the program gives it the settings editor's.
