@@ -1,6 +1,7 @@
 #include "calculatorform.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,8 +122,9 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
     secondsUnit->setObjectName(QStringLiteral("LSecondsUnit"));
     m_secondsRow->setUnit(secondsUnit, ListRow::kInputUnitWidth);
 
-    m_verdict = NumberField::result(QStringLiteral("EVerdict"), 200);
-    m_verdict->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Read, not typed into: Tab passes it by, and a long German verdict is drawn smaller to fit.
+    m_verdict = NumberField::result(QStringLiteral("EVerdict"), 206);
+    m_verdict->setFocusPolicy(Qt::ClickFocus);
     ListRow *verdictRow =
         addRow(list, QStringLiteral("ListVerdict"), QStringLiteral("Verdict"), m_verdict);
     // The translator writes the row texts: the verdict follows in the same language.
@@ -426,6 +428,14 @@ void CalculatorForm::showEvent(QShowEvent *event)
     ScrollableForm::showEvent(event);
     // The settings may have changed while the window was away.
     updateVerdict();
+}
+
+void CalculatorForm::changeEvent(QEvent *event)
+{
+    ScrollableForm::changeEvent(event);
+    // Back from the settings window, whose edits count at once.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        updateVerdict();
 }
 
 } // namespace kalvor

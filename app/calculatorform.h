@@ -104,6 +104,7 @@ protected:
 
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     TDMData *m_data;
     LiveSettingsSource m_settings;

@@ -395,7 +395,7 @@ TestRecord TFormStandard60534_4::recordOfInputs() const
           std::tuple{m_seatRow, EClass1Seat->text(), LClass1SeatUnit},
           std::tuple{m_xtRow, CBClass1XT->currentText(), static_cast<QLabel *>(nullptr)},
           std::tuple{m_flRow, CBClass1FL->currentText(), static_cast<QLabel *>(nullptr)}}) {
-        if (row->isVisibleTo(this) && row->isEnabled())
+        if (!row->isHidden() && row->isEnabled())
             record.inputs.push_back(input(row, text, unit));
     }
     record.inputs.push_back({"Test Medium", LClass1TestMedium->text().toStdString(), ""});
