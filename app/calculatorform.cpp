@@ -109,18 +109,15 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
     m_measured->setObjectName(QStringLiteral("EMeasured"));
     m_measured->setFixedWidth(ListRow::kInputWidth);
     m_measured->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    addRow(list, QStringLiteral("ListMeasured"), QStringLiteral("Measured Leak"), m_measured)
-        ->reserveUnitColumn(ListRow::kInputUnitWidth);
+    addRow(list, QStringLiteral("ListMeasured"), QStringLiteral("Measured Leak"), m_measured);
 
     m_seconds = new NumberField;
     m_seconds->setObjectName(QStringLiteral("ESeconds"));
     m_seconds->setFixedWidth(ListRow::kInputWidth);
     m_seconds->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_seconds->setText(QStringLiteral("60"));
-    m_secondsRow = addRow(list, QStringLiteral("ListSeconds"), QStringLiteral("Time"), m_seconds);
-    auto *secondsUnit = new QLabel(QStringLiteral("s"));
-    secondsUnit->setObjectName(QStringLiteral("LSecondsUnit"));
-    m_secondsRow->setUnit(secondsUnit, ListRow::kInputUnitWidth);
+    m_secondsRow =
+        addRow(list, QStringLiteral("ListSeconds"), QStringLiteral("Time [s]"), m_seconds);
 
     // Read, not typed into: Tab passes it by, and a long German verdict is drawn smaller to fit.
     m_verdict = NumberField::result(QStringLiteral("EVerdict"), 206);
@@ -306,17 +303,13 @@ void CalculatorForm::showWorking()
     }
     for (const WorkingStep &step : limitIsCurrent() ? m_steps : std::vector<WorkingStep>()) {
         const QString name = toQString(step.name(language()));
-        auto *value = NumberField::result(QString(), 150);
-        value->setText(step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
-                                  : shown(step.value));
-        ListRow *row = addRow(m_workingList, QString(), name, value);
-        if (!step.unit.empty()) {
-            auto *unit = new QLabel(toQString(step.unit));
-            unit->setToolTip(unit->text());
-            row->setUnit(unit, ListRow::kInputUnitWidth);
-        } else {
-            row->reserveUnitColumn(ListRow::kInputUnitWidth);
-        }
+        auto *value = NumberField::result(QString(), ListRow::kWideWidth);
+        QString text = step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
+                                  : shown(step.value);
+        if (!step.unit.empty())
+            text += u' ' + toQString(step.unit);
+        value->setText(text);
+        addRow(m_workingList, QString(), name, value)->setTextWraps();
     }
     tabControl()->slideTo(m_workingPage, SlidingPages::Direction::Forward);
 }

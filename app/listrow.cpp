@@ -52,6 +52,12 @@ void ListRow::reserveUnitColumn(int width)
     rowLayout->insertSpacing(rowLayout->indexOf(m_chevron), width + rowLayout->spacing());
 }
 
+void ListRow::setTextWraps()
+{
+    m_text->setWordWrap(true);
+    m_text->setProperty("wraps", true);
+}
+
 QString ListRow::text() const
 {
     return m_text->text();

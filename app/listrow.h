@@ -35,6 +35,8 @@ public:
     void setText(const QString &text);
     QWidget *control() const { return m_control; }
     void setTextAlignment(Qt::Alignment alignment);
+    // A long text in smaller type over up to two lines (the steps of the working).
+    void setTextWraps();
     // The control takes the whole row (a button that fills it), inside the given margins.
     void fillWithControl(const QMargins &margins);
 

@@ -1,6 +1,7 @@
 #include "scrollableform.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QScrollArea>
@@ -39,6 +40,7 @@ void ScrollableForm::buildContents()
     auto *formLayout = new QVBoxLayout(this);
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->addWidget(m_scrollBox);
+    addOverlayScrollBar();
 
     QInputMethod *inputMethod = QGuiApplication::inputMethod();
     connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, [this, inputMethod] {
@@ -54,6 +56,40 @@ void ScrollableForm::buildContents()
         if (now && isAncestorOf(now))
             FormFocusChanged();
     });
+}
+
+// A page longer than the window scrolls, but its scroll bar must not take width from the rows:
+// their texts and controls are laid out for the window's full width. So the scroll bar floats
+// over the right margin, which holds no control, and follows the area's own hidden one.
+void ScrollableForm::addOverlayScrollBar()
+{
+    m_scrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollBar *hidden = m_scrollBox->verticalScrollBar();
+    auto *overlay = new QScrollBar(Qt::Vertical, m_scrollBox);
+    overlay->setObjectName(QStringLiteral("OverlayScrollBar"));
+    overlay->setFocusPolicy(Qt::NoFocus);
+    overlay->hide();
+    connect(hidden, &QScrollBar::rangeChanged, overlay,
+            [overlay, hidden](int minimum, int maximum) {
+                overlay->setRange(minimum, maximum);
+                overlay->setPageStep(hidden->pageStep());
+                overlay->setVisible(maximum > minimum);
+                overlay->raise();
+            });
+    connect(hidden, &QScrollBar::valueChanged, overlay, &QScrollBar::setValue);
+    connect(overlay, &QScrollBar::valueChanged, hidden, &QScrollBar::setValue);
+    m_overlayScrollBar = overlay;
+    m_scrollBox->installEventFilter(this);
+}
+
+bool ScrollableForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollBox && event->type() == QEvent::Resize && m_overlayScrollBar) {
+        constexpr int kWidth = 8;
+        m_overlayScrollBar->setGeometry(m_scrollBox->width() - kWidth, 0, kWidth,
+                                        m_scrollBox->height());
+    }
+    return PhoneForm::eventFilter(watched, event);
 }
 
 QWidget *ScrollableForm::addPage(const QString &objectName)

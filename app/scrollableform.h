@@ -4,6 +4,7 @@
 #include "app/phoneform.h"
 
 class QScrollArea;
+class QScrollBar;
 class SlidingPages;
 
 namespace kalvor {
@@ -30,13 +31,16 @@ protected:
     void buildContents() override;
     // A new page with a vertical layout, added to the tab control.
     QWidget *addPage(const QString &objectName);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addOverlayScrollBar();
     void ScrollFocusedAboveKeyboard();
     void ResetViewportOffset();
 
     QString m_tabControlName;
     QScrollArea *m_scrollBox = nullptr;
+    QScrollBar *m_overlayScrollBar = nullptr;
     QWidget *m_mainLayout = nullptr;
     SlidingPages *m_pages = nullptr;
     KeyboardAvoidance m_keyboard;

@@ -38,7 +38,7 @@ std::vector<WorkingStep> workingSteps(const Fields &fields)
 {
     return {
         {"DN", "DN", "mm", fields.DN},
-        {"Rate factor", "Leckagefaktor", "mm³/s per mm", fields.Factor},
+        {"Rate factor", "Leckagefaktor", "mm³/s/mm", fields.Factor},
         {"Leak limit", "Max. Leckage", "m³/h", fields.Leak},
     };
 }

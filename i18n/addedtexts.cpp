@@ -14,7 +14,7 @@ namespace {
         {screen, "CBMeasuredIn", 12, "Drops counted", "Tropfen gezählt"},                          \
         {screen, "CBMeasuredIn", 13, "ml collected", "ml aufgefangen"},                            \
         {screen, "ListMeasured", -1, "Measured Leak", "Messwert"},                                 \
-        {screen, "ListSeconds", -1, "Time", "Zeit"},                                               \
+        {screen, "ListSeconds", -1, "Time [s]", "Zeit [s]"},                                       \
         {screen, "ListVerdict", -1, "Verdict", "Ergebnis"},                                        \
         {screen, "ListWorking", -1, "Working", "Rechenweg"},                                       \
         {screen, "ListSaveRecord", -1, "Save Record", "Protokoll speichern"},                      \

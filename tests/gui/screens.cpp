@@ -11,6 +11,7 @@
 
 #include "app/FMain.h"
 #include "app/dialogs.h"
+#include "app/listrow.h"
 #include "app/numberfield.h"
 #include "app/program.h"
 #include "app/slidingpages.h"
@@ -108,6 +109,30 @@ int main(int argc, char **argv)
         control<QPushButton>(en, QStringLiteral("BCalculate"))->click();
         shoot(en, name);
     };
+    // The whole page of a calculator, down to the verdict and the record rows.
+    const auto shootPage = [&](PhoneForm *window, const QString &name) {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        static_cast<ScrollableForm *>(window)->tabControl()->currentWidget()->grab().save(
+            output.filePath(name + suffix + QStringLiteral(".png")));
+    };
+    const auto measure = [&](PhoneForm *window, int measuredIn, const char *value) {
+        control<PopupComboBox>(window, QStringLiteral("CBMeasuredIn"))->setCurrentIndex(measuredIn);
+        control<NumberField>(window, QStringLiteral("EMeasured"))->setText(typed(value));
+        control<NumberField>(window, QStringLiteral("ESeconds"))->setText(QStringLiteral("60"));
+    };
+    en12266(0, "300", 4, QStringLiteral("en12266-rate-a"));
+    measure(en, 12, "1");
+    shootPage(en, QStringLiteral("en12266-rate-a-page"));
+    control<PopupComboBox>(en, QStringLiteral("CBTestMedium"))->setCurrentIndex(0);
+    en12266(3, "100", 4, QStringLiteral("en12266-rate-d"));
+    control<PopupComboBox>(en, QStringLiteral("CBTestMedium"))->setCurrentIndex(0);
+    control<QPushButton>(en, QStringLiteral("BCalculate"))->click();
+    measure(en, 12, "10");
+    shootPage(en, QStringLiteral("en12266-verdict-fail"));
+    en->findChild<ListRow *>(QStringLiteral("ListWorking"))->clicked();
+    shootPage(en, QStringLiteral("en12266-working"));
+    en->tabControl()->setCurrentIndex(0);
     en12266(3, "50", 2, QStringLiteral("en12266"));
     en12266(6, "4000", 7, QStringLiteral("en12266-largest"));
     en->hide();
@@ -133,7 +158,16 @@ int main(int argc, char **argv)
         control<QPushButton>(iec, QStringLiteral("BClass1Calculate"))->click();
         shoot(iec, name);
     };
+    iec60534(6, "3.5", "0", "10", "50", 4, QStringLiteral("iec60534-gas-vi"));
+    measure(iec, 11, "3");
+    shootPage(iec, QStringLiteral("iec60534-verdict-pass"));
+    iec->findChild<ListRow *>(QStringLiteral("ListSaveRecord"))->clicked();
+    control<QLineEdit>(iec, QStringLiteral("EValveTag"))->setText(QStringLiteral("FV-2024-0815-A"));
+    control<QLineEdit>(iec, QStringLiteral("EOperator"))->setText(QStringLiteral("Jürgen Weiß"));
+    shootPage(iec, QStringLiteral("iec60534-record"));
     iec60534(1, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-gas"));
+    iec->findChild<ListRow *>(QStringLiteral("ListWorking"))->clicked();
+    shootPage(iec, QStringLiteral("iec60534-working"));
     iec60534(7, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-liquid"));
     iec60534(5, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-gas-v"));
     iec60534(0, "1000.125", "12.34567", "4000.125", "100", 0, QStringLiteral("iec60534-largest"));

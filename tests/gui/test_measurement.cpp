@@ -33,9 +33,9 @@ Names namesIn(bool german)
 {
     if (german)
         return {"Max. Leckage", "Umrechnen in", "Umgerechnet", "Gemessen in",
-                "Messwert",     "Zeit",         "Ergebnis",    "Rechenweg"};
+                "Messwert",     "Zeit [s]",     "Ergebnis",    "Rechenweg"};
     return {"Leak Limit",    "Convert To", "Converted Leak", "Measured In",
-            "Measured Leak", "Time",       "Verdict",        "Working"};
+            "Measured Leak", "Time [s]",   "Verdict",        "Working"};
 }
 
 } // namespace
