@@ -311,12 +311,13 @@ private slots:
             rows << row->text() + u'=' + value->text();
         }
         const QStringList expected =
-            german
-                ? QStringList{"P ein (absolut)=4,51325", "Differenzdruckverhältnis x=0,7754944",
-                              "Verwendetes x (höchstens xT)=0,7", "Verblockte Strömung=ja",
-                              "Max. Leckage=3,5790527"}
-                : QStringList{"P in (absolute)=4.51325", "Pressure-drop ratio x=0.7754944",
-                              "x used (at most xT)=0.7", "Choked flow=yes", "Leak limit=3.5790527"};
+            german ? QStringList{"P ein (absolut)=4,51325 bar",
+                                 "Druckverhältnis x = Δp / P ein=0,7754944",
+                                 "Verwendetes x (höchstens xT)=0,7", "Verblockte Strömung=ja",
+                                 "Max. Leckage=3,5790527 m³/h"}
+                   : QStringList{"P in (absolute)=4.51325 bar", "Pressure-drop ratio x=0.7754944",
+                                 "x used (at most xT)=0.7", "Choked flow=yes",
+                                 "Leak limit=3.5790527 m³/h"};
         for (const QString &step : expected)
             QVERIFY2(rows.contains(step), qPrintable(rows.join(u'\n')));
         // In the order of the working: the limit last.
