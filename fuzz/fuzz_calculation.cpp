@@ -69,17 +69,8 @@ private:
     bool m_done = false;
 };
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-std::string shown(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
+using fuzz::sameBits;
+using fuzz::shown;
 
 // A message for the user in place of a result: it has a text, and a text named as not a number
 // really is not one.

@@ -22,17 +22,8 @@ using fuzz::escaped;
 // A point, a comma, and a separator of more than one byte (the Arabic decimal separator U+066B).
 constexpr std::string_view kSeparators[] = {".", ",", "\u066b"};
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-std::string shown(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
+using fuzz::sameBits;
+using fuzz::shown;
 
 std::string shown(long double value)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,20 @@ inline std::string escaped(std::string_view text)
         }
     }
     return shown;
+}
+
+// Whether two doubles are the same to the bit (NaN and -0 included).
+inline bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A double with every digit it holds, for a reason.
+inline std::string shown(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
 }
 
 [[noreturn]] inline void fail(const char *file, int line, const char *condition,
