@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/json.h"
+#include "cli/valve.h"
 #include "data/numbertext.h"
 #include "data/schema.h"
 #include "en12266/en12266.h"
@@ -16,15 +17,13 @@ namespace kalvor::cli {
 
 namespace {
 
-// The command line always writes and reads numbers with a point.
-constexpr std::string_view kSeparator = ".";
-
 constexpr std::string_view kUsage =
     "usage: leakcalc en12266 --rate A-G --dn TEXT --medium liquid|gas [--inch] [--unit UNIT]\n"
-    "                        [--as-typed] [--json]\n"
+    "                        [MEASUREMENT] [--as-typed] [--json]\n"
     "       leakcalc iec60534 --case CASE [--pin TEXT] [--pout TEXT] [--kv TEXT] [--seat TEXT]\n"
     "                         [--xt TEXT] [--fl TEXT] [--psi] [--inch] [--cv]\n"
-    "                         [--set NAME=TEXT]... [--unit UNIT] [--as-typed] [--json]\n"
+    "                         [--set NAME=TEXT]... [--unit UNIT] [MEASUREMENT] [--as-typed]\n"
+    "                         [--json]\n"
     "       leakcalc convert --leak NUMBER [--unit UNIT] [--json]\n"
     "       leakcalc units\n"
     "\n"
@@ -37,55 +36,12 @@ constexpr std::string_view kUsage =
     "      it is an empty editor. With --as-typed a TEXT is taken as typed into the\n"
     "      window instead and cleaned as the editor cleans it (digits and one '.' stay)\n"
     "NAME  a column of the settings (GasT1, OtherPamb, LiquidPv, ...); the settings are\n"
-    "      the factory defaults otherwise\n";
-
-constexpr std::array<std::string_view, iec60534::kLeakCaseCount> kCaseNames = {
-    "gas-flow-q",    "gas-ii",    "gas-iii",    "gas-iv",    "gas-iv-s1",    "gas-v",    "gas-vi",
-    "liquid-flow-q", "liquid-ii", "liquid-iii", "liquid-iv", "liquid-iv-s1", "liquid-v",
-};
-
-constexpr std::string_view kRates = "ABCDEFG";
-
-// A text that a message quotes, with control characters written out: an argument must not set
-// the terminal's title or move its cursor.
-std::string printable(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    const auto hex = [](unsigned char byte) {
-        return std::string{kHex[byte >> 4], kHex[byte & 15]};
-    };
-    std::string shown;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (byte == '\\')
-            shown += "\\\\";
-        else if (byte < 0x20 || byte == 0x7f)
-            shown += "\\x" + hex(byte);
-        else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) // a C1 control in UTF-8
-            shown += "\\u00" + hex(text[++i]);
-        else
-            shown += static_cast<char>(byte);
-    }
-    return shown;
-}
-
-// A number a script passes: digits with at most one '.', nothing else. Scripts write what they
-// mean; "3,5" read as 35 would be a limit ten times off.
-bool isPlainNumber(std::string_view text)
-{
-    bool digit = false;
-    bool point = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
+    "      the factory defaults otherwise\n"
+    "MEASUREMENT  what the bench measured, for a verdict: PASS (exit 0) or FAIL (exit 3),\n"
+    "      the measured leak and the limit in UNIT, and the percentage of the limit; either\n"
+    "      --measured TEXT [--measured-unit UNIT]   a leak read in a unit (--unit if omitted)\n"
+    "      or --count TEXT --seconds TEXT --bubbles|--drops|--ml [--bubble-ml TEXT]\n"
+    "      [--drop-ml TEXT]   a count over a time (a bubble 0.15 ml, a drop 0.0625 ml)\n";
 
 struct UsageProblem
 {
@@ -171,96 +127,66 @@ private:
     std::vector<std::string_view> m_sets;
 };
 
-// The text of a number option as the calculation takes it: as given when it is a plain number,
-// cleaned as the window's editor cleans it with --as-typed. A text that is neither leaves its
-// refusal in status.
-std::string numberText(const Options &options, std::string_view name, CalcStatus &status)
-{
-    const std::string_view text = options.valueOr(name, "");
-    if (options.flag("as-typed"))
-        return ClearChars(text, kSeparator);
-    if (!text.empty() && !isPlainNumber(text))
-        status = {MessageId::InvalidNumber, std::string(text), {}};
-    return std::string(text);
-}
-
-std::optional<int> unitIndex(const Options &options, UsageProblem &problem)
-{
-    const std::string_view text = options.valueOr("unit", kLeakUnits[0].text);
-    int index = findLeakUnit(text);
-    if (text == "m3/h")
-        index = findLeakUnit("m³/h");
-    else if (text == "mm3/sec")
-        index = findLeakUnit("mm³/sec");
-    if (index < 0) {
-        problem.what = "unknown unit '" + printable(text) + "' (see 'leakcalc units')";
-        return std::nullopt;
-    }
-    return index;
-}
-
-std::optional<bool> parseBoolean(std::string_view text)
-{
-    if (text == "1" || text == "true" || text == "True" || text == "TRUE")
-        return true;
-    if (text == "0" || text == "false" || text == "False" || text == "FALSE")
-        return false;
-    return std::nullopt;
-}
-
-// What every computing command prints: the limit in m³/h, converted into the chosen unit.
+// The limit in m³/h and in the chosen unit, and the verdict when a measurement was given. The
+// details are the command's own JSON members.
 class Report
 {
 public:
     Report(std::string &out, std::string &err, bool json) : m_out(out), m_err(err), m_json(json) {}
 
-    // Writes the result or the problem; returns the exit code.
-    // A status that is ok means that leak holds a new limit.
-    int finish(const CalcStatus &status, double leak, int unit, const auto &writeDetails)
+    // Writes the result or the problem; returns the exit code. A status that is ok means that
+    // leak holds a new limit, converted into the unit.
+    int finish(const CalcStatus &status, double leak, long double converted, int unit,
+               const auto &writeDetails, const auto &writeMeasurement,
+               const std::optional<Verdict> &verdict, std::string_view verdictLine)
     {
-        CalcStatus outcome = status;
-        std::optional<long double> converted;
-        if (outcome.ok()) {
-            converted = convertLeak(leak, unit);
-            if (!converted || !isShowable(*converted))
-                outcome = {MessageId::ResultTooLarge, {}};
-        }
-
-        const std::string message = outcome.ok()
+        const std::string message = status.ok()
                                         ? std::string()
-                                        : messageText(outcome.message, Language::English,
-                                                      printable(outcome.subject), outcome.detail);
+                                        : messageText(status.message, Language::English,
+                                                      printable(status.subject), status.detail);
         if (m_json) {
             JsonWriter json(m_out);
             json.beginObject();
-            json.field("ok", outcome.ok());
-            if (!outcome.ok()) {
+            json.field("ok", status.ok());
+            if (!status.ok()) {
                 json.field("error", message);
-                if (const std::string_view field = messageField(outcome.message); !field.empty())
+                if (const std::string_view field = messageField(status.message); !field.empty())
                     json.field("messageField", field);
             }
             writeDetails(json);
             json.field("unit", kLeakUnits[static_cast<size_t>(unit)].text);
-            if (outcome.ok()) {
+            if (status.ok()) {
                 json.field("leak", leak);
                 json.field("leakText", formatLeak(leak, kSeparator));
-                json.field("converted", static_cast<double>(*converted));
-                json.field("convertedText", formatLeak(*converted, kSeparator));
+                json.field("converted", static_cast<double>(converted));
+                json.field("convertedText", formatLeak(converted, kSeparator));
             } else {
                 json.null("leak").null("leakText").null("converted").null("convertedText");
             }
+            writeMeasurement(json);
             json.endObject();
             m_out += '\n';
-        } else if (outcome.ok()) {
-            m_out += formatLeak(*converted, kSeparator);
+        } else if (verdict) {
+            m_out += verdictLine;
+            m_out += '\n';
+        } else if (status.ok()) {
+            m_out += formatLeak(converted, kSeparator);
             m_out += '\n';
         }
-        if (!outcome.ok()) {
+        if (!status.ok()) {
             m_err += message;
             m_err += '\n';
             return InputProblem;
         }
-        return Success;
+        return verdict && !verdict->pass ? VerdictFail : Success;
+    }
+
+    // A command without a verdict.
+    int finish(const CalcStatus &status, double leak, long double converted, int unit,
+               const auto &writeDetails)
+    {
+        return finish(status, leak, converted, unit, writeDetails, [](JsonWriter &) {},
+                      std::nullopt, {});
     }
 
 private:
@@ -269,150 +195,190 @@ private:
     bool m_json;
 };
 
+constexpr std::string_view kCountedNames[] = {"bubbles", "drops", "ml"};
+
+// The options that describe a valve, as keys; the measurement's counted thing from its flags.
+std::optional<ValveTexts> valveTexts(const Options &options, UsageProblem &problem)
+{
+    ValveTexts texts;
+    for (int i = 0; i < kKeyCount; ++i) {
+        const auto key = static_cast<Key>(i);
+        std::string option(kKeyNames[static_cast<size_t>(i)]);
+        if (key == Key::MeasuredUnit)
+            option = "measured-unit";
+        if (key == Key::Inch || key == Key::Psi || key == Key::Cv) {
+            if (options.flag(option))
+                texts[key] = "1";
+        } else if (key != Key::Counted) {
+            texts[key] = options.value(option);
+        }
+    }
+    for (const std::string_view counted : kCountedNames) {
+        if (!options.flag(counted))
+            continue;
+        if (texts[Key::Counted]) {
+            problem.what = "--count needs exactly one of --bubbles, --drops, --ml";
+            return std::nullopt;
+        }
+        texts[Key::Counted] = counted;
+    }
+    return texts;
+}
+
+// PASS or FAIL, the measured leak and the limit in the unit, and the share of the limit.
+std::string verdictLine(const ValveResult &result, int unit)
+{
+    if (!result.verdict)
+        return {};
+    const std::string_view unitText = kLeakUnits[static_cast<size_t>(unit)].text;
+    std::string line = result.verdict->pass ? "PASS" : "FAIL";
+    line += " measured " + formatLeak(result.measuredConverted, kSeparator) + " ";
+    line += unitText;
+    line += ", limit " + formatLeak(result.converted, kSeparator) + " ";
+    line += unitText;
+    if (result.verdict->percent)
+        line += ", " + formatPercent(*result.verdict->percent, kSeparator) + " %";
+    else
+        line += ", no visible leakage allowed";
+    return line;
+}
+
+void writeMeasurement(JsonWriter &json, const Valve &valve, const ValveTexts &texts,
+                      const ValveResult &result, const CountVolumes &volumes)
+{
+    if (valve.measurement == MeasurementKind::None)
+        return;
+    json.beginObject("measurement");
+    if (valve.measurement == MeasurementKind::Value) {
+        json.field("given", "value")
+            .field("value", texts[Key::Measured].value_or(""))
+            .field("unit", kLeakUnits[static_cast<size_t>(valve.measuredUnit)].text);
+    } else {
+        json.field("given", "count")
+            .field("count", texts[Key::Count].value_or(""))
+            .field("seconds", texts[Key::Seconds].value_or(""))
+            .field("counted", texts[Key::Counted].value_or(""));
+        if (valve.counted == CountedThing::Bubbles)
+            json.field("volumeMl", volumes.bubbleMl);
+        else if (valve.counted == CountedThing::Drops)
+            json.field("volumeMl", volumes.dropMl);
+        else
+            json.field("volumeMl", 1.0);
+    }
+    json.endObject();
+    if (result.measured) {
+        json.field("measured", *result.measured);
+        json.field("measuredText", formatLeak(*result.measured, kSeparator));
+        json.field("measuredConverted", static_cast<double>(result.measuredConverted));
+        json.field("measuredConvertedText", formatLeak(result.measuredConverted, kSeparator));
+    } else {
+        json.null("measured").null("measuredText").null("measuredConverted");
+        json.null("measuredConvertedText");
+    }
+    if (result.verdict) {
+        json.field("verdict", result.verdict->pass ? "pass" : "fail");
+        if (result.verdict->percent) {
+            json.field("percent", static_cast<double>(*result.verdict->percent));
+            json.field("percentText", formatPercent(*result.verdict->percent, kSeparator));
+        } else {
+            json.null("percent").null("percentText");
+        }
+    } else {
+        json.null("verdict").null("percent").null("percentText");
+    }
+}
+
+// The options that en12266 and iec60534 share.
+constexpr std::string_view kValveValues[] = {"unit",    "measured",  "measured-unit", "count",
+                                             "seconds", "bubble-ml", "drop-ml"};
+constexpr std::string_view kValveFlags[] = {"inch", "as-typed", "json", "bubbles", "drops", "ml"};
+
+// Reads a valve command's options into the valve and its settings; false after a usage error.
+bool readValveCommand(Standard standard, std::span<const std::string_view> args,
+                      std::span<const std::string_view> ownValues,
+                      std::span<const std::string_view> ownFlags, Options &options,
+                      ValveTexts &texts, Valve &valve, RunSettings &settings, UsageProblem &problem)
+{
+    std::vector<std::string_view> values(ownValues.begin(), ownValues.end());
+    values.insert(values.end(), std::begin(kValveValues), std::end(kValveValues));
+    std::vector<std::string_view> flags(ownFlags.begin(), ownFlags.end());
+    flags.insert(flags.end(), std::begin(kValveFlags), std::end(kValveFlags));
+    std::optional<Options> parsed = Options::parse(args, values, flags, problem);
+    if (!parsed)
+        return false;
+    options = std::move(*parsed);
+    std::optional<ValveTexts> given = valveTexts(options, problem);
+    if (!given)
+        return false;
+    texts = *given;
+    return readValve(standard, texts, valve, problem.what) &&
+           makeRunSettings(options.sets(), options.value("bubble-ml"), options.value("drop-ml"),
+                           options.flag("as-typed"), settings, problem.what);
+}
+
 int runEn12266(std::span<const std::string_view> args, std::string &out, std::string &err,
                UsageProblem &problem)
 {
-    static constexpr std::string_view kValues[] = {"rate", "dn", "medium", "unit"};
-    static constexpr std::string_view kFlags[] = {"inch", "as-typed", "json"};
-    const std::optional<Options> options = Options::parse(args, kValues, kFlags, problem);
-    if (!options)
+    static constexpr std::string_view kValues[] = {"rate", "dn", "medium"};
+    Options options;
+    ValveTexts texts;
+    Valve valve;
+    RunSettings settings;
+    if (!readValveCommand(Standard::En12266, args, kValues, {}, options, texts, valve, settings,
+                          problem))
         return UsageError;
 
-    const std::optional<std::string_view> rate = options->value("rate");
-    if (!rate || rate->size() != 1 || kRates.find((*rate)[0]) == std::string_view::npos) {
-        problem.what = "--rate must be one of A, B, C, D, E, F, G";
-        return UsageError;
-    }
-    const int rateIndex = static_cast<int>(kRates.find((*rate)[0]));
-
-    int medium = en12266::kNoMedium;
-    if (const std::optional<std::string_view> name = options->value("medium")) {
-        if (*name == "liquid") {
-            medium = en12266::kLiquidMedium;
-        } else if (*name == "gas") {
-            medium = en12266::kGasMedium;
-        } else {
-            problem.what = "--medium must be liquid or gas";
-            return UsageError;
-        }
-    }
-    const std::optional<int> unit = unitIndex(*options, problem);
-    if (!unit)
-        return UsageError;
-
-    CalcStatus status;
-    const std::string dn = numberText(*options, "dn", status);
-    en12266::Fields fields;
-    fields.UseMM = !options->flag("inch");
-    if (status.ok())
-        status = en12266::CalculateResults(rateIndex, medium, dn, kSeparator, fields);
-
-    Report report(out, err, options->flag("json"));
-    return report.finish(status, fields.Leak, *unit, [&](JsonWriter &json) {
-        json.field("command", "en12266");
-        json.beginObject("inputs")
-            .field("rate", *rate)
-            .field("dn", dn)
-            .field("medium", options->valueOr("medium", ""))
-            .field("inch", options->flag("inch"))
-            .endObject();
-        json.beginObject("fields")
-            .field("UseMM", fields.UseMM)
-            .field("DN", fields.DN)
-            .field("Factor", fields.Factor)
-            .field("Leak", fields.Leak)
-            .endObject();
-    });
-}
-
-std::optional<int> leakCaseIndex(std::string_view text)
-{
-    for (size_t i = 0; i < kCaseNames.size(); ++i) {
-        if (text == kCaseNames[i] || text == std::to_string(i))
-            return static_cast<int>(i);
-    }
-    return std::nullopt;
+    ValveResult result;
+    computeValve(valve, texts, settings, result);
+    Report report(out, err, options.flag("json"));
+    return report.finish(
+        result.status, result.leak, result.converted, valve.unit,
+        [&](JsonWriter &json) {
+            json.field("command", "en12266");
+            json.beginObject("inputs")
+                .field("rate", texts[Key::Rate].value_or(""))
+                .field("dn", result.dn)
+                .field("medium", texts[Key::Medium].value_or(""))
+                .field("inch", valve.inch)
+                .endObject();
+            json.beginObject("fields")
+                .field("UseMM", result.en.UseMM)
+                .field("DN", result.en.DN)
+                .field("Factor", result.en.Factor)
+                .field("Leak", result.en.Leak)
+                .endObject();
+        },
+        [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
+        result.verdict, verdictLine(result, valve.unit));
 }
 
 int runIec60534(std::span<const std::string_view> args, std::string &out, std::string &err,
                 UsageProblem &problem)
 {
-    static constexpr std::string_view kValues[] = {"case", "pin", "pout", "kv",  "seat",
-                                                   "xt",   "fl",  "set",  "unit"};
-    static constexpr std::string_view kFlags[] = {"psi", "inch", "cv", "as-typed", "json"};
-    const std::optional<Options> options = Options::parse(args, kValues, kFlags, problem);
-    if (!options)
+    static constexpr std::string_view kValues[] = {"case", "pin", "pout", "kv",
+                                                   "seat", "xt",  "fl",   "set"};
+    static constexpr std::string_view kFlags[] = {"psi", "cv"};
+    Options options;
+    ValveTexts texts;
+    Valve valve;
+    RunSettings settings;
+    if (!readValveCommand(Standard::Iec60534, args, kValues, kFlags, options, texts, valve,
+                          settings, problem))
         return UsageError;
 
-    const std::optional<int> caseIndex = leakCaseIndex(options->valueOr("case", ""));
-    if (!caseIndex) {
-        problem.what = "--case must be 0 to 12 or one of the case names";
-        return UsageError;
-    }
-    const std::optional<int> unit = unitIndex(*options, problem);
-    if (!unit)
-        return UsageError;
-
-    iec60534::Configuration configuration;
-    configuration.editors = factorySettingsTexts(kSeparator);
-    configuration.usePsi = options->flag("psi");
-    configuration.useInch = options->flag("inch");
-    configuration.useCv = options->flag("cv");
-    for (std::string_view assignment : options->sets()) {
-        const size_t equals = assignment.find('=');
-        const int column = findSettingsColumn(assignment.substr(0, equals));
-        if (equals == std::string_view::npos || column < 0) {
-            problem.what = "--set needs NAME=TEXT with NAME a settings column, not '" +
-                           printable(assignment) + "'";
-            return UsageError;
-        }
-        const std::string_view text = assignment.substr(equals + 1);
-        const auto settingsColumn = static_cast<SettingsColumn>(column);
-        if (columnInfo(settingsColumn).type == ColumnType::Boolean) {
-            const std::optional<bool> on = parseBoolean(text);
-            if (!on) {
-                problem.what = "--set " + std::string(columnInfo(settingsColumn).name) +
-                               " takes true or false";
-                return UsageError;
-            }
-            if (settingsColumn == SettingsColumn::USEPSI)
-                configuration.usePsi = *on;
-            else if (settingsColumn == SettingsColumn::USEINCH)
-                configuration.useInch = *on;
-            else if (settingsColumn == SettingsColumn::USECV)
-                configuration.useCv = *on;
-        }
-        configuration.editors[settingsColumn] = std::string(text);
-    }
-    // The command line has no unsaved editor: the stored row holds the same texts.
-    configuration.stored = configuration.editors;
-    for (const SeatRow &row : kFactorySeatRows)
-        configuration.seatTable.push_back({row.seatDia, row.factor});
-
-    CalcStatus refused;
-    iec60534::Inputs inputs;
-    const std::pair<std::string_view, std::string *> texts[] = {
-        {"pin", &inputs.pin},   {"pout", &inputs.pout}, {"kv", &inputs.kvs},
-        {"seat", &inputs.seat}, {"xt", &inputs.xt},     {"fl", &inputs.fl}};
-    for (const auto &[name, text] : texts) {
-        if (refused.ok())
-            *text = numberText(*options, name, refused);
-    }
-    iec60534::Fields fields;
-    iec60534::RunResult result;
-    if (refused.ok())
-        result = iec60534::CalculateResults(*caseIndex, inputs, configuration, kSeparator, fields);
-    else
-        result.status = refused;
-
-    Report report(out, err, options->flag("json"));
+    ValveResult result;
+    computeValve(valve, texts, settings, result);
+    const iec60534::Configuration &configuration = settings.configuration;
+    const iec60534::Inputs &inputs = result.inputs;
+    Report report(out, err, options.flag("json"));
     return report.finish(
-        result.status, fields[iec60534::Field::Leak], *unit, [&](JsonWriter &json) {
+        result.status, result.leak, result.converted, valve.unit,
+        [&](JsonWriter &json) {
             json.field("command", "iec60534");
-            json.field("case", *caseIndex);
-            json.field("caseName", kCaseNames[static_cast<size_t>(*caseIndex)]);
+            json.field("case", valve.leakCase);
+            json.field("caseName", leakCaseName(valve.leakCase));
             if (const CatalogueEntry *entry =
-                    findCatalogueEntry(Screen::Standard60534_4, "CBLeakClass", *caseIndex))
+                    findCatalogueEntry(Screen::Standard60534_4, "CBLeakClass", valve.leakCase))
                 json.field("caseText", entry->english);
             json.beginObject("inputs")
                 .field("pin", inputs.pin)
@@ -437,17 +403,19 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
             json.beginObject("fields");
             for (int i = 0; i < iec60534::kFieldCount; ++i) {
                 const auto field = static_cast<iec60534::Field>(i);
-                if (result.written.test(static_cast<size_t>(i)))
-                    json.field(iec60534::fieldName(field), fields[field]);
+                if (result.iecRun.written.test(static_cast<size_t>(i)))
+                    json.field(iec60534::fieldName(field), result.iec[field]);
                 else
                     json.null(iec60534::fieldName(field));
             }
             json.endObject();
-            if (result.choked)
-                json.field("choked", *result.choked);
+            if (result.iecRun.choked)
+                json.field("choked", *result.iecRun.choked);
             else
                 json.null("choked");
-        });
+        },
+        [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
+        result.verdict, verdictLine(result, valve.unit));
 }
 
 int runConvert(std::span<const std::string_view> args, std::string &out, std::string &err,
@@ -463,19 +431,23 @@ int runConvert(std::span<const std::string_view> args, std::string &out, std::st
         problem.what = "convert needs --leak NUMBER";
         return UsageError;
     }
-    const std::optional<int> unit = unitIndex(*options, problem);
-    if (!unit)
+    const std::string_view unitText = options->valueOr("unit", "m3/h");
+    const int unit = findUnit(unitText);
+    if (unit < 0) {
+        problem.what = "unknown unit '" + printable(unitText) + "' (see 'leakcalc units')";
         return UsageError;
+    }
 
     const std::optional<double> leak = parseNumber(*leakText, kSeparator);
     CalcStatus status;
+    long double converted = 0;
     if (!leak)
         status = {MessageId::InvalidNumber, std::string(*leakText)};
-    else if (!isShowable(*leak))
+    else if (!isShowable(*leak) || !isShowable(converted = *convertLeak(*leak, unit)))
         status = {MessageId::ResultTooLarge, {}};
 
     Report report(out, err, options->flag("json"));
-    return report.finish(status, leak.value_or(0), *unit, [&](JsonWriter &json) {
+    return report.finish(status, leak.value_or(0), converted, unit, [&](JsonWriter &json) {
         json.field("command", "convert");
         json.beginObject("inputs").field("leak", *leakText).endObject();
     });

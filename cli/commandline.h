@@ -8,7 +8,8 @@
 // and fuzzers can run it in process.
 namespace kalvor::cli {
 
-enum ExitCode { Success = 0, InputProblem = 1, UsageError = 2 };
+// A measured valve that leaks more than its limit ends with VerdictFail.
+enum ExitCode { Success = 0, InputProblem = 1, UsageError = 2, VerdictFail = 3 };
 
 // Runs one command; args excludes the program name. Whatever the program prints goes to out
 // (standard output) and err (standard error).

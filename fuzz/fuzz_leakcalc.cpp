@@ -325,9 +325,24 @@ std::string checkJsonReport(const std::vector<std::string_view> &args, const Out
         return found->second;
     };
     const JsonValue ok = member("ok");
-    FUZZ_CHECK(ok.text == (outcome.code == kalvor::cli::Success ? "true" : "false"), detail());
+    const bool answered =
+        outcome.code == kalvor::cli::Success || outcome.code == kalvor::cli::VerdictFail;
+    FUZZ_CHECK(ok.text == (answered ? "true" : "false"), detail());
     FUZZ_CHECK(kalvor::findLeakUnit(member("unit").text) >= 0, detail());
-    if (outcome.code != kalvor::cli::Success) {
+    // A verdict is there exactly when the exit code tells one.
+    if (const auto verdict = members.find("verdict"); verdict != members.end()) {
+        const std::string_view expected = outcome.code == kalvor::cli::Success       ? "pass"
+                                          : outcome.code == kalvor::cli::VerdictFail ? "fail"
+                                                                                     : "null";
+        FUZZ_CHECK(verdict->second.text == expected, detail());
+        if (answered)
+            FUZZ_CHECK(
+                leakTextMatches(member("measuredConvertedText"), member("measuredConverted")),
+                detail());
+    } else {
+        FUZZ_CHECK(outcome.code != kalvor::cli::VerdictFail, detail());
+    }
+    if (!answered) {
         FUZZ_CHECK(member("error").kind == JsonValue::String && !member("error").text.empty(),
                    detail());
         for (const char *key : {"leak", "leakText", "converted", "convertedText"})
@@ -337,6 +352,38 @@ std::string checkJsonReport(const std::vector<std::string_view> &args, const Out
     FUZZ_CHECK(leakTextMatches(member("leakText"), member("leak")), detail());
     FUZZ_CHECK(leakTextMatches(member("convertedText"), member("converted")), detail());
     return member("convertedText").text;
+}
+
+// "PASS measured X UNIT, limit Y UNIT, P %" or "..., no visible leakage allowed"; returns Y.
+std::string checkVerdictLine(std::string_view line, const auto &detail)
+{
+    const auto take = [&](std::string_view expected) {
+        FUZZ_CHECK(line.starts_with(expected), detail());
+        line.remove_prefix(expected.size());
+    };
+    const auto leakThenUnit = [&](std::string_view end) {
+        const size_t space = line.find(' ');
+        FUZZ_CHECK(space != std::string_view::npos, detail());
+        const std::string leak(line.substr(0, space));
+        FUZZ_CHECK(kalvor::fuzz::isLeakText(leak, "."), detail());
+        line.remove_prefix(space + 1);
+        const size_t unitEnd = line.find(end);
+        FUZZ_CHECK(unitEnd != std::string_view::npos, detail());
+        FUZZ_CHECK(kalvor::findLeakUnit(line.substr(0, unitEnd)) >= 0, detail());
+        line.remove_prefix(unitEnd + end.size());
+        return leak;
+    };
+    line.remove_prefix(4);
+    take(" measured ");
+    leakThenUnit(", limit ");
+    const std::string limit = leakThenUnit(", ");
+    if (line != "no visible leakage allowed") {
+        FUZZ_CHECK(line.ends_with(" %"), detail());
+        line.remove_suffix(2);
+        FUZZ_CHECK(!line.empty() && line.find_first_not_of("0123456789.") == std::string_view::npos,
+                   detail());
+    }
+    return limit;
 }
 
 bool isComputingCommand(std::string_view command)
@@ -360,6 +407,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto detail = [&] { return shown(args, outcome); };
     switch (outcome.code) {
     case kalvor::cli::Success:
+    case kalvor::cli::VerdictFail:
         FUZZ_CHECK(!outcome.out.empty() && outcome.out.ends_with('\n'), detail());
         FUZZ_CHECK(outcome.err.empty(), detail());
         break;
@@ -371,7 +419,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(outcome.out.empty(), detail());
         return 0;
     default:
-        FUZZ_CHECK(!"an exit code of 0, 1 or 2", detail());
+        FUZZ_CHECK(!"an exit code of 0, 1, 2 or 3", detail());
     }
 
     const std::string_view command = args.empty() ? std::string_view() : args[0];
@@ -392,9 +440,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkJsonReport(args, outcome);
         return 0;
     }
-    // The plain result is one leak text, or nothing at all after a problem.
-    if (outcome.code == kalvor::cli::Success) {
-        const std::string_view line(outcome.out.data(), outcome.out.size() - 1);
+    // The plain result is one leak text or one verdict line, or nothing at all after a problem.
+    const std::string_view line(outcome.out.data(),
+                                outcome.out.empty() ? 0 : outcome.out.size() - 1);
+    std::string limit(line);
+    if (line.starts_with("PASS ") || line.starts_with("FAIL ")) {
+        FUZZ_CHECK(line.starts_with(outcome.code == kalvor::cli::Success ? "PASS" : "FAIL"),
+                   detail());
+        limit = checkVerdictLine(line, detail);
+    } else if (outcome.code == kalvor::cli::Success) {
         FUZZ_CHECK(kalvor::fuzz::isLeakText(line, "."), detail());
     } else {
         FUZZ_CHECK(outcome.out.empty(), detail());
@@ -407,8 +461,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(json.code == outcome.code && json.err == outcome.err,
                detail() + "\n    with --json: " + shown(jsonArgs, json));
     const std::string converted = checkJsonReport(jsonArgs, json);
-    if (outcome.code == kalvor::cli::Success)
-        FUZZ_CHECK(converted + "\n" == outcome.out,
-                   detail() + "\n    with --json: " + shown(jsonArgs, json));
+    if (outcome.code != kalvor::cli::InputProblem)
+        FUZZ_CHECK(converted == limit, detail() + "\n    with --json: " + shown(jsonArgs, json));
     return 0;
 }

@@ -322,6 +322,8 @@ TEST(Leakcalc, RunsAsAProgram)
         {"en12266 --rate D --dn 50 --medium gas --unit l/h", 0, "5.4\n"},
         {"iec60534 --case gas-ii 2>/dev/null", 1, ""},
         {"iec60534 --case 99 2>/dev/null", 2, ""},
+        {"en12266 --rate A --dn 50 --medium gas --measured 1", 3,
+         "FAIL measured 1 m³/h, limit 0 m³/h, no visible leakage allowed\n"},
         // Output that cannot be written is a failure, not a success with nothing written.
         {"convert --leak 1 --unit l/h >/dev/full 2>/dev/null; echo $?", 0, "1\n"},
         {"convert --leak 1 --unit l/h >&- 2>/dev/null; echo $?", 0, "1\n"},
@@ -339,4 +341,188 @@ TEST(Leakcalc, RunsAsAProgram)
         EXPECT_EQ(WEXITSTATUS(status), c.code) << c.arguments;
         EXPECT_EQ(out, c.out) << c.arguments;
     }
+}
+
+// A measurement turns the limit into a verdict: PASS exits 0, FAIL 3.
+TEST(Leakcalc, JudgesAMeasurementAgainstTheLimit)
+{
+    const struct
+    {
+        std::vector<std::string_view> args;
+        int code;
+        const char *out;
+    } cases[] = {
+        // Class VI gas, 3.5 bar to atmosphere, seat 50 mm: 0.4725 ml/min, 3.15 bubbles/min.
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "50", "--unit",
+          "Bubbles/min", "--count", "3", "--seconds", "60", "--bubbles"},
+         0,
+         "PASS measured 3 Bubbles/min, limit 3.15 Bubbles/min, 95.2 %\n"},
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "50", "--unit",
+          "ml/min", "--count", "4", "--seconds", "60", "--bubbles"},
+         3,
+         "FAIL measured 0.6 ml/min, limit 0.4725 ml/min, 127 %\n"},
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "50", "--unit",
+          "ml/min", "--measured", "0.45"},
+         0,
+         "PASS measured 0.45 ml/min, limit 0.4725 ml/min, 95.2 %\n"},
+        // The limit itself passes.
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "50",
+          "--measured", "0.4725", "--measured-unit", "ml/min", "--unit", "sccm"},
+         0,
+         "PASS measured 0.4725 sccm, limit 0.4725 sccm, 100 %\n"},
+        // Rate D, liquid, DN 100: 0.6 ml/min, 9.6 drops/min.
+        {{"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid", "--unit", "ml/min",
+          "--count", "9", "--seconds", "60", "--drops"},
+         0,
+         "PASS measured 0.5625 ml/min, limit 0.6 ml/min, 93.8 %\n"},
+        {{"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid", "--unit", "ml/min",
+          "--count", "10", "--seconds", "60", "--drops"},
+         3,
+         "FAIL measured 0.625 ml/min, limit 0.6 ml/min, 104 %\n"},
+        {{"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid", "--unit", "ml/min",
+          "--count", "10", "--seconds", "60", "--drops", "--drop-ml", "0.05"},
+         0,
+         "PASS measured 0.5 ml/min, limit 0.6 ml/min, 83.3 %\n"},
+        {{"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid", "--unit", "l/h", "--count",
+          "36", "--seconds", "60", "--ml"},
+         3,
+         "FAIL measured 2.16 l/h, limit 0.036 l/h, 6000 %\n"},
+        {{"en12266", "--rate", "D", "--dn", "100", "--medium", "gas", "--unit", "l/h", "--count",
+          "1", "--seconds", "3600", "--bubbles", "--bubble-ml", "1.5"},
+         0,
+         "PASS measured 0.0015 l/h, limit 10.8 l/h, 0.0139 %\n"},
+        {{"en12266", "--rate", "D", "--dn", "100", "--medium", "gas", "--measured", "10.8",
+          "--measured-unit", "l/h"},
+         0,
+         "PASS measured 0.0108 m³/h, limit 0.0108 m³/h, 100 %\n"},
+        {{"en12266", "--rate", "D", "--dn", "100", "--medium", "gas", "--measured", "3",
+          "--measured-unit", "mm3/sec", "--unit", "m3/h"},
+         0,
+         "PASS measured 0.0000108 m³/h, limit 0.0108 m³/h, 0.1 %\n"},
+        // Rate A: no visible leakage.
+        {{"en12266", "--rate", "A", "--dn", "100", "--medium", "gas", "--unit", "ml/min", "--count",
+          "1", "--seconds", "60", "--bubbles"},
+         3,
+         "FAIL measured 0.15 ml/min, limit 0 ml/min, no visible leakage allowed\n"},
+        {{"en12266", "--rate", "A", "--dn", "100", "--medium", "gas", "--unit", "ml/min", "--count",
+          "0", "--seconds", "60", "--bubbles"},
+         0,
+         "PASS measured 0 ml/min, limit 0 ml/min, no visible leakage allowed\n"},
+        {{"iec60534", "--case", "gas-vi", "--pin", "3", "--pout", "3", "--seat", "50", "--measured",
+          "0"},
+         0,
+         "PASS measured 0 m³/h, limit 0 m³/h, no visible leakage allowed\n"},
+        {{"en12266", "--rate", "D", "--dn", "1 0 0", "--medium", "liquid", "--unit", "ml/min",
+          "--count", "9 drops", "--seconds", "6 0 s", "--drops", "--as-typed"},
+         0,
+         "PASS measured 0.5625 ml/min, limit 0.6 ml/min, 93.8 %\n"},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, c.code) << c.out << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST(Leakcalc, RefusesABadMeasurement)
+{
+    const auto gasVI = [](std::vector<std::string_view> measurement) {
+        std::vector<std::string_view> args = {"iec60534", "--case", "gas-vi", "--pin", "3.5",
+                                              "--pout",   "0",      "--seat", "50"};
+        args.insert(args.end(), measurement.begin(), measurement.end());
+        return args;
+    };
+    const Case inputProblems[] = {
+        {gasVI({"--measured", "-1"}), "'-1' is not a valid floating point value\n"},
+        {gasVI({"--measured", "1e-3"}), "'1e-3' is not a valid floating point value\n"},
+        {gasVI({"--measured", ""}), "'' is not a valid floating point value\n"},
+        {gasVI({"--measured", "99999999999999999999"}), "The result is too large to show\n"},
+        {gasVI({"--count", "3", "--seconds", "0", "--bubbles"}),
+         "The time of the count must be more than 0 seconds.\n"},
+        {gasVI({"--count", "3", "--seconds", "60", "--drops", "--drop-ml", "0"}),
+         "The volume of one bubble or drop must be more than 0 ml.\n"},
+        {gasVI({"--count", "3,5", "--seconds", "60", "--drops"}),
+         "'3,5' is not a valid floating point value\n"},
+        {gasVI({"--measured", "1", "--bubble-ml", "abc"}),
+         "'abc' is not a valid floating point value\n"},
+        // The limit's own problem comes first.
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "10",
+          "--measured", "1"},
+         "The seat diameter is outside the seat table (25 to 400 mm).\n"},
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "x",
+          "--measured", "y"},
+         "'x' is not a valid floating point value\n"},
+    };
+    for (const Case &c : inputProblems) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, 1) << c.expected;
+        EXPECT_EQ(outcome.err, c.expected);
+        EXPECT_EQ(outcome.out, "");
+    }
+    const std::vector<std::string_view> usageErrors[] = {
+        gasVI({"--measured", "1", "--count", "3"}),
+        gasVI({"--measured", "1", "--seconds", "3"}),
+        gasVI({"--measured", "1", "--drops"}),
+        gasVI({"--count", "3", "--bubbles"}),
+        gasVI({"--count", "3", "--seconds", "60"}),
+        gasVI({"--count", "3", "--seconds", "60", "--bubbles", "--drops"}),
+        gasVI({"--seconds", "60", "--bubbles"}),
+        gasVI({"--ml"}),
+        gasVI({"--measured-unit", "ml/min"}),
+        gasVI({"--measured", "1", "--measured-unit", "furlongs"}),
+        gasVI({"--count", "3", "--seconds", "60", "--bubbles=1"}),
+        gasVI({"--measured"}),
+    };
+    for (const auto &args : usageErrors) {
+        const Outcome outcome = leakcalc(args);
+        EXPECT_EQ(outcome.code, 2) << args[9];
+        EXPECT_NE(outcome.err.find("usage: leakcalc"), std::string::npos);
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(Leakcalc, JsonCarriesTheMeasurementAndVerdict)
+{
+    const struct
+    {
+        std::vector<std::string_view> args;
+        int code;
+        std::vector<const char *> parts;
+    } cases[] = {
+        {{"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "50", "--unit",
+          "Bubbles/min", "--count", "4", "--seconds", "60", "--bubbles", "--json"},
+         3,
+         {"\"ok\":true,", "\"convertedText\":\"3.15\"",
+          "\"measurement\":{\"given\":\"count\",\"count\":\"4\",\"seconds\":\"60\","
+          "\"counted\":\"bubbles\",\"volumeMl\":0.15}",
+          "\"measured\":3.6e-05,", "\"measuredConvertedText\":\"4\"", "\"verdict\":\"fail\"",
+          "\"percentText\":\"127\""}},
+        {{"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid", "--measured", "0.6",
+          "--measured-unit", "ml/min", "--json"},
+         0,
+         {"\"measurement\":{\"given\":\"value\",\"value\":\"0.6\",\"unit\":\"ml/min\"}",
+          "\"measured\":3.6e-05,", "\"measuredText\":\"0.000036\"", "\"verdict\":\"pass\"",
+          "\"percent\":100,", "\"percentText\":\"100\""}},
+        {{"en12266", "--rate", "A", "--dn", "100", "--medium", "liquid", "--measured", "0",
+          "--json"},
+         0,
+         {"\"verdict\":\"pass\"", "\"percent\":null", "\"percentText\":null"}},
+        // No limit, no verdict; the measurement as given is still told.
+        {{"en12266", "--rate", "D", "--medium", "liquid", "--measured", "0.6", "--json"},
+         1,
+         {"\"ok\":false", "\"measurement\":{\"given\":\"value\"", "\"measured\":null",
+          "\"verdict\":null", "\"percent\":null"}},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, c.code) << outcome.out;
+        EXPECT_EQ(outcome.out.find('\n'), outcome.out.size() - 1);
+        for (const char *part : c.parts)
+            EXPECT_NE(outcome.out.find(part), std::string::npos) << part << "\n" << outcome.out;
+    }
+    // Without a measurement the report has no measurement members.
+    const Outcome plain =
+        leakcalc({"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid", "--json"});
+    EXPECT_EQ(plain.out.find("verdict"), std::string::npos);
 }

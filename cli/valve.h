@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "en12266/en12266.h"
+#include "i18n/messages.h"
+#include "iec60534/iec60534.h"
+#include "verdict/measurement.h"
+
+// One valve's run, the same for a single en12266 or iec60534 command and for a batch row: its
+// options checked, its limit, its measurement and the verdict.
+namespace kalvor::cli {
+
+// The command line always writes and reads numbers with a point.
+inline constexpr std::string_view kSeparator = ".";
+
+enum class Standard { En12266, Iec60534 };
+
+// What describes a valve: the options of en12266 and iec60534, the columns of a batch file.
+enum class Key {
+    Rate,
+    Dn,
+    Medium,
+    Case,
+    Pin,
+    Pout,
+    Kv,
+    Seat,
+    Xt,
+    Fl,
+    Inch,
+    Psi,
+    Cv,
+    Unit,
+    Measured,
+    MeasuredUnit,
+    Count,
+    Seconds,
+    Counted,
+};
+inline constexpr int kKeyCount = 19;
+
+// The column names; an option is its column name with '-' for '_'.
+inline constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "rate",  "dn",      "medium",  "case", "pin", "pout", "kv",       "seat",
+    "xt",    "fl",      "inch",    "psi",  "cv",  "unit", "measured", "measured_unit",
+    "count", "seconds", "counted",
+};
+
+// The texts of a valve by key; nothing for a key not given. A switch (inch, psi, cv) is "1" or
+// "0", what was counted "bubbles", "drops" or "ml".
+struct ValveTexts
+{
+    std::array<std::optional<std::string_view>, kKeyCount> values;
+
+    std::optional<std::string_view> &operator[](Key key)
+    {
+        return values[static_cast<size_t>(key)];
+    }
+    const std::optional<std::string_view> &operator[](Key key) const
+    {
+        return values[static_cast<size_t>(key)];
+    }
+};
+
+enum class MeasurementKind { None, Value, Count };
+
+// A valve whose options are checked; its numbers are still texts.
+struct Valve
+{
+    Standard standard = Standard::En12266;
+    int rate = 0;
+    int medium = en12266::kNoMedium;
+    int leakCase = 0;
+    bool inch = false;
+    bool psi = false;
+    bool cv = false;
+    int unit = 0; // index into kLeakUnits
+    MeasurementKind measurement = MeasurementKind::None;
+    int measuredUnit = 0;
+    CountedThing counted = CountedThing::Bubbles;
+};
+
+// The unit of a name that 'leakcalc units' lists, or m3/h or mm3/sec; -1 for none.
+int findUnit(std::string_view name);
+
+// The leak case of a name ("gas-vi") or number ("6"); nothing for none.
+std::optional<int> findLeakCase(std::string_view text);
+std::string_view leakCaseName(int leakCase);
+
+// A quoted text with its control characters written out, so that it cannot drive a terminal.
+std::string printable(std::string_view text);
+
+// Digits with at most one '.', nothing else.
+bool isPlainNumber(std::string_view text);
+
+// Checks what picks the calculation: rate, medium, case, units, switches, the way the leak was
+// measured, and that no key of the other standard is given. A problem is a usage error of a
+// single command and a bad option of a batch row; its text goes to problem.
+bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem);
+
+// What a command's valves share.
+struct RunSettings
+{
+    iec60534::Configuration configuration; // factory settings with --set, the factory seat rows
+    std::optional<bool> psi;               // the switches that --set gave, over the options
+    std::optional<bool> inch;
+    std::optional<bool> cv;
+    CountVolumes volumes;
+    CalcStatus volumesStatus; // a --bubble-ml or --drop-ml that is no number
+    bool asTyped = false;
+};
+
+// Takes the --set NAME=TEXT assignments and the bubble and drop volumes; false with the usage
+// problem for an assignment that names no setting or gives a switch no true or false.
+bool makeRunSettings(std::span<const std::string_view> sets,
+                     std::optional<std::string_view> bubbleMl,
+                     std::optional<std::string_view> dropMl, bool asTyped, RunSettings &settings,
+                     std::string &problem);
+
+// A valve's outcome. Kept between batch rows so that its texts keep their room.
+struct ValveResult
+{
+    CalcStatus status;
+    double leak = 0;           // m³/h
+    long double converted = 0; // in the valve's unit
+    std::string dn;            // en12266: the DN text computed
+    en12266::Fields en;
+    iec60534::Inputs inputs; // iec60534: the texts computed
+    iec60534::Fields iec;
+    iec60534::RunResult iecRun;
+    std::optional<double> measured;    // m³/h
+    long double measuredConverted = 0; // in the valve's unit
+    std::optional<Verdict> verdict;
+};
+
+// Computes the limit, converts it into the valve's unit, and judges the measurement. Numbers are
+// checked first, the limit's then the measurement's (cleaned instead with asTyped); then the
+// limit is computed, then the measurement. A status that is not ok ends the run.
+void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &settings,
+                  ValveResult &result);
+
+} // namespace kalvor::cli
