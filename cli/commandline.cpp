@@ -6,12 +6,14 @@
 
 #include "cli/json.h"
 #include "cli/valve.h"
+#include "data/csv.h"
 #include "data/numbertext.h"
 #include "data/schema.h"
 #include "en12266/en12266.h"
 #include "i18n/catalogue.h"
 #include "iec60534/iec60534.h"
 #include "units/leakrate.h"
+#include "verdict/limitstable.h"
 
 namespace kalvor::cli {
 
@@ -24,6 +26,11 @@ constexpr std::string_view kUsage =
     "                         [--xt TEXT] [--fl TEXT] [--psi] [--inch] [--cv]\n"
     "                         [--set NAME=TEXT]... [--unit UNIT] [MEASUREMENT] [--as-typed]\n"
     "                         [--json]\n"
+    "       leakcalc table en12266 --rate A-G --medium liquid|gas [--inch] [--unit UNIT]\n"
+    "                              [--bubble-ml TEXT] [--drop-ml TEXT]\n"
+    "       leakcalc table iec60534 --case gas-v|gas-vi|liquid-v [--pin TEXT] [--pout TEXT]\n"
+    "                               [--psi] [--inch] [--set NAME=TEXT]... [--unit UNIT]\n"
+    "                               [--bubble-ml TEXT] [--drop-ml TEXT]\n"
     "       leakcalc convert --leak NUMBER [--unit UNIT] [--json]\n"
     "       leakcalc units\n"
     "\n"
@@ -140,10 +147,7 @@ public:
                const auto &writeDetails, const auto &writeMeasurement,
                const std::optional<Verdict> &verdict, std::string_view verdictLine)
     {
-        const std::string message = status.ok()
-                                        ? std::string()
-                                        : messageText(status.message, Language::English,
-                                                      printable(status.subject), status.detail);
+        const std::string message = statusMessage(status);
         if (m_json) {
             JsonWriter json(m_out);
             json.beginObject();
@@ -453,6 +457,82 @@ int runConvert(std::span<const std::string_view> args, std::string &out, std::st
     });
 }
 
+// The limits of a size series as CSV: one row per size, with its status.
+int runTable(std::span<const std::string_view> args, std::string &out, std::string &err,
+             UsageProblem &problem)
+{
+    const std::string_view standardName = args.empty() ? std::string_view() : args[0];
+    if (standardName != "en12266" && standardName != "iec60534") {
+        problem.what = "table needs en12266 or iec60534";
+        return UsageError;
+    }
+    const Standard standard = standardName == "en12266" ? Standard::En12266 : Standard::Iec60534;
+    static constexpr std::string_view kEnValues[] = {"rate", "medium", "unit", "bubble-ml",
+                                                     "drop-ml"};
+    static constexpr std::string_view kEnFlags[] = {"inch"};
+    static constexpr std::string_view kIecValues[] = {"case", "pin",       "pout",   "unit",
+                                                      "set",  "bubble-ml", "drop-ml"};
+    static constexpr std::string_view kIecFlags[] = {"psi", "inch"};
+    const bool en = standard == Standard::En12266;
+    const std::optional<Options> options =
+        en ? Options::parse(args.subspan(1), kEnValues, kEnFlags, problem)
+           : Options::parse(args.subspan(1), kIecValues, kIecFlags, problem);
+    if (!options)
+        return UsageError;
+    std::optional<ValveTexts> texts = valveTexts(*options, problem);
+    if (!texts)
+        return UsageError;
+    Valve valve;
+    RunSettings settings;
+    if (!readValve(standard, *texts, valve, problem.what) ||
+        !makeRunSettings(options->sets(), options->value("bubble-ml"), options->value("drop-ml"),
+                         false, settings, problem.what))
+        return UsageError;
+    const auto leakCase = static_cast<iec60534::LeakCase>(valve.leakCase);
+    if (!en && leakCase != iec60534::LeakCase::GasV && leakCase != iec60534::LeakCase::GasVI &&
+        leakCase != iec60534::LeakCase::LiquidV) {
+        problem.what = "table iec60534 needs --case gas-v, gas-vi or liquid-v";
+        return UsageError;
+    }
+
+    CalcStatus refused = settings.volumesStatus;
+    for (const Key key : {Key::Pin, Key::Pout}) {
+        const std::string_view text = (*texts)[key].value_or("");
+        if (!text.empty() && !isPlainNumber(text))
+            refused = {MessageId::InvalidNumber, std::string(text)};
+    }
+    if (!refused.ok()) {
+        err += statusMessage(refused) + "\n";
+        return InputProblem;
+    }
+
+    applySwitches(valve, settings);
+    const std::vector<LimitRow> rows =
+        en ? en12266LimitsTable(valve.rate, valve.medium, valve.inch, valve.unit, settings.volumes,
+                                kSeparator)
+           : iec60534LimitsTable(leakCase, (*texts)[Key::Pin].value_or(""),
+                                 (*texts)[Key::Pout].value_or(""), settings.configuration,
+                                 valve.unit, settings.volumes, kSeparator);
+    csv::appendRecord(out, {"size", en ? "dn" : "seat", "limit_m3h", "limit", "unit",
+                            "bubbles_per_min", "drops_per_min", "status", "message"});
+    const CalcStatus *firstProblem = nullptr;
+    for (const LimitRow &row : rows) {
+        const bool ok = row.status.ok();
+        if (!ok && !firstProblem)
+            firstProblem = &row.status;
+        csv::appendRecord(out, {row.sizeLabel, row.sizeText,
+                                ok ? formatRoundTrip(row.limit, kSeparator) : std::string(),
+                                row.limitText, kLeakUnits[static_cast<size_t>(valve.unit)].text,
+                                row.bubblesPerMinute, row.dropsPerMinute, statusWord(row.status),
+                                statusMessage(row.status)});
+    }
+    if (firstProblem) {
+        err += statusMessage(*firstProblem) + "\n";
+        return InputProblem;
+    }
+    return Success;
+}
+
 int listUnits(std::span<const std::string_view> args, std::string &out, UsageProblem &problem)
 {
     if (!args.empty()) {
@@ -487,6 +567,8 @@ int run(std::span<const std::string_view> args, std::string &out, std::string &e
             code = runConvert(rest, out, err, problem);
         else if (args[0] == "units")
             code = listUnits(rest, out, problem);
+        else if (args[0] == "table")
+            code = runTable(rest, out, err, problem);
         else
             problem.what = "unknown command '" + printable(args[0]) + "'";
     }

@@ -288,6 +288,60 @@ bool makeRunSettings(std::span<const std::string_view> sets,
     return true;
 }
 
+void applySwitches(const Valve &valve, RunSettings &settings)
+{
+    iec60534::Configuration &configuration = settings.configuration;
+    configuration.usePsi = settings.psi.value_or(valve.psi);
+    configuration.useInch = settings.inch.value_or(valve.inch);
+    configuration.useCv = settings.cv.value_or(valve.cv);
+}
+
+std::string_view statusWord(const CalcStatus &status)
+{
+    switch (status.message) {
+    case MessageId::None:
+        return "ok";
+    case MessageId::InvalidNumber:
+        return "invalid_number";
+    case MessageId::CalculateResults:
+    case MessageId::CommonAll1:
+    case MessageId::CommonAll2:
+    case MessageId::CommonAll4:
+    case MessageId::Common1_4_1:
+    case MessageId::Common1_4_2:
+    case MessageId::Common1_4_3:
+    case MessageId::Common1_4_4:
+    case MessageId::Common1_4_5:
+    case MessageId::Common1_4_6:
+    case MessageId::Liquid1:
+    case MessageId::Liquid2:
+    case MessageId::Liquid3:
+    case MessageId::Liquid4:
+    case MessageId::Liquid5:
+    case MessageId::Liquid6:
+    case MessageId::Liquid7:
+    case MessageId::Common5:
+    case MessageId::RateNotSelected:
+        return "missing_input";
+    case MessageId::ResultTooLarge:
+        return "too_large";
+    case MessageId::MeasuredNegative:
+    case MessageId::MeasuredTime:
+    case MessageId::MeasuredVolume:
+    case MessageId::MeasuredUnitMissing:
+        return "bad_measurement";
+    default:
+        return "refused";
+    }
+}
+
+std::string statusMessage(const CalcStatus &status)
+{
+    if (status.ok())
+        return {};
+    return messageText(status.message, Language::English, printable(status.subject), status.detail);
+}
+
 void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &settings,
                   ValveResult &result)
 {
@@ -302,10 +356,7 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         result.en.UseMM = !valve.inch;
         numberText(texts[Key::Dn], asTyped, result.dn, status);
     } else {
-        iec60534::Configuration &configuration = settings.configuration;
-        configuration.usePsi = settings.psi.value_or(valve.psi);
-        configuration.useInch = settings.inch.value_or(valve.inch);
-        configuration.useCv = settings.cv.value_or(valve.cv);
+        applySwitches(valve, settings);
         result.iec = iec60534::Fields();
         result.iecRun = iec60534::RunResult();
         iec60534::Inputs &inputs = result.inputs;

@@ -122,6 +122,16 @@ bool makeRunSettings(std::span<const std::string_view> sets,
                      std::optional<std::string_view> dropMl, bool asTyped, RunSettings &settings,
                      std::string &problem);
 
+// Sets the configuration's psi, inch and Cv switches: the valve's, unless --set gave them.
+void applySwitches(const Valve &valve, RunSettings &settings);
+
+// A word for what kept a valve from its answer, for scripts: "ok", "invalid_number",
+// "missing_input" (an empty field or selection), "too_large", "bad_measurement" or "refused".
+std::string_view statusWord(const CalcStatus &status);
+
+// The English message of a status, with a quoted text's control characters written out.
+std::string statusMessage(const CalcStatus &status);
+
 // A valve's outcome. Kept between batch rows so that its texts keep their room.
 struct ValveResult
 {

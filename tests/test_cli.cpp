@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/commandline.h"
+#include "data/csv.h"
 
 namespace {
 
@@ -525,4 +526,138 @@ TEST(Leakcalc, JsonCarriesTheMeasurementAndVerdict)
     const Outcome plain =
         leakcalc({"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid", "--json"});
     EXPECT_EQ(plain.out.find("verdict"), std::string::npos);
+}
+
+namespace {
+
+std::vector<std::vector<std::string>> csvRecords(std::string_view text)
+{
+    kalvor::csv::Reader reader = kalvor::csv::Reader::fromText(text);
+    std::vector<std::vector<std::string>> records;
+    while (reader.next()) {
+        EXPECT_EQ(reader.problem(), kalvor::csv::RecordProblem::None);
+        records.emplace_back(reader.fields().begin(), reader.fields().end());
+    }
+    return records;
+}
+
+// The text of a JSON member that is a number, as the report wrote it.
+std::string jsonNumber(const std::string &json, std::string_view key)
+{
+    const std::string marker = "\"" + std::string(key) + "\":";
+    const size_t at = json.find(marker);
+    if (at == std::string::npos)
+        return "(none)";
+    const size_t begin = at + marker.size();
+    return json.substr(begin, json.find_first_of(",}", begin) - begin);
+}
+
+// Each row of a table says what the single calculation for its size says.
+void expectRowsAsSingleCalls(std::vector<std::string_view> table, std::string_view sizeOption,
+                             size_t expectedRows)
+{
+    const Outcome outcome = leakcalc(table);
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    const auto records = csvRecords(outcome.out);
+    ASSERT_EQ(records.size(), expectedRows + 1);
+    EXPECT_EQ(records[0][1], sizeOption);
+    std::vector<std::string_view> single(table.begin() + 1, table.end());
+    std::erase_if(single, [](std::string_view arg) {
+        return arg.starts_with("--bubble-ml") || arg.starts_with("--drop-ml");
+    });
+    for (size_t i = 1; i < records.size(); ++i) {
+        const std::vector<std::string> &row = records[i];
+        std::vector<std::string_view> args = single;
+        args.push_back(sizeOption == "dn" ? "--dn" : "--seat");
+        args.push_back(row[1]);
+        const Outcome plain = leakcalc(args);
+        ASSERT_EQ(plain.code, 0) << row[0] << plain.err;
+        EXPECT_EQ(row[3] + "\n", plain.out) << row[0];
+        args.push_back("--json");
+        EXPECT_EQ(row[2], jsonNumber(leakcalc(args).out, "leak")) << row[0];
+        args.back() = "--unit=Bubbles/min";
+        EXPECT_EQ(row[5] + "\n", leakcalc(args).out) << row[0];
+        EXPECT_EQ(row[7], "ok");
+    }
+}
+
+} // namespace
+
+TEST(LeakcalcTable, EveryRowIsTheSingleCalculation)
+{
+    for (const std::string_view rate : {"A", "B", "C", "D", "E", "F", "G"}) {
+        for (const std::string_view medium : {"liquid", "gas"}) {
+            SCOPED_TRACE(std::string(rate) + " " + std::string(medium));
+            expectRowsAsSingleCalls(
+                {"table", "en12266", "--rate", rate, "--medium", medium, "--unit", "ml/min"}, "dn",
+                26);
+            expectRowsAsSingleCalls(
+                {"table", "en12266", "--rate", rate, "--medium", medium, "--inch"}, "dn", 33);
+        }
+    }
+    for (const std::string_view leakCase : {"gas-v", "gas-vi", "liquid-v"}) {
+        for (const auto &[pin, pout] : {std::pair{"3.5", "0"}, std::pair{"10", "2.5"}}) {
+            for (const std::string_view psi : {"--psi=", "--set=USEPSI=false"}) {
+                for (const std::string_view inch : {"--inch", "--set=USEINCH=false"}) {
+                    std::vector<std::string_view> table = {"table",  "iec60534", "--case", leakCase,
+                                                           "--pin",  pin,        "--pout", pout,
+                                                           "--unit", "l/h",      inch};
+                    if (psi == "--psi=")
+                        table.push_back("--psi");
+                    else
+                        table.push_back(psi);
+                    SCOPED_TRACE(std::string(leakCase) + " " + pin + " " + std::string(inch));
+                    expectRowsAsSingleCalls(table, "seat", 12);
+                }
+            }
+        }
+    }
+}
+
+TEST(LeakcalcTable, WritesCsvAndTellsItsProblems)
+{
+    const Outcome en = leakcalc({"table", "en12266", "--rate", "D", "--medium", "liquid", "--unit",
+                                 "ml/min", "--drop-ml", "0.05"});
+    ASSERT_EQ(en.code, 0);
+    EXPECT_TRUE(en.out.starts_with("size,dn,limit_m3h,limit,unit,bubbles_per_min,drops_per_min,"
+                                   "status,message\r\n"
+                                   "DN 10,10,3.6000000000000003e-06,0.06,ml/min,0.4,1.2,ok,\r\n"))
+        << en.out;
+    EXPECT_NE(en.out.find("\r\nDN 100,100,3.6e-05,0.6,ml/min,4,12,ok,\r\n"), std::string::npos);
+
+    // Without P in every row says so; the table is still written, and exit is 1.
+    const Outcome empty = leakcalc({"table", "iec60534", "--case", "gas-vi"});
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_EQ(empty.err, "P in is empty\n");
+    EXPECT_NE(empty.out.find("\r\n25 mm,25,,,m³/h,,,missing_input,P in is empty\r\n"),
+              std::string::npos);
+
+    const Case refused[] = {
+        {{"table", "iec60534", "--case", "gas-vi", "--pin", "3,5", "--pout", "0"},
+         "'3,5' is not a valid floating point value\n"},
+        {{"table", "en12266", "--rate", "D", "--medium", "gas", "--bubble-ml", "x"},
+         "'x' is not a valid floating point value\n"},
+    };
+    for (const Case &c : refused) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.err, c.expected);
+        EXPECT_EQ(outcome.out, "");
+    }
+    const std::vector<std::string_view> usageErrors[] = {
+        {"table"},
+        {"table", "convert"},
+        {"table", "en12266", "--medium", "gas"},
+        {"table", "en12266", "--rate", "D", "--medium", "gas", "--dn", "50"},
+        {"table", "en12266", "--rate", "D", "--medium", "gas", "--measured", "1"},
+        {"table", "iec60534", "--case", "gas-ii", "--pin", "3.5", "--pout", "0"},
+        {"table", "iec60534", "--case", "gas-vi", "--seat", "50"},
+        {"table", "iec60534", "--case", "gas-vi", "--unit", "furlongs"},
+    };
+    for (const auto &args : usageErrors) {
+        const Outcome outcome = leakcalc(args);
+        EXPECT_EQ(outcome.code, 2) << args.back();
+        EXPECT_NE(outcome.err.find("usage: leakcalc"), std::string::npos);
+        EXPECT_EQ(outcome.out, "");
+    }
 }

@@ -1,4 +1,5 @@
-// A measured leak against a limit: the measurement, the verdict and its percentage.
+// A measured leak against a limit: the measurement, the verdict and its percentage; the limits
+// of a size series.
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "en12266/en12266.h"
 #include "iec60534/iec60534.h"
 #include "units/leakrate.h"
+#include "verdict/limitstable.h"
 #include "verdict/measurement.h"
 
 using namespace kalvor;
@@ -204,4 +206,78 @@ TEST(Verdict, PercentShowsThreeSignificantDigits)
         EXPECT_EQ(formatPercent(c.percent, "."), c.text) << static_cast<double>(c.percent);
     EXPECT_EQ(formatPercent(95.238L, ","), "95,2");
     EXPECT_EQ(formatPercent(1250, ","), "1250");
+}
+
+TEST(LimitsTable, En12266RunsTheDnAndNpsSeries)
+{
+    const std::vector<LimitRow> dn =
+        en12266LimitsTable(3, en12266::kLiquidMedium, false, findLeakUnit("ml/min"), {}, ".");
+    ASSERT_EQ(dn.size(), kDnSeries.size());
+    EXPECT_EQ(dn.front().sizeLabel, "DN 10");
+    EXPECT_EQ(dn.back().sizeLabel, "DN 1200");
+    const LimitRow &dn100 = dn[9];
+    EXPECT_EQ(dn100.sizeText, "100");
+    EXPECT_TRUE(dn100.status.ok());
+    EXPECT_EQ(dn100.limit, en12266Limit(3, en12266::kLiquidMedium, "100"));
+    EXPECT_EQ(dn100.limitText, "0.6");
+    EXPECT_EQ(dn100.bubblesPerMinute, "4");
+    EXPECT_EQ(dn100.dropsPerMinute, "9.6");
+
+    // In inches, in German: NPS 1¼ is 1,25 inches, 31.75 mm.
+    const std::vector<LimitRow> nps =
+        en12266LimitsTable(6, en12266::kGasMedium, true, findLeakUnit("l/min"), {0.3, 0.05}, ",");
+    ASSERT_EQ(nps.size(), kNpsSeries.size());
+    EXPECT_EQ(nps.front().sizeLabel, "NPS ½");
+    EXPECT_EQ(nps.back().sizeLabel, "NPS 48");
+    const LimitRow &nps125 = nps[3];
+    EXPECT_EQ(nps125.sizeLabel, "NPS 1¼");
+    EXPECT_EQ(nps125.sizeText, "1,25");
+    EXPECT_EQ(nps125.limitText, "11,43");
+    EXPECT_EQ(nps125.bubblesPerMinute, "38100");
+    EXPECT_EQ(nps125.dropsPerMinute, "228600");
+    // No medium: every row tells it.
+    for (const LimitRow &row : en12266LimitsTable(3, en12266::kNoMedium, false, 0, {}, "."))
+        EXPECT_EQ(row.status.message, MessageId::CalculateResults);
+}
+
+TEST(LimitsTable, Iec60534RunsTheSeatTableInMillimetresOrInches)
+{
+    iec60534::Configuration configuration;
+    configuration.editors = factorySettingsTexts(".");
+    configuration.stored = configuration.editors;
+    // Out of order and with a duplicate, as a user's table may be.
+    configuration.seatTable = {{400, 28.4}, {25, 0.15}, {50, 0.45}, {25, 0.15}, {100, 1.7}};
+    using iec60534::LeakCase;
+    for (const LeakCase leakCase : {LeakCase::GasV, LeakCase::GasVI, LeakCase::LiquidV}) {
+        configuration.useInch = false;
+        const std::vector<LimitRow> mm =
+            iec60534LimitsTable(leakCase, "3.5", "0", configuration, 0, {}, ".");
+        configuration.useInch = true;
+        const std::vector<LimitRow> inch =
+            iec60534LimitsTable(leakCase, "3.5", "0", configuration, 0, {}, ".");
+        ASSERT_EQ(mm.size(), 4u);
+        ASSERT_EQ(inch.size(), 4u);
+        for (size_t i = 0; i < mm.size(); ++i) {
+            // The inch text reproduces the diameter, so class VI's table ends stay inside.
+            EXPECT_TRUE(inch[i].status.ok()) << inch[i].sizeText;
+            EXPECT_EQ(inch[i].limit, mm[i].limit) << inch[i].sizeText;
+        }
+        EXPECT_EQ(mm[0].sizeLabel, "25 mm");
+        EXPECT_EQ(mm[0].sizeText, "25");
+        EXPECT_EQ(inch[0].sizeLabel, "0.984252 in");
+        EXPECT_EQ(mm[2].limit, iec60534Limit(leakCase, "3.5", "0", "100"));
+    }
+    EXPECT_EQ(
+        iec60534LimitsTable(LeakCase::GasVI, "3.5", "0", configuration, 4, {}, ".")[1].limitText,
+        "0.4725");
+    // A row that would give a negative limit is refused; the others stand.
+    configuration.useInch = false;
+    configuration.seatTable = {{25, 0.15}, {50, -0.45}, {400, 28.4}};
+    const std::vector<LimitRow> rows =
+        iec60534LimitsTable(LeakCase::GasVI, "3.5", "0", configuration, 0, {}, ".");
+    EXPECT_TRUE(rows[0].status.ok());
+    EXPECT_EQ(rows[1].status.message, MessageId::NegativeSeatFactor);
+    EXPECT_TRUE(rows[1].limitText.empty());
+    EXPECT_EQ(iec60534LimitsTable(LeakCase::GasII, "3.5", "0", configuration, 0, {}, ".").size(),
+              0u);
 }

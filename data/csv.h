@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Comma-separated values as RFC 4180 has them: UTF-8 text, fields quoted when they must be, with
+// a quote written twice inside quotes, records ended by CRLF.
+namespace kalvor::csv {
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// A field holding a comma, a quote, CR or LF must be quoted.
+bool needsQuotes(std::string_view field);
+
+// Appends the field, in quotes (and its quotes doubled) when it needs them.
+void appendField(std::string &out, std::string_view field);
+
+// Appends the fields separated by commas, and the line end.
+void appendRecord(std::string &out, std::span<const std::string_view> fields);
+void appendRecord(std::string &out, std::initializer_list<std::string_view> fields);
+
+enum class RecordProblem {
+    None,
+    BadQuote, // a quote inside an unquoted field, text after a closing quote, or no closing quote
+    TooLong,  // longer than the reader's limit; its fields are not kept
+};
+
+// Reads records from a source in blocks, in constant memory. Records end with CRLF or LF (a lone
+// CR is text); quoted fields may hold commas, quotes written twice, and line ends. A record that
+// breaks the quoting rules is still read, as far as it goes, and marked BadQuote: a stray quote
+// stays text, text after a closing quote is added to its field, and a quote left open takes the
+// rest of the input. Blank lines (empty, or only blanks and tabs) are skipped, and a UTF-8 byte
+// order mark at the start is dropped.
+class Reader
+{
+public:
+    // Fills buffer with up to size bytes: the count, 0 at the end, -1 after a read error.
+    using Source = std::function<long(char *buffer, size_t size)>;
+
+    explicit Reader(Source source, size_t maxRecordBytes = 1 << 20);
+    // Reads text that outlives the reader.
+    static Reader fromText(std::string_view text);
+
+    // Moves to the next record; false at the end of the input or after a read error.
+    bool next();
+
+    // The record's fields; they stay valid until the next call of next().
+    std::span<const std::string_view> fields() const { return m_fields; }
+    RecordProblem problem() const { return m_problem; }
+    // The line on which the record starts, from 1.
+    long long line() const { return m_line; }
+    bool readFailed() const { return m_readFailed; }
+    size_t maxRecordBytes() const { return m_maxRecordBytes; }
+
+private:
+    enum class Parse { Complete, NeedMore };
+    Parse parse();
+    bool refill();
+    void skipTooLong();
+
+    Source m_source;
+    size_t m_maxRecordBytes;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
+    size_t m_begin = 0; // the unread data
+    size_t m_end = 0;
+    bool m_atEnd = false;
+    bool m_readFailed = false;
+    bool m_started = false;
+
+    // The current record: each field in the buffer, or in m_unquoted when it was quoted.
+    struct Span
+    {
+        size_t offset;
+        size_t length;
+        bool unquoted;
+    };
+    std::vector<Span> m_spans;
+    std::vector<std::string_view> m_fields;
+    std::string m_unquoted; // the quoted fields with their quotes undone
+    RecordProblem m_problem = RecordProblem::None;
+    long long m_line = 1;
+    long long m_nextLine = 1;
+    size_t m_consumed = 0;    // the record's bytes in the buffer, line end included
+    long long m_lineEnds = 0; // the line ends among them
+    // Where parse ran out of data, for skipping a record that is too long.
+    size_t m_resumeAt = 0;
+    bool m_resumeInQuotes = false;
+};
+
+} // namespace kalvor::csv

@@ -1,0 +1,173 @@
+// RFC 4180 text: the writer's quoting, and the reader over blocks of any size, with its problems.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/csv.h"
+
+using namespace kalvor;
+
+namespace {
+
+struct Record
+{
+    std::vector<std::string> fields;
+    csv::RecordProblem problem = csv::RecordProblem::None;
+    long long line = 0;
+
+    bool operator==(const Record &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Record &record)
+{
+    out << "line " << record.line << " problem " << static_cast<int>(record.problem) << ":";
+    for (const std::string &field : record.fields)
+        out << " [" << field << "]";
+    return out;
+}
+
+// Reads text handed over in pieces of the given size.
+std::vector<Record> readAll(std::string_view text, size_t piece, size_t maxRecordBytes = 1 << 20)
+{
+    csv::Reader reader(
+        [text, piece](char *buffer, size_t size) mutable {
+            const size_t count = std::min({size, piece, text.size()});
+            std::memcpy(buffer, text.data(), count);
+            text.remove_prefix(count);
+            return static_cast<long>(count);
+        },
+        maxRecordBytes);
+    std::vector<Record> records;
+    while (reader.next()) {
+        Record record{{}, reader.problem(), reader.line()};
+        for (const std::string_view field : reader.fields())
+            record.fields.emplace_back(field);
+        records.push_back(std::move(record));
+    }
+    EXPECT_FALSE(reader.readFailed());
+    return records;
+}
+
+} // namespace
+
+TEST(Csv, WriterQuotesOnlyWhatMust)
+{
+    const struct
+    {
+        std::string_view field;
+        const char *written;
+    } cases[] = {
+        {"plain", "plain"},       {"", ""},
+        {" spaced ", " spaced "}, {"m³/h", "m³/h"},
+        {"a,b", "\"a,b\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"\"", "\"\"\"\""},       {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+    };
+    for (const auto &c : cases) {
+        std::string out;
+        csv::appendField(out, c.field);
+        EXPECT_EQ(out, c.written) << c.field;
+    }
+    std::string record;
+    csv::appendRecord(record, {"tag", "1,5", ""});
+    EXPECT_EQ(record, "tag,\"1,5\",\r\n");
+}
+
+// Whatever the writer writes, the reader gives back, however the input is cut into blocks.
+TEST(Csv, ReadsBackWhatWasWrittenWhateverTheBlocks)
+{
+    const std::vector<std::vector<std::string>> records = {
+        {"standard", "rate", "tag"},
+        {"en12266", "D", "V-1, \"main\""},
+        {"", "", ""},
+        {"iec60534", "\"\"", "line one\r\nline two\nthree"},
+        {",", "\r", " "},
+    };
+    std::string text;
+    for (const auto &record : records) {
+        std::vector<std::string_view> views(record.begin(), record.end());
+        csv::appendRecord(text, views);
+    }
+    for (const size_t piece : {1, 2, 3, 7, 64, 1 << 20}) {
+        const std::vector<Record> read = readAll(text, piece);
+        ASSERT_EQ(read.size(), records.size()) << piece;
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(read[i].fields, records[i]) << piece << ' ' << i;
+            EXPECT_EQ(read[i].problem, csv::RecordProblem::None);
+        }
+        EXPECT_EQ(read[4].line, 7) << piece; // the quoted line ends count
+    }
+}
+
+TEST(Csv, ReaderTakesWhatFilesHold)
+{
+    using P = csv::RecordProblem;
+    const struct
+    {
+        const char *name;
+        std::string_view text;
+        std::vector<Record> records;
+    } cases[] = {
+        {"LF and CRLF, no last line end",
+         "a,b\nc,d\r\ne,f",
+         {{{"a", "b"}, P::None, 1}, {{"c", "d"}, P::None, 2}, {{"e", "f"}, P::None, 3}}},
+        {"blank lines skipped", "\n\r\na\n \t \n\nb\n", {{{"a"}, P::None, 3}, {{"b"}, P::None, 6}}},
+        {"an empty quoted field is no blank line", "\"\"\n", {{{""}, P::None, 1}}},
+        {"byte order mark dropped",
+         "\xef\xbb\xbfstandard,tag\n",
+         {{{"standard", "tag"}, P::None, 1}}},
+        {"trailing comma", "a,\n,\n", {{{"a", ""}, P::None, 1}, {{"", ""}, P::None, 2}}},
+        {"lone CR is text", "a\rb,c\n", {{{"a\rb", "c"}, P::None, 1}}},
+        {"stray quote stays",
+         "a\"b,c\nd\n",
+         {{{"a\"b", "c"}, P::BadQuote, 1}, {{"d"}, P::None, 2}}},
+        {"text after closing quote",
+         "\"ab\"c,d\ne\n",
+         {{{"abc", "d"}, P::BadQuote, 1}, {{"e"}, P::None, 2}}},
+        {"quote never closed", "a,\"b\nc,d\n", {{{"a", "b\nc,d\n"}, P::BadQuote, 1}}},
+        {"empty input", "", {}},
+    };
+    for (const auto &c : cases) {
+        for (const size_t piece : {1, 4096}) {
+            const std::vector<Record> read = readAll(c.text, piece);
+            EXPECT_EQ(read, c.records) << c.name << ", pieces of " << piece;
+        }
+    }
+}
+
+// A record beyond the limit is told, not kept; the records after it read as ever.
+TEST(Csv, ARecordTooLongIsSkippedToItsEnd)
+{
+    const std::string longField(100, 'x');
+    const std::string text =
+        "a,b\n" + longField + ",c\n\"" + longField + "\n, \"\"\n\"\nd,e\n\"" + longField + "\"";
+    for (const size_t piece : {1, 5, 1 << 20}) {
+        const std::vector<Record> read = readAll(text, piece, 32);
+        const std::vector<Record> expected = {
+            {{"a", "b"}, csv::RecordProblem::None, 1}, {{}, csv::RecordProblem::TooLong, 2},
+            {{}, csv::RecordProblem::TooLong, 3},      {{"d", "e"}, csv::RecordProblem::None, 6},
+            {{}, csv::RecordProblem::TooLong, 7},
+        };
+        EXPECT_EQ(read, expected) << piece;
+    }
+}
+
+TEST(Csv, AReadErrorEndsTheInput)
+{
+    int calls = 0;
+    csv::Reader reader([&](char *buffer, size_t) -> long {
+        if (calls++ > 0)
+            return -1;
+        std::memcpy(buffer, "a,b\nc", 5);
+        return 5;
+    });
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.fields().size(), 2u);
+    ASSERT_TRUE(reader.next()); // what arrived before the error
+    EXPECT_EQ(reader.fields()[0], "c");
+    EXPECT_FALSE(reader.next());
+    EXPECT_TRUE(reader.readFailed());
+}
