@@ -1,9 +1,17 @@
 #include "commandline.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <array>
 #include <optional>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/json.h"
 #include "cli/valve.h"
 #include "data/csv.h"
@@ -31,6 +39,7 @@ constexpr std::string_view kUsage =
     "       leakcalc table iec60534 --case gas-v|gas-vi|liquid-v [--pin TEXT] [--pout TEXT]\n"
     "                               [--psi] [--inch] [--set NAME=TEXT]... [--unit UNIT]\n"
     "                               [--bubble-ml TEXT] [--drop-ml TEXT]\n"
+    "       leakcalc batch [FILE|-] [--bubble-ml TEXT] [--drop-ml TEXT] [--set NAME=TEXT]...\n"
     "       leakcalc convert --leak NUMBER [--unit UNIT] [--json]\n"
     "       leakcalc units\n"
     "\n"
@@ -48,7 +57,14 @@ constexpr std::string_view kUsage =
     "      the measured leak and the limit in UNIT, and the percentage of the limit; either\n"
     "      --measured TEXT [--measured-unit UNIT]   a leak read in a unit (--unit if omitted)\n"
     "      or --count TEXT --seconds TEXT --bubbles|--drops|--ml [--bubble-ml TEXT]\n"
-    "      [--drop-ml TEXT]   a count over a time (a bubble 0.15 ml, a drop 0.0625 ml)\n";
+    "      [--drop-ml TEXT]   a count over a time (a bubble 0.15 ml, a drop 0.0625 ml)\n"
+    "FILE  a CSV valve list (standard input when omitted or -): a header naming the columns,\n"
+    "      standard (en12266 or iec60534) among them, then one valve per row; the columns\n"
+    "      are the options' names (rate dn medium case pin pout kv seat xt fl inch psi cv\n"
+    "      unit measured measured_unit count seconds counted), inch, psi and cv 0 or 1,\n"
+    "      counted bubbles, drops or ml; other columns pass through. Each row is written\n"
+    "      again with limit_m3h, limit, unit, verdict, status and message. Exit 3 when a\n"
+    "      valve fails, else 1 when a row has a problem or there is no header, else 0\n";
 
 struct UsageProblem
 {
@@ -76,10 +92,12 @@ public:
     const std::vector<std::string_view> &sets() const { return m_sets; }
 
     // Reads "--name value", "--name=value" and "--flag"; names outside the lists are refused.
+    // With somewhere for it, one argument that is no option is taken too.
     static std::optional<Options> parse(std::span<const std::string_view> args,
                                         std::span<const std::string_view> valueNames,
                                         std::span<const std::string_view> flagNames,
-                                        UsageProblem &problem)
+                                        UsageProblem &problem,
+                                        std::optional<std::string_view> *positional = nullptr)
     {
         const auto contains = [](std::span<const std::string_view> list, std::string_view name) {
             for (std::string_view entry : list) {
@@ -91,6 +109,10 @@ public:
         Options options;
         for (size_t i = 0; i < args.size(); ++i) {
             std::string_view arg = args[i];
+            if (!arg.starts_with("--") && positional && !*positional) {
+                *positional = arg;
+                continue;
+            }
             if (!arg.starts_with("--")) {
                 problem.what = "unexpected argument '" + printable(arg) + "'";
                 return std::nullopt;
@@ -546,17 +568,77 @@ int listUnits(std::span<const std::string_view> args, std::string &out, UsagePro
     return Success;
 }
 
+// A valve list in CSV from a file or standard input.
+int runBatchCommand(std::span<const std::string_view> args, Streams &streams, UsageProblem &problem)
+{
+    static constexpr std::string_view kValues[] = {"bubble-ml", "drop-ml", "set"};
+    std::optional<std::string_view> file;
+    const std::optional<Options> options = Options::parse(args, kValues, {}, problem, &file);
+    if (!options)
+        return UsageError;
+    RunSettings settings;
+    if (!makeRunSettings(options->sets(), options->value("bubble-ml"), options->value("drop-ml"),
+                         false, settings, problem.what))
+        return UsageError;
+    if (!settings.volumesStatus.ok()) {
+        streams.writeError(statusMessage(settings.volumesStatus) + "\n");
+        return InputProblem;
+    }
+
+    if (!file || *file == "-") {
+        csv::Reader reader([&](char *buffer, size_t size) { return streams.read(buffer, size); });
+        return runBatch(reader, settings, streams);
+    }
+    const int descriptor = ::open(std::string(*file).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        streams.writeError("leakcalc: cannot read '" + printable(*file) +
+                           "': " + std::strerror(errno) + "\n");
+        return InputProblem;
+    }
+    csv::Reader reader([descriptor](char *buffer, size_t size) -> long {
+        for (;;) {
+            const ssize_t count = ::read(descriptor, buffer, size);
+            if (count >= 0 || errno != EINTR)
+                return count;
+        }
+    });
+    const int code = runBatch(reader, settings, streams);
+    ::close(descriptor);
+    return code;
+}
+
 } // namespace
 
-int run(std::span<const std::string_view> args, std::string &out, std::string &err)
+long StringStreams::read(char *buffer, size_t size)
+{
+    const size_t count = std::min(size, m_input.size());
+    std::copy_n(m_input.data(), count, buffer);
+    m_input.remove_prefix(count);
+    return static_cast<long>(count);
+}
+
+bool StringStreams::write(std::string_view text)
+{
+    out += text;
+    return true;
+}
+
+void StringStreams::writeError(std::string_view text)
+{
+    err += text;
+}
+
+int run(std::span<const std::string_view> args, Streams &streams)
 {
     UsageProblem problem;
     int code = UsageError;
+    std::string out;
+    std::string err;
     if (args.empty()) {
         problem.what = "a command is needed";
     } else if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out += kUsage;
-        return Success;
+        code = Success;
     } else {
         const std::span<const std::string_view> rest = args.subspan(1);
         if (args[0] == "en12266")
@@ -569,6 +651,8 @@ int run(std::span<const std::string_view> args, std::string &out, std::string &e
             code = listUnits(rest, out, problem);
         else if (args[0] == "table")
             code = runTable(rest, out, err, problem);
+        else if (args[0] == "batch")
+            code = runBatchCommand(rest, streams, problem);
         else
             problem.what = "unknown command '" + printable(args[0]) + "'";
     }
@@ -576,6 +660,19 @@ int run(std::span<const std::string_view> args, std::string &out, std::string &e
         err += "leakcalc: " + problem.what + "\n";
         err += kUsage;
     }
+    if (!out.empty() && !streams.write(out))
+        code = InputProblem;
+    if (!err.empty())
+        streams.writeError(err);
+    return code;
+}
+
+int run(std::span<const std::string_view> args, std::string &out, std::string &err)
+{
+    StringStreams streams;
+    const int code = run(args, streams);
+    out += streams.out;
+    err += streams.err;
     return code;
 }
 

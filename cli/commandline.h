@@ -8,11 +8,52 @@
 // and fuzzers can run it in process.
 namespace kalvor::cli {
 
-// A measured valve that leaks more than its limit ends with VerdictFail.
+// A measured valve that leaks more than its limit ends with VerdictFail; in a batch that wins
+// over InputProblem.
 enum ExitCode { Success = 0, InputProblem = 1, UsageError = 2, VerdictFail = 3 };
 
-// Runs one command; args excludes the program name. Whatever the program prints goes to out
-// (standard output) and err (standard error).
+// Where a command reads and writes: the process's standard streams in the program, strings in
+// tests.
+class Streams
+{
+public:
+    virtual ~Streams() = default;
+    // Reads standard input: up to size bytes, 0 at its end, -1 after an error.
+    virtual long read(char *buffer, size_t size) = 0;
+    // Writes to standard output; false when it could not be written, which the streams' owner
+    // tells the user.
+    virtual bool write(std::string_view text) = 0;
+    virtual void writeError(std::string_view text) = 0;
+    // Standard error is a terminal: a batch shows its progress there.
+    virtual bool errorIsTerminal() const = 0;
+};
+
+// Strings as the standard streams.
+class StringStreams : public Streams
+{
+public:
+    explicit StringStreams(std::string_view input = {}, bool terminal = false)
+        : m_input(input), m_terminal(terminal)
+    {
+    }
+    long read(char *buffer, size_t size) override;
+    bool write(std::string_view text) override;
+    void writeError(std::string_view text) override;
+    bool errorIsTerminal() const override { return m_terminal; }
+
+    std::string out;
+    std::string err;
+
+private:
+    std::string_view m_input;
+    bool m_terminal;
+};
+
+// Runs one command; args excludes the program name. Returns the exit code.
+int run(std::span<const std::string_view> args, Streams &streams);
+
+// The same with an empty standard input; whatever the command prints goes to out (standard
+// output) and err (standard error).
 int run(std::span<const std::string_view> args, std::string &out, std::string &err);
 
 } // namespace kalvor::cli

@@ -71,7 +71,7 @@ Reader::Reader(Source source, size_t maxRecordBytes)
     : m_source(std::move(source)), m_maxRecordBytes(std::max<size_t>(maxRecordBytes, 1)),
       m_capacity(m_maxRecordBytes + kBlockBytes)
 {
-    m_buffer = std::make_unique<char[]>(m_capacity);
+    m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
 }
 
 Reader Reader::fromText(std::string_view text)

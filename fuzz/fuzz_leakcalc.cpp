@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/commandline.h"
+#include "data/csv.h"
 #include "data/numbertext.h"
 #include "fuzzcheck.h"
 #include "units/leakrate.h"
@@ -386,6 +387,34 @@ std::string checkVerdictLine(std::string_view line, const auto &detail)
     return limit;
 }
 
+// A table is CSV of nine columns, one row per size; exit 0 when every row has its limit.
+void checkTable(const Outcome &outcome, const auto &detail)
+{
+    FUZZ_CHECK(outcome.code != kalvor::cli::VerdictFail, detail());
+    if (outcome.out.empty()) {
+        FUZZ_CHECK(outcome.code == kalvor::cli::InputProblem, detail());
+        return;
+    }
+    kalvor::csv::Reader reader = kalvor::csv::Reader::fromText(outcome.out);
+    size_t records = 0;
+    bool allOk = true;
+    while (reader.next()) {
+        const auto fields = reader.fields();
+        FUZZ_CHECK(reader.problem() == kalvor::csv::RecordProblem::None && fields.size() == 9,
+                   detail());
+        if (records++ == 0)
+            continue;
+        FUZZ_CHECK(kalvor::fuzz::isStatusWord(fields[7]), detail());
+        if (fields[7] == "ok")
+            FUZZ_CHECK(kalvor::fuzz::isLeakText(fields[3], ".") && fields[8].empty(), detail());
+        else
+            FUZZ_CHECK(fields[3].empty() && !fields[8].empty(), detail());
+        allOk = allOk && fields[7] == "ok";
+    }
+    FUZZ_CHECK(records > 1, detail());
+    FUZZ_CHECK((outcome.code == kalvor::cli::Success) == allOk, detail());
+}
+
 bool isComputingCommand(std::string_view command)
 {
     return command == "en12266" || command == "iec60534" || command == "convert";
@@ -401,6 +430,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const size_t end = std::min(input.find('\0', begin), input.size());
         args.push_back(input.substr(begin, end - begin));
         begin = end + 1;
+    }
+
+    // A batch reads a file it is given: not the fuzzer's business (fuzz_batch feeds it lists).
+    if (!args.empty() && args[0] == "batch") {
+        for (const std::string_view arg : args) {
+            if (arg != "batch" && arg != "-" && !arg.starts_with("--"))
+                return 0;
+        }
     }
 
     const Outcome outcome = run(args);
@@ -423,6 +460,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const std::string_view command = args.empty() ? std::string_view() : args[0];
+    if (command == "batch") {
+        // Standard input is empty here: no header.
+        FUZZ_CHECK(outcome.code == kalvor::cli::InputProblem && outcome.out.empty(), detail());
+        return 0;
+    }
+    if (command == "table") {
+        checkTable(outcome, detail);
+        return 0;
+    }
     if (!isComputingCommand(command)) {
         // Help and the unit list print fixed texts.
         if (command == "units") {

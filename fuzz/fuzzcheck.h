@@ -82,6 +82,18 @@ inline bool isLeakText(std::string_view text, std::string_view separator)
     return true;
 }
 
+// The status words of a table or batch row.
+inline bool isStatusWord(std::string_view word)
+{
+    for (const std::string_view known :
+         {"ok", "invalid_number", "missing_input", "too_large", "bad_measurement", "refused",
+          "bad_option", "bad_quote", "ragged_row", "row_too_long"}) {
+        if (word == known)
+            return true;
+    }
+    return false;
+}
+
 } // namespace kalvor::fuzz
 
 // The detail is built only when the check fails.

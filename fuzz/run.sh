@@ -19,7 +19,7 @@ fi
 fuzz_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$fuzz_dir")"
 build="${KALVOR_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-targets=(fuzz_numbertext fuzz_leakcalc fuzz_calculation)
+targets=(fuzz_numbertext fuzz_leakcalc fuzz_calculation fuzz_batch)
 
 echo "== configuring and building the fuzz targets in $build"
 mkdir -p "$build"
