@@ -202,10 +202,15 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
         }
 
         // The row as read, then the outcome.
-        for (size_t i = 0; i < columns; ++i) {
-            if (i < fields.size())
-                csv::appendField(out, fields[i]);
+        if (fields.size() == columns && !reader.plainText().empty()) {
+            out += reader.plainText();
             out += ',';
+        } else {
+            for (size_t i = 0; i < columns; ++i) {
+                if (i < fields.size())
+                    csv::appendField(out, fields[i]);
+                out += ',';
+            }
         }
         const bool answered = valveRead && result.status.ok();
         if (answered) {

@@ -119,13 +119,16 @@ void numberText(std::optional<std::string_view> given, bool asTyped, std::string
 // A measurement number: like numberText, but empty is no number either.
 double measurementNumber(std::optional<std::string_view> given, bool asTyped, CalcStatus &status)
 {
-    std::string text;
-    numberText(given, asTyped, text, status);
     if (!status.ok())
         return 0;
-    const std::optional<double> value = parseNumber(text, kSeparator);
+    std::string cleaned;
+    if (asTyped)
+        cleaned = ClearChars(given.value_or(""), kSeparator);
+    const std::string_view text = asTyped ? std::string_view(cleaned) : given.value_or("");
+    const std::optional<double> value =
+        asTyped || isPlainNumber(text) ? parseNumber(text, kSeparator) : std::nullopt;
     if (!value)
-        status = {MessageId::InvalidNumber, text};
+        status = {MessageId::InvalidNumber, std::string(text)};
     return value.value_or(0);
 }
 

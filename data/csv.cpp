@@ -72,6 +72,8 @@ Reader::Reader(Source source, size_t maxRecordBytes)
       m_capacity(m_maxRecordBytes + kBlockBytes)
 {
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
+    m_unquoted.reserve(m_capacity);
+    m_fields.resize(16);
 }
 
 Reader Reader::fromText(std::string_view text)
@@ -106,9 +108,10 @@ bool Reader::refill()
 
 Reader::Parse Reader::parse()
 {
-    m_spans.clear();
+    m_fieldCount = 0;
     m_unquoted.clear();
     m_problem = RecordProblem::None;
+    bool plain = true;
     m_lineEnds = 0;
     const char *const data = m_buffer.get();
     const char *const start = data + m_begin;
@@ -119,15 +122,45 @@ Reader::Parse Reader::parse()
         m_resumeInQuotes = inQuotes;
         return Parse::NeedMore;
     };
+    const auto addField = [&](const char *from, size_t length) {
+        if (m_fieldCount == m_fields.size())
+            m_fields.resize(m_fields.size() * 2);
+        m_fields[m_fieldCount++] = std::string_view(from, length);
+    };
     const auto addUnquoted = [&](const char *from, const char *to) {
         m_unquoted.append(from, to);
         m_lineEnds += std::count(from, to, '\n');
     };
 
+    // Nearly every line of a file is plain: no quote and no CR but at its end. Such a line is
+    // split at its commas without a look at each byte's meaning.
+    if (const auto *lineEnd = static_cast<const char *>(std::memchr(p, '\n', end - p))) {
+        const char *const next = lineEnd + 1;
+        if (lineEnd > p && lineEnd[-1] == '\r')
+            --lineEnd;
+        const auto length = static_cast<size_t>(lineEnd - p);
+        if (!std::memchr(p, '"', length) && !std::memchr(p, '\r', length)) {
+            for (const char *field = p;; ++p) {
+                if (p == lineEnd || *p == ',') {
+                    addField(field, static_cast<size_t>(p - field));
+                    if (p == lineEnd)
+                        break;
+                    field = p + 1;
+                }
+            }
+            m_plain = true;
+            m_plainText = std::string_view(start, length);
+            m_lineEnds = 1;
+            m_consumed = static_cast<size_t>(next - start);
+            return Parse::Complete;
+        }
+    }
+
     for (;;) {
         if (p == end && !m_atEnd)
             return needMore(p, false);
         if (p < end && *p == '"') {
+            plain = false;
             const size_t offset = m_unquoted.size();
             ++p;
             for (;;) {
@@ -166,7 +199,7 @@ Reader::Parse Reader::parse()
                 }
                 break;
             }
-            m_spans.push_back({offset, m_unquoted.size() - offset, true});
+            addField(m_unquoted.data() + offset, m_unquoted.size() - offset);
         } else {
             const char *field = p;
             while (p < end) {
@@ -181,6 +214,7 @@ Reader::Parse Reader::parse()
                         return needMore(p, false);
                     if (p + 1 < end && p[1] == '\n')
                         break;
+                    plain = false;
                     ++p; // a lone CR is text
                 } else {
                     break;
@@ -188,8 +222,7 @@ Reader::Parse Reader::parse()
             }
             if (p == end && !m_atEnd)
                 return needMore(p, false);
-            m_spans.push_back(
-                {static_cast<size_t>(field - data), static_cast<size_t>(p - field), false});
+            addField(field, static_cast<size_t>(p - field));
         }
 
         // After a field: a comma, a line end or the end of the input.
@@ -197,6 +230,10 @@ Reader::Parse Reader::parse()
             ++p;
             continue;
         }
+        plain = plain && m_problem == RecordProblem::None;
+        m_plain = plain;
+        m_plainText =
+            plain ? std::string_view(start, static_cast<size_t>(p - start)) : std::string_view();
         if (p < end) {
             p += *p == '\r' ? 2 : 1;
             ++m_lineEnds;
@@ -243,7 +280,8 @@ bool Reader::next()
             m_begin = 3;
     }
     for (;;) {
-        m_fields.clear();
+        m_fieldCount = 0;
+        m_plainText = {};
         m_line = m_nextLine;
         if (m_begin == m_end && m_atEnd)
             return false;
@@ -251,7 +289,8 @@ bool Reader::next()
             if (m_end - m_begin >= m_maxRecordBytes) {
                 skipTooLong();
                 m_nextLine += m_lineEnds;
-                m_spans.clear();
+                m_fieldCount = 0;
+                m_plainText = {};
                 m_problem = RecordProblem::TooLong;
                 return true;
             }
@@ -261,18 +300,13 @@ bool Reader::next()
         m_begin += m_consumed;
         m_nextLine += m_lineEnds;
         if (m_consumed > m_maxRecordBytes) {
-            m_spans.clear();
+            m_fieldCount = 0;
+            m_plainText = {};
             m_problem = RecordProblem::TooLong;
             return true;
         }
-        const bool blank = m_spans.size() == 1 && !m_spans[0].unquoted &&
-                           isBlank({m_buffer.get() + m_spans[0].offset, m_spans[0].length});
-        if (blank)
+        if (m_fieldCount == 1 && m_plain && isBlank(m_fields[0]))
             continue;
-        for (const Span &span : m_spans) {
-            const char *base = span.unquoted ? m_unquoted.data() : m_buffer.get();
-            m_fields.emplace_back(base + span.offset, span.length);
-        }
         return true;
     }
 }

@@ -51,7 +51,10 @@ public:
     bool next();
 
     // The record's fields; they stay valid until the next call of next().
-    std::span<const std::string_view> fields() const { return m_fields; }
+    std::span<const std::string_view> fields() const { return {m_fields.data(), m_fieldCount}; }
+    // A record without quotes or CR, as it stands in the input (without its line end): its
+    // fields joined by commas, which is also how they are written. Empty for any other record.
+    std::string_view plainText() const { return m_plainText; }
     RecordProblem problem() const { return m_problem; }
     // The line on which the record starts, from 1.
     long long line() const { return m_line; }
@@ -74,16 +77,13 @@ private:
     bool m_readFailed = false;
     bool m_started = false;
 
-    // The current record: each field in the buffer, or in m_unquoted when it was quoted.
-    struct Span
-    {
-        size_t offset;
-        size_t length;
-        bool unquoted;
-    };
-    std::vector<Span> m_spans;
+    // The current record: each field in the buffer, or in m_unquoted when it was quoted. The
+    // room of both is taken once, so that the fields' views stay put while a record is read.
     std::vector<std::string_view> m_fields;
+    size_t m_fieldCount = 0;
     std::string m_unquoted; // the quoted fields with their quotes undone
+    bool m_plain = false;
+    std::string_view m_plainText;
     RecordProblem m_problem = RecordProblem::None;
     long long m_line = 1;
     long long m_nextLine = 1;

@@ -248,23 +248,27 @@ std::optional<double> parseNumber(std::string_view text, std::string_view separa
     while (end > begin && isBlank(text[end - 1]))
         --end;
 
-    // Rewritten in the notation that std::from_chars reads: "-", digits, ".", exponent.
-    std::string plain;
-    plain.reserve(end - begin);
+    // Rewritten in the notation that std::from_chars reads: "-", digits, ".", exponent. It is
+    // never longer than the text; short texts, the rule, are rewritten on the stack.
+    char local[64];
+    std::string heap;
+    char *const plain =
+        end - begin <= sizeof local ? local : (heap.resize(end - begin), heap.data());
+    size_t length = 0;
     size_t i = begin;
     if (i < end && (text[i] == '+' || text[i] == '-')) {
         if (text[i] == '-')
-            plain += '-';
+            plain[length++] = '-';
         ++i;
     }
     bool separatorSeen = false;
     bool mantissaDigit = false;
     while (i < end) {
         if (isDigit(text[i])) {
-            plain += text[i++];
+            plain[length++] = text[i++];
             mantissaDigit = true;
         } else if (!separator.empty() && !separatorSeen && text.substr(i).starts_with(separator)) {
-            plain += '.';
+            plain[length++] = '.';
             separatorSeen = true;
             i += separator.size();
         } else {
@@ -274,13 +278,13 @@ std::optional<double> parseNumber(std::string_view text, std::string_view separa
     if (!mantissaDigit)
         return std::nullopt;
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
-        plain += 'e';
+        plain[length++] = 'e';
         ++i;
         if (i < end && (text[i] == '+' || text[i] == '-'))
-            plain += text[i++];
+            plain[length++] = text[i++];
         bool exponentDigit = false;
         while (i < end && isDigit(text[i])) {
-            plain += text[i++];
+            plain[length++] = text[i++];
             exponentDigit = true;
         }
         if (!exponentDigit)
@@ -289,15 +293,15 @@ std::optional<double> parseNumber(std::string_view text, std::string_view separa
     if (i != end)
         return std::nullopt;
 
-    const char *first = plain.data();
-    const char *last = first + plain.size();
+    const char *first = plain;
+    const char *last = first + length;
     double value = 0;
     const auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
         // Too small for a double is 0 for all purposes; too large is no number we can hold.
-        if (leadingPowerOfTen(plain) >= 0)
+        if (leadingPowerOfTen({first, length}) >= 0)
             return std::nullopt;
-        return plain.front() == '-' ? -0.0 : 0.0;
+        return plain[0] == '-' ? -0.0 : 0.0;
     }
     if (ec != std::errc() || ptr != last || !std::isfinite(value))
         return std::nullopt;
