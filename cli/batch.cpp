@@ -22,7 +22,7 @@ constexpr int kStandard = kKeyCount;
 class Output
 {
 public:
-    explicit Output(Streams &streams) : m_streams(streams) { m_buffer.reserve(kBlock + 64 * 1024); }
+    explicit Output(Streams &streams) : m_streams(streams) {}
 
     std::string &buffer() { return m_buffer; }
 

@@ -16,7 +16,9 @@ constexpr std::array<bool, 256> kSpecial = [] {
     return special;
 }();
 
-constexpr size_t kBlockBytes = 256 * 1024;
+// The buffer starts at a block and grows, up to a record's limit and a block, only for a record
+// that does not fit.
+constexpr size_t kBlockBytes = 64 * 1024;
 
 bool isBlank(std::string_view text)
 {
@@ -69,7 +71,7 @@ void appendRecord(std::string &out, std::initializer_list<std::string_view> fiel
 
 Reader::Reader(Source source, size_t maxRecordBytes)
     : m_source(std::move(source)), m_maxRecordBytes(std::max<size_t>(maxRecordBytes, 1)),
-      m_capacity(m_maxRecordBytes + kBlockBytes)
+      m_capacity(std::min(kBlockBytes, m_maxRecordBytes + kBlockBytes))
 {
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
     m_unquoted.reserve(m_capacity);
@@ -95,6 +97,14 @@ bool Reader::refill()
         m_resumeAt -= std::min(m_resumeAt, m_begin);
         m_end -= m_begin;
         m_begin = 0;
+    }
+    if (m_end == m_capacity) {
+        const size_t capacity = std::min(m_capacity * 2, m_maxRecordBytes + kBlockBytes);
+        auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(buffer.get(), m_buffer.get(), m_end);
+        m_buffer = std::move(buffer);
+        m_capacity = capacity;
+        m_unquoted.reserve(m_capacity);
     }
     const long count = m_source(m_buffer.get() + m_end, m_capacity - m_end);
     if (count <= 0) {

@@ -77,8 +77,8 @@ private:
     bool m_readFailed = false;
     bool m_started = false;
 
-    // The current record: each field in the buffer, or in m_unquoted when it was quoted. The
-    // room of both is taken once, so that the fields' views stay put while a record is read.
+    // The current record: each field in the buffer, or in m_unquoted when it was quoted. Both
+    // have room for the whole buffer, so that the fields' views stay put while a record is read.
     std::vector<std::string_view> m_fields;
     size_t m_fieldCount = 0;
     std::string m_unquoted; // the quoted fields with their quotes undone
