@@ -106,7 +106,11 @@ DataResult writeFactoryRows(SqliteConnection &connection)
     QVariantList userValues;
     for (const ColumnInfo &column : kUserValuesColumns)
         userValues << factoryValue(column);
-    return insertRow(connection, kUserValuesTable, kUserValuesColumns, userValues);
+    if (DataResult inserted =
+            insertRow(connection, kUserValuesTable, kUserValuesColumns, userValues);
+        !inserted.ok())
+        return inserted;
+    return addMissingTables(connection);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Saves set A and set B of crashsets.h in turn into the settings file of the folder given on the
 // command line, the way the windows save: one row at a time through the data module, until it
-// is killed. Writes "ready" on standard output once the file is open.
+// is killed. Writes "ready" on standard output once the file is open, and a dot after each set.
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -62,5 +62,8 @@ int main(int argc, char **argv)
                 return 3;
             }
         }
+        // One dot per set saved whole: the test can wait for the saves it wants to interrupt.
+        if (write(STDOUT_FILENO, ".", 1) != 1)
+            return 1;
     }
 }

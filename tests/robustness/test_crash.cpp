@@ -233,13 +233,30 @@ bool waitUntilReady(const Writer &writer)
         pollfd descriptor{writer.output, POLLIN, 0};
         if (poll(&descriptor, 1, 10000) <= 0)
             return false;
-        char buffer[16];
-        const ssize_t n = read(writer.output, buffer, sizeof buffer);
-        if (n <= 0)
+        // A byte at a time: what follows the line (the writer's dots) stays in the pipe.
+        char byte = 0;
+        if (read(writer.output, &byte, 1) != 1)
             return false;
-        received.append(buffer, static_cast<size_t>(n));
+        received += byte;
     }
     return received == "ready\n";
+}
+
+// Waits (at most ten seconds) until the writer has saved that many sets whole.
+bool waitForSaves(const Writer &writer, int saves)
+{
+    for (int seen = 0; seen < saves;) {
+        pollfd descriptor{writer.output, POLLIN, 0};
+        if (poll(&descriptor, 1, 10000) <= 0)
+            return false;
+        char buffer[16];
+        const ssize_t n =
+            read(writer.output, buffer, std::min<size_t>(sizeof buffer, saves - seen));
+        if (n <= 0)
+            return false;
+        seen += static_cast<int>(n);
+    }
+    return true;
 }
 
 // Stops the writer with SIGKILL and reaps it; false when it had already stopped by itself.
@@ -340,14 +357,18 @@ TEST_F(CrashConsistency, everyRowHoldsOneWholeSaveAfterAKill)
     }
 
     const int trials = static_cast<int>(environmentNumber("KALVOR_CRASH_TRIALS", kDefaultTrials));
-    std::uniform_int_distribution<int> runMicroseconds(2000, 40000);
+    // The kill comes after a random number of whole saves, a random moment into the next one,
+    // so that it meets the writer at work however fast this machine writes.
+    std::uniform_int_distribution<int> savesBefore(0, 3);
+    std::uniform_int_distribution<int> runMicroseconds(0, 20000);
     int seen[2][4] = {};
     int journalsLeft = 0;
 
     for (int trial = 0; trial < trials; ++trial) {
+        const int saves = savesBefore(m_random);
         const int runFor = runMicroseconds(m_random);
         SCOPED_TRACE(testing::Message() << "seed " << m_seed << ", trial " << trial << ", killed "
-                                        << runFor << " µs after it was ready");
+                                        << runFor << " µs after " << saves << " saves");
         const QString folder = m_folder.filePath(QStringLiteral("trial%1").arg(trial));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString path = QDir(folder).filePath(QString::fromLatin1(kalvor::kDatabaseFileName));
@@ -359,7 +380,7 @@ TEST_F(CrashConsistency, everyRowHoldsOneWholeSaveAfterAKill)
 
         const Writer writer = startWriter(folder);
         ASSERT_GT(writer.pid, 0) << "the writer did not start";
-        const bool ready = waitUntilReady(writer);
+        const bool ready = waitUntilReady(writer) && waitForSaves(writer, saves);
         if (ready)
             std::this_thread::sleep_for(std::chrono::microseconds(runFor));
         int status = 0;
