@@ -38,11 +38,13 @@ QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, cons
     return label;
 }
 
-// A blue button with round ends and white bold text.
+// A blue button with round ends and white bold text; outlined, a white one with blue text for
+// what is not a standard.
 class RoundedButton : public QPushButton
 {
 public:
-    RoundedButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+    RoundedButton(const QString &text, QWidget *parent, bool outlined = false)
+        : QPushButton(text, parent), m_outlined(outlined)
     {
         setAttribute(Qt::WA_Hover);
         setFont(pixelFont(this, 15, true));
@@ -59,6 +61,17 @@ protected:
         const QRectF box = QRectF(rect());
         const qreal radius = box.height() / 2;
         painter.setPen(Qt::NoPen);
+        if (m_outlined) {
+            painter.setBrush(hasFocus() ? colour::focusRing : fill);
+            painter.drawRoundedRect(box, radius, radius);
+            painter.setBrush(isDown() ? colour::focusRing : Qt::white);
+            const qreal inset = hasFocus() ? 3 : 1.5;
+            painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius - inset,
+                                    radius - inset);
+            painter.setPen(fill);
+            painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter, text());
+            return;
+        }
         if (hasFocus()) {
             painter.setBrush(colour::focusRing);
             painter.drawRoundedRect(box, radius, radius);
@@ -71,6 +84,9 @@ protected:
         painter.setPen(Qt::white);
         painter.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignCenter, text());
     }
+
+private:
+    bool m_outlined;
 };
 
 // The white bottom panel: a hairline and a faint fade along its top stand in for a shadow.
@@ -127,6 +143,11 @@ void TFormMain::buildContents()
     BStandard12266->setObjectName(QStringLiteral("BStandard12266"));
     BStandard12266->setGeometry(32, 152, 257, 28);
 
+    // Below the picture, apart from the standards: the records are no calculation.
+    BRecords = new RoundedButton(QStringLiteral("Test Records"), this, true);
+    BRecords->setObjectName(QStringLiteral("BRecords"));
+    BRecords->setGeometry(32, kHeight - 68 - 28 - 22, 257, 28);
+
     auto *panel = new BottomPanel(this);
     panel->setObjectName(QStringLiteral("PanelBottom"));
     panel->setGeometry(0, kHeight - 68, kWidth, 68);
@@ -149,6 +170,7 @@ void TFormMain::buildContents()
 
     connect(BStandard60534_4, &QPushButton::clicked, this, &TFormMain::BStandard60534_4Click);
     connect(BStandard12266, &QPushButton::clicked, this, &TFormMain::BStandard12266Click);
+    connect(BRecords, &QPushButton::clicked, this, &TFormMain::BRecordsClick);
     connect(gear, &ClickableLabel::clicked, this, &TFormMain::BSettingsClick);
     connect(logo, &ClickableLabel::clicked, this, &TFormMain::ImageLogoClick);
     connect(panel, &ClickableFrame::clicked, this, &TFormMain::ImageLogoClick);
@@ -193,6 +215,11 @@ void TFormMain::BStandard12266Click()
 void TFormMain::BSettingsClick()
 {
     emit settingsRequested();
+}
+
+void TFormMain::BRecordsClick()
+{
+    emit recordsRequested();
 }
 
 void TFormMain::ImageLogoClick()

@@ -10,7 +10,8 @@ namespace kalvor {
 // The maker's web site, opened from the logo and the bottom panel.
 inline constexpr char kMakerSite[] = "https://www.kalvor.example/";
 
-// The main menu: one button per standard, the gear for the settings, the maker's logo. Each
+// The main menu: one button per standard, the test records, the gear for the settings, the
+// maker's logo. Each
 // activation is told, so that the program can put the language chooser in front while no
 // language has been picked.
 class TFormMain : public PhoneForm
@@ -24,10 +25,12 @@ public:
     void BStandard60534_4Click();
     void BStandard12266Click();
     void BSettingsClick();
+    void BRecordsClick();
     void ImageLogoClick();
 
     QPushButton *BStandard60534_4 = nullptr;
     QPushButton *BStandard12266 = nullptr;
+    QPushButton *BRecords = nullptr;
     QLabel *LName = nullptr;
     QLabel *LSelectStandard = nullptr;
 
@@ -38,6 +41,7 @@ signals:
     void standard60534Requested();
     void standard12266Requested();
     void settingsRequested();
+    void recordsRequested();
 
 protected:
     void buildContents() override;

@@ -41,10 +41,19 @@ public:
 
     // The language of the texts the translator wrote last; English until then.
     Language language() const { return m_language; }
-    void setLanguage(Language language) { m_language = language; }
+    void setLanguage(Language language)
+    {
+        if (language == m_language)
+            return;
+        m_language = language;
+        emit languageChanged();
+    }
 
 signals:
     void built();
+    // Before the translator writes the new texts: what a window draws from the catalogue
+    // itself (a record's sheet) is drawn again.
+    void languageChanged();
 
 protected:
     // Makes the window's controls; called once, by ensureBuilt().

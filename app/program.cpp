@@ -16,6 +16,7 @@
 #include "i18n/FKalvorTranslator.h"
 #include "i18n/FSelectLanguage.h"
 #include "iec60534/FStndard60534_4.h"
+#include "records/FRecords.h"
 #include "settings/FSettings.h"
 
 namespace kalvor {
@@ -37,14 +38,16 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
         std::make_unique<TFormStandard12266>(m_data.get(), settings, decimalSeparator);
     m_formStandard60534_4 =
         std::make_unique<TFormStandard60534_4>(m_data.get(), settings, decimalSeparator);
+    m_formRecords = std::make_unique<TFormRecords>(m_data.get());
 
     connectWindows();
-    // Only now, with all four screens there, does a language reach them. The windows make
+    // Only now, with all five screens there, does a language reach them. The windows make
     // their controls when first opened; until then the stored language is the one to show.
     m_translator->attach(Screen::Main, m_formMain.get());
     m_translator->attach(Screen::Settings, m_formSettings.get());
     m_translator->attach(Screen::Standard12266, m_formStandard12266.get());
     m_translator->attach(Screen::Standard60534_4, m_formStandard60534_4.get());
+    m_translator->attach(Screen::Records, m_formRecords.get());
     // A file from elsewhere may hold another code: the texts are English then, and the stored
     // code stays as it is.
     const QString language = m_data->TableSettings()->asString(SettingsColumn::LanguageID);
@@ -77,6 +80,10 @@ void Program::connectWindows()
     QObject::connect(menu, &TFormMain::settingsRequested, menu, [this, bringUp] {
         bringUp(m_formSettings.get());
         m_data->TableSettings()->edit();
+    });
+    QObject::connect(menu, &TFormMain::recordsRequested, menu, [this, bringUp] {
+        m_formRecords->showList();
+        bringUp(m_formRecords.get());
     });
     QObject::connect(m_formSettings.get(), &TFormSettings::languageChosen, m_formSettings.get(),
                      [this](const QString &code) { m_translator->SetLanguage(code); });
@@ -118,6 +125,7 @@ void Program::reportDataProblem(const DataProblem &problem)
 Program::~Program()
 {
     m_formMain.reset();
+    m_formRecords.reset();
     m_formStandard60534_4.reset();
     m_formStandard12266.reset();
     m_formSettings.reset();
@@ -154,6 +162,10 @@ TFormStandard12266 *Program::FormStandard12266() const
 TFormStandard60534_4 *Program::FormStandard60534_4() const
 {
     return built(m_formStandard60534_4);
+}
+TFormRecords *Program::FormRecords() const
+{
+    return built(m_formRecords);
 }
 
 QString Program::systemDecimalSeparator()

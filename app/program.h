@@ -10,6 +10,7 @@
 namespace kalvor {
 
 class TFormMain;
+class TFormRecords;
 class TFormSelectLanguage;
 class TFormSettings;
 class TFormStandard12266;
@@ -17,8 +18,9 @@ class TFormStandard60534_4;
 class TKalvorTranslator;
 
 // The program's single instances, created in one place: the main menu, the language chooser,
-// the data module on the settings file in databaseFolder, the settings editor and the two
-// calculators, in that order; destroyed with the main menu first and the rest in reverse.
+// the data module on the settings file in databaseFolder, the settings editor, the two
+// calculators and the test records, in that order; destroyed with the main menu first and the rest
+// in reverse.
 class Program
 {
 public:
@@ -44,6 +46,7 @@ public:
     TFormSettings *FormSettings() const;
     TFormStandard12266 *FormStandard12266() const;
     TFormStandard60534_4 *FormStandard60534_4() const;
+    TFormRecords *FormRecords() const;
     TKalvorTranslator *translator() const { return m_translator.get(); }
 
 private:
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<TFormSettings> m_formSettings;
     std::unique_ptr<TFormStandard12266> m_formStandard12266;
     std::unique_ptr<TFormStandard60534_4> m_formStandard60534_4;
+    std::unique_ptr<TFormRecords> m_formRecords;
     std::vector<DataProblem> m_pendingProblems;
     bool m_started = false;
 };

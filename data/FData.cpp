@@ -9,6 +9,7 @@
 #include "data/numbertext.h"
 #include "data/settingsfile.h"
 #include "data/sqlite.h"
+#include "records/recordstore.h"
 
 namespace kalvor {
 
@@ -16,6 +17,14 @@ TDMData::TDMData(const QString &folder, const QString &decimalSeparator,
                  ProblemReporter reportProblem, QObject *parent)
     : QObject(parent), m_path(QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName))),
       m_separator(decimalSeparator), m_reportProblem(std::move(reportProblem))
+{
+    open();
+    m_records = std::make_unique<RecordStore>(
+        m_connection.get(), !m_fallback,
+        [this](MessageId message, const QString &detail) { report(message, detail); });
+}
+
+void TDMData::open()
 {
     const DataResult opened = DataModuleCreate();
     if (opened.ok())
@@ -31,6 +40,7 @@ TDMData::TDMData(const QString &folder, const QString &decimalSeparator,
 
 TDMData::~TDMData()
 {
+    m_records.reset();
     // A settings edit still pending at the end is not stored.
     for (Table *table : {TableSettings(), TableSeat(), TableUserValues(), TableCountVolumes()}) {
         if (table)

@@ -15,6 +15,7 @@
 
 namespace kalvor {
 
+class RecordStore;
 class SqliteConnection;
 
 // Something the user must hear about the settings file: which message, about which file, and
@@ -70,8 +71,11 @@ public:
     Table *TableSeat() const { return m_seat.get(); }
     Table *TableUserValues() const { return m_userValues.get(); }
     Table *TableCountVolumes() const { return m_countVolumes.get(); }
+    // The test records in the same file; saves nothing while usesFactoryFallback().
+    RecordStore *records() const { return m_records.get(); }
 
 private:
+    void open();
     DataResult DataModuleCreate();
     DataResult canWrite();
     bool openSnapshot();
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<Table> m_seat;
     std::unique_ptr<Table> m_userValues;
     std::unique_ptr<Table> m_countVolumes;
+    std::unique_ptr<RecordStore> m_records;
     bool m_fallback = false;
     bool m_schemaOk = false;
     // What was not saved and has been told: said once, not at every later try, until a save of

@@ -88,7 +88,10 @@ void TKalvorTranslator::assign(const CatalogueEntry &entry, Language language)
     }
     QObject *control = screen->findChild<QObject *>(target);
     if (auto *grid = qobject_cast<QTableView *>(control)) {
-        if (grid->model())
+        // A grid's own entry is its name for screen readers; the others head its columns.
+        if (entry.index < 0)
+            grid->setAccessibleName(text);
+        else if (grid->model())
             grid->model()->setHeaderData(entry.index, Qt::Horizontal, text);
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         combo->setItemText(entry.index, text);
@@ -98,6 +101,8 @@ void TKalvorTranslator::assign(const CatalogueEntry &entry, Language language)
         label->setText(text);
     } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
         button->setText(text);
+    } else if (auto *widget = qobject_cast<QWidget *>(control)) {
+        widget->setAccessibleName(text); // a view that shows no text of its own: its name
     }
 }
 

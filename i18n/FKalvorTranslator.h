@@ -11,10 +11,10 @@ namespace kalvor {
 
 class PhoneForm;
 
-// Writes the texts of one language into the four screens: labels, buttons and rows by their
+// Writes the texts of one language into the five screens: labels, buttons and rows by their
 // object names, message fields, grid headers and combo entries in place. A screen whose controls
 // are made later gets the current texts then. Codes other than "EN" and "DE" change nothing, and
-// so does every call before all four screens are attached.
+// so does every call before all five screens are attached.
 class TKalvorTranslator
 {
 public:

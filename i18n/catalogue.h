@@ -16,8 +16,8 @@ enum class Language { English, German };
 // "EN" or "DE", exactly; any other code (lower case, padded, empty) is no language.
 std::optional<Language> languageFromCode(std::string_view code);
 
-enum class Screen { Main, Settings, Standard12266, Standard60534_4 };
-inline constexpr int kScreenCount = 4;
+enum class Screen { Main, Settings, Standard12266, Standard60534_4, Records };
+inline constexpr int kScreenCount = 5;
 
 struct CatalogueEntry
 {

@@ -126,6 +126,21 @@ constexpr OwnMessage kOwnMessages[] = {
      "Die letzten Eingaben der Rechner wurden nicht in \"%s\" gespeichert (%r).\n\nSie bleiben "
      "bis zum Programmende in den Fenstern, der nächste Start zeigt sie aber nicht. Schließen "
      "Sie andere Programme, die die Datei verwenden, oder machen Sie die Datei beschreibbar."},
+    {MessageId::RecordNotSaved,
+     "The test record was not saved in \"%s\" (%r).\n\nClose any other program that uses the "
+     "file, or make the file writable, and save the record again.",
+     "Das Prüfprotokoll wurde nicht in \"%s\" gespeichert (%r).\n\nSchließen Sie andere "
+     "Programme, die die Datei verwenden, oder machen Sie die Datei beschreibbar, und speichern "
+     "Sie das Protokoll erneut."},
+    {MessageId::RecordNotDeleted, "The test record was not deleted from \"%s\" (%r).",
+     "Das Prüfprotokoll wurde nicht aus \"%s\" gelöscht (%r)."},
+    {MessageId::RecordsUnusable,
+     "The test records in \"%s\" cannot be used (%r).\n\nThe program leaves them as they are "
+     "and saves no record.",
+     "Die Prüfprotokolle in \"%s\" können nicht verwendet werden (%r).\n\nDas Programm lässt "
+     "sie unverändert und speichert kein Protokoll."},
+    {MessageId::ExportFailed, "The file \"%s\" was not written (%r).",
+     "Die Datei \"%s\" wurde nicht geschrieben (%r)."},
     {MessageId::DeleteRecord, "Delete record?", "Datensatz löschen?"},
     {MessageId::ButtonYes, "Yes", "Ja"},
     {MessageId::ButtonNo, "No", "Nein"},

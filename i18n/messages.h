@@ -67,6 +67,10 @@ enum class MessageId {
     SettingsNotSaved,
     SeatTableNotSaved,
     InputsNotSaved,
+    RecordNotSaved,
+    RecordNotDeleted,
+    RecordsUnusable,
+    ExportFailed, // subject: the file written to
     DeleteRecord,
     ButtonYes,
     ButtonNo,

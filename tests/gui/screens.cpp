@@ -21,6 +21,9 @@
 #include "i18n/FKalvorTranslator.h"
 #include "i18n/FSelectLanguage.h"
 #include "iec60534/FStndard60534_4.h"
+#include "records/FRecords.h"
+#include "records/recordexport.h"
+#include "records/recordstore.h"
 #include "settings/FSettings.h"
 
 using namespace kalvor;
@@ -178,5 +181,68 @@ int main(int argc, char **argv)
     // Beyond what the fields are made for: the start of each number and "…".
     iec60534(0, "12345678.12345", "0", "1.2345678912345", "100", 7,
              QStringLiteral("iec60534-overlong"));
+    iec->hide();
+
+    // The records: an everyday one, and one with the longest texts and numbers there are.
+    TestRecord everyday;
+    everyday.createdAt = "2026-12-12 08:05:41";
+    everyday.standard = "IEC 60534-4";
+    everyday.choice = "Gas - Leak Class IV";
+    everyday.inputs = {{"P in", "3.5", "bar"}, {"P out", "0", "bar"}, {"Kv", "10", "m³/h"}};
+    everyday.settings = {{"Pamb", "1.01325", "bar"}, {"T1", "288.6", "K"}, {"M", "28.97", ""}};
+    everyday.steps = {{"Q", "118.7654321", "m³/h"}, {"Leak limit", "0.01187654321", "m³/h"}};
+    everyday.limitCubicMetresPerHour = "0.01187654321";
+    everyday.limit = "197.9423868";
+    everyday.unit = "ml/min";
+    everyday.measurement = "3 bubbles in 60 s";
+    everyday.measuredCubicMetresPerHour = "0.000027";
+    everyday.verdict = "Pass";
+    everyday.percent = "0.227";
+    everyday.valveTag = "V-101";
+    everyday.serialNumber = "SN 2026/0042";
+    everyday.operatorName = "Jürgen Müller-Lüdenscheidt";
+    TestRecord largest = everyday;
+    largest.createdAt = "2026-12-24 23:59:59";
+    largest.standard = "EN 12266";
+    largest.choice = "Leakage Rate G - Gas";
+    largest.valveTag = "PLANT-7/UNIT-03/LINE-0815-HEAVY-CRUDE/FV-2026-00123456 (Überströmventil)";
+    largest.serialNumber = "1234567890123456-ÄÖÜ-ß";
+    largest.operatorName = "Maximiliane Größenwahn-Überschwänglich von Hohenzollern-Sigmaringen";
+    largest.inputs = {{"DN", "4000", "mm"}, {"Test medium", "Gas", ""}};
+    largest.steps = {{"Leak limit", "1234567890.123456", "mm³/s"},
+                     {"Converted", "1234567890123456", "Bubbles/min"}};
+    largest.limitCubicMetresPerHour = "4444.444444444444";
+    largest.limit = "1234567890123456";
+    largest.unit = "mm³/s";
+    largest.measurement = "1234567890.123456 ml/min";
+    largest.measuredCubicMetresPerHour = "74.07407407407407";
+    largest.verdict = "Fail";
+    largest.percent = "1250";
+    RecordStore *store = program.DMData()->records();
+    (void)store->add(everyday);
+    for (int i = 0; i < 6; ++i) {
+        TestRecord more = everyday;
+        more.valveTag = "V-" + std::to_string(102 + i);
+        more.verdict = i % 3 == 1 ? "Fail" : i % 3 == 2 ? "" : "Pass";
+        (void)store->add(more);
+    }
+    const std::int64_t largestId = store->add(largest).value();
+    TFormRecords *records = program.FormRecords();
+    records->tabControl()->setAnimated(false);
+    shoot(records, QStringLiteral("records"));
+    auto *grid = control<QTableView>(records, QStringLiteral("RecordsGrid"));
+    grid->selectRow(0);
+    shoot(records, QStringLiteral("records-selected"));
+    records->ListShowRecordClick();
+    shoot(records, QStringLiteral("record-largest"));
+    records->BBack2Click();
+    grid->selectRow(grid->model()->rowCount() - 1);
+    records->ListShowRecordClick();
+    shoot(records, QStringLiteral("record"));
+    const std::vector<TestRecord> sheets = {store->get(largestId).value(),
+                                            store->list().value().back()};
+    (void)writeTestSheets(
+        output.filePath(QStringLiteral("records") + suffix + QStringLiteral(".pdf")), sheets,
+        german ? Language::German : Language::English);
     return 0;
 }

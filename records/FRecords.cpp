@@ -1,0 +1,356 @@
+#include "FRecords.h"
+
+#include <QAbstractTableModel>
+#include <QBoxLayout>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTextBrowser>
+
+#include "app/dialogs.h"
+#include "app/listrow.h"
+#include "app/slidingpages.h"
+#include "data/FData.h"
+#include "records/recordexport.h"
+#include "records/recordformat.h"
+#include "records/recordstore.h"
+
+namespace kalvor {
+
+namespace {
+
+enum Page { TabRecords, TabRecord };
+enum GridColumn { DateColumn, TagColumn, VerdictColumn, GridColumnCount };
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+// The records as the list shows them: date and time to the minute, the valve tag, the verdict
+// in words of the window's language.
+class RecordListModel : public QAbstractTableModel
+{
+public:
+    RecordListModel(const PhoneForm *form, QObject *parent)
+        : QAbstractTableModel(parent), m_form(form)
+    {
+    }
+
+    void setRecords(std::vector<TestRecord> records)
+    {
+        beginResetModel();
+        m_records = std::move(records);
+        endResetModel();
+    }
+    const TestRecord &record(int row) const { return m_records[size_t(row)]; }
+    void languageChanged()
+    {
+        if (!m_records.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, GridColumnCount - 1));
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_records.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : GridColumnCount;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const TestRecord &shown = record(index.row());
+        if (role == Qt::ForegroundRole && index.column() == VerdictColumn) {
+            if (shown.verdict == "Pass")
+                return QColor(0x1b, 0x7a, 0x34);
+            if (shown.verdict == "Fail")
+                return QColor(0xc0, 0x26, 0x2d);
+            return {};
+        }
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
+            return {};
+        const Language language = m_form->language();
+        switch (index.column()) {
+        case DateColumn: {
+            // The date above the time to the minute, so that the tag has room; the seconds
+            // are on the sheet.
+            const std::string minutes =
+                shown.createdAt.size() == 19 ? shown.createdAt.substr(0, 16) : shown.createdAt;
+            QString date = fromStd(localDate(minutes, language));
+            if (role == Qt::DisplayRole && date.size() == 16 && date.at(10) == u' ')
+                date[10] = u'\n';
+            return date;
+        }
+        case TagColumn:
+            return fromStd(shown.valveTag);
+        case VerdictColumn:
+            return fromStd(verdictText(shown.verdict, language));
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < GridColumnCount)
+            return m_headers[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role) override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::EditRole || section < 0 ||
+            section >= GridColumnCount)
+            return false;
+        m_headers[section] = value.toString();
+        emit headerDataChanged(orientation, section, section);
+        return true;
+    }
+
+private:
+    const PhoneForm *m_form;
+    std::vector<TestRecord> m_records;
+    QString m_headers[GridColumnCount] = {QStringLiteral("Date"), QStringLiteral("Valve"),
+                                          QStringLiteral("Verdict")};
+};
+
+TFormRecords::TFormRecords(TDMData *data, QWidget *parent)
+    : ScrollableForm(QStringLiteral("Records"),
+                     QStringLiteral("Kalvor GmbH Leak Calculator - Records"),
+                     QStringLiteral("TabControlRecords"), parent),
+      m_data(data), m_askSavePath([](QWidget *owner, const QString &caption,
+                                     const QString &suggested, const QString &filter) {
+          return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
+      })
+{
+    connect(m_data->records(), &RecordStore::changed, this, [this] {
+        if (isBuilt())
+            reload();
+    });
+}
+
+TFormRecords::~TFormRecords() = default;
+
+void TFormRecords::buildContents()
+{
+    ScrollableForm::buildContents();
+
+    QWidget *list = addPage(QStringLiteral("TabRecords"));
+    QFrame *bar = addToolBar(list, QStringLiteral("ToolBar1"));
+    connect(addToolButton(bar, QStringLiteral("BBack"), QStringLiteral("Back")),
+            &QPushButton::clicked, this, &TFormRecords::BBackClick);
+    addToolTitle(bar, QStringLiteral("LRecordsTitle"), QStringLiteral("Records"));
+    // As wide as Back, so that the title stands in the middle.
+    static_cast<QHBoxLayout *>(bar->layout())->addSpacing(97);
+
+    m_model = new RecordListModel(this, this);
+    m_grid = new QTableView(list);
+    m_grid->setObjectName(QStringLiteral("RecordsGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Records"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grid->setWordWrap(false);
+    m_grid->setTextElideMode(Qt::ElideRight);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(40);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(DateColumn, QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setSectionResizeMode(TagColumn, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(VerdictColumn, QHeaderView::ResizeToContents);
+    m_empty = new QLabel(QStringLiteral("No records saved yet"), list);
+    m_empty->setObjectName(QStringLiteral("LNoRecords"));
+    m_empty->setProperty("role", "value");
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    auto *gridMargins = new QVBoxLayout;
+    gridMargins->setContentsMargins(5, 15, 5, 0);
+    gridMargins->addWidget(m_empty);
+    gridMargins->addWidget(m_grid, 1);
+    static_cast<QBoxLayout *>(list->layout())->addLayout(gridMargins, 1);
+
+    QFrame *actions = addList(list);
+    m_show = addRow(actions, QStringLiteral("ListShowRecord"), QStringLiteral("Show Record"));
+    m_show->setChevron(true);
+    m_exportCsv = addRow(actions, QStringLiteral("ListExportCsv"), QStringLiteral("Export as CSV"));
+    m_exportPdf = addRow(actions, QStringLiteral("ListExportPdf"), QStringLiteral("Export as PDF"));
+    for (ListRow *row : {m_exportCsv, m_exportPdf}) {
+        row->setProperty("action", true);
+        row->setClickable(true);
+    }
+    static_cast<QBoxLayout *>(list->layout())->addSpacing(15);
+    connect(m_show, &ListRow::clicked, this, &TFormRecords::ListShowRecordClick);
+    connect(m_exportCsv, &ListRow::clicked, this, &TFormRecords::ListExportCsvClick);
+    connect(m_exportPdf, &ListRow::clicked, this, &TFormRecords::ListExportPdfClick);
+    connect(m_grid, &QTableView::activated, this, &TFormRecords::ListShowRecordClick);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFormRecords::updateActions);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TFormRecords::updateActions);
+
+    QWidget *detail = addPage(QStringLiteral("TabRecord"));
+    QFrame *detailBar = addToolBar(detail, QStringLiteral("ToolBar2"));
+    connect(addToolButton(detailBar, QStringLiteral("BBack2"), QStringLiteral("Back")),
+            &QPushButton::clicked, this, &TFormRecords::BBack2Click);
+    addToolTitle(detailBar, QStringLiteral("LRecordTitle"), QStringLiteral("Record"));
+    m_delete = addToolButton(detailBar, QStringLiteral("BDelete"), QStringLiteral("Delete"), true);
+    connect(m_delete, &QPushButton::clicked, this, &TFormRecords::BDeleteClick);
+    m_sheet = new QTextBrowser(detail);
+    m_sheet->setObjectName(QStringLiteral("RecordText"));
+    m_sheet->setAccessibleName(QStringLiteral("Record"));
+    m_sheet->setOpenLinks(false);
+    m_sheet->setReadOnly(true);
+    auto *sheetMargins = new QVBoxLayout;
+    sheetMargins->setContentsMargins(5, 10, 5, 10);
+    sheetMargins->addWidget(m_sheet);
+    static_cast<QBoxLayout *>(detail->layout())->addLayout(sheetMargins, 1);
+
+    connect(this, &PhoneForm::languageChanged, this, [this] {
+        m_model->languageChanged();
+        if (m_shown.id != 0)
+            renderRecord();
+    });
+    reload();
+}
+
+void TFormRecords::showList()
+{
+    ensureBuilt();
+    tabControl()->setCurrentIndexWithoutTransition(TabRecords);
+}
+
+void TFormRecords::reload()
+{
+    auto records = m_data->records()->list(RecordStore::Detail::Summary);
+    // A list that cannot be read has been reported by the store; it shows empty.
+    m_model->setRecords(records.ok() ? std::move(records.value()) : std::vector<TestRecord>());
+    m_empty->setVisible(m_model->rowCount() == 0);
+    // The sheet of a record deleted meanwhile is not shown any longer.
+    if (m_shown.id != 0 && tabControl()->currentIndex() == TabRecord &&
+        !m_data->records()->get(m_shown.id).ok()) {
+        m_shown = {};
+        tabControl()->slideTo(TabRecords, SlidingPages::Direction::Back);
+    }
+}
+
+void TFormRecords::updateActions()
+{
+    const bool any = !selectedIds().empty();
+    for (ListRow *row : {m_show, m_exportCsv, m_exportPdf})
+        row->setEnabled(any);
+}
+
+std::vector<std::int64_t> TFormRecords::selectedIds() const
+{
+    std::vector<std::int64_t> ids;
+    if (!m_grid)
+        return ids;
+    QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &row : rows)
+        ids.push_back(m_model->record(row.row()).id);
+    return ids;
+}
+
+std::vector<TestRecord> TFormRecords::selectedRecords()
+{
+    std::vector<TestRecord> records;
+    for (const std::int64_t id : selectedIds()) {
+        auto record = m_data->records()->get(id);
+        if (record.ok())
+            records.push_back(std::move(record.value()));
+    }
+    return records;
+}
+
+void TFormRecords::BBackClick()
+{
+    hide();
+}
+
+void TFormRecords::BBack2Click()
+{
+    m_shown = {};
+    tabControl()->slideTo(TabRecords, SlidingPages::Direction::Back);
+}
+
+void TFormRecords::ListShowRecordClick()
+{
+    // The row last clicked, of those selected.
+    const QModelIndex current = m_grid->currentIndex();
+    if (current.isValid() && m_grid->selectionModel()->isRowSelected(current.row()))
+        showRecord(m_model->record(current.row()).id);
+    else if (const auto ids = selectedIds(); !ids.empty())
+        showRecord(ids.front());
+}
+
+void TFormRecords::showRecord(std::int64_t id)
+{
+    auto record = m_data->records()->get(id);
+    if (!record.ok())
+        return; // gone meanwhile: the list follows
+    m_shown = std::move(record.value());
+    renderRecord();
+    tabControl()->slideTo(TabRecord, SlidingPages::Direction::Forward);
+}
+
+void TFormRecords::renderRecord()
+{
+    m_sheet->setHtml(testSheetHtml(m_shown, language(), SheetWidth::Narrow));
+}
+
+void TFormRecords::BDeleteClick()
+{
+    if (m_shown.id == 0 ||
+        !confirm(this, QString::fromStdString(messageText(MessageId::DeleteRecord, language()))))
+        return;
+    // A failure is told by the store; the sheet stays.
+    if (m_data->records()->remove(m_shown.id).ok())
+        BBack2Click();
+}
+
+void TFormRecords::ListExportCsvClick()
+{
+    exportSelected("ListExportCsv", "Message_CsvFiles", QStringLiteral(".csv"), false);
+}
+
+void TFormRecords::ListExportPdfClick()
+{
+    exportSelected("ListExportPdf", "Message_PdfFiles", QStringLiteral(".pdf"), true);
+}
+
+void TFormRecords::exportSelected(const char *rowText, const char *filterText,
+                                  const QString &extension, bool pdf)
+{
+    const std::vector<TestRecord> records = selectedRecords();
+    if (records.empty())
+        return;
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(fromStd(recordText("LRecordsTitle", language())) + extension);
+    QString path = m_askSavePath(this, fromStd(recordText(rowText, language())), suggested,
+                                 fromStd(recordText(filterText, language())));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += extension;
+    const DataResult written =
+        pdf ? writeTestSheets(path, records, language()) : writeRecordsCsv(path, records);
+    if (!written.ok())
+        showMessage(this, quotingMessage(MessageId::ExportFailed, language(),
+                                         QDir::toNativeSeparators(path).toStdString(),
+                                         written.error().toStdString()));
+}
+
+} // namespace kalvor

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/scrollableform.h"
+#include "records/testrecord.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTextBrowser;
+
+namespace kalvor {
+
+class ListRow;
+class RecordListModel;
+class TDMData;
+
+// The saved test records: a list, newest first, from which records are shown, exported as CSV
+// or as PDF test sheets (several at once), and, one at a time from its sheet, deleted. The list
+// follows the store: a record saved by a calculator shows at once.
+class TFormRecords : public ScrollableForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFormRecords(TDMData *data, QWidget *parent = nullptr);
+    ~TFormRecords() override;
+
+    // Asks where to write an export: the file dialog, or a test's stand-in. An empty answer
+    // writes nothing.
+    using SavePathAsker = std::function<QString(QWidget *parent, const QString &caption,
+                                                const QString &suggested, const QString &filter)>;
+    void setSavePathAsker(SavePathAsker asker) { m_askSavePath = std::move(asker); }
+
+    // The list, as the main menu opens it.
+    void showList();
+
+    void BBackClick();
+    void BBack2Click();
+    void BDeleteClick();
+    void ListShowRecordClick();
+    void ListExportCsvClick();
+    void ListExportPdfClick();
+
+protected:
+    void buildContents() override;
+
+private:
+    void reload();
+    void showRecord(std::int64_t id);
+    void renderRecord();
+    void updateActions();
+    std::vector<std::int64_t> selectedIds() const;
+    std::vector<TestRecord> selectedRecords();
+    void exportSelected(const char *rowText, const char *filterText, const QString &extension,
+                        bool pdf);
+
+    TDMData *m_data;
+    SavePathAsker m_askSavePath;
+    RecordListModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_empty = nullptr;
+    ListRow *m_show = nullptr;
+    ListRow *m_exportCsv = nullptr;
+    ListRow *m_exportPdf = nullptr;
+    QTextBrowser *m_sheet = nullptr;
+    QPushButton *m_delete = nullptr;
+    TestRecord m_shown;
+};
+
+} // namespace kalvor

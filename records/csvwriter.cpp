@@ -1,0 +1,89 @@
+#include "csvwriter.h"
+
+#include <array>
+
+namespace kalvor {
+
+namespace {
+
+constexpr std::array<std::string_view, 17> kColumnNames = {
+    "id",       "created_at",  "standard",     "choice",  "valve_tag", "serial_number",
+    "operator", "inputs",      "settings",     "steps",   "limit_m3h", "limit",
+    "unit",     "measurement", "measured_m3h", "verdict", "percent"};
+
+} // namespace
+
+const std::span<const std::string_view> kCsvColumns{kColumnNames};
+
+std::string csvField(std::string_view text)
+{
+    std::string field;
+    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
+                          text[0] == '\t' || text[0] == '\r'))
+        field += '\'';
+    field += text;
+    if (field.find_first_of("\",\r\n") == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string flattenLines(const std::vector<RecordLine> &lines)
+{
+    std::string text;
+    for (const RecordLine &line : lines) {
+        if (!text.empty())
+            text += "; ";
+        text += line.name;
+        text += '=';
+        text += line.value;
+        if (!line.unit.empty())
+            text.append(" ").append(line.unit);
+    }
+    return text;
+}
+
+std::string recordsCsv(std::span<const TestRecord> records)
+{
+    std::string csv;
+    const auto row = [&csv](std::span<const std::string> fields) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                csv += ',';
+            csv += csvField(fields[i]);
+        }
+        csv += "\r\n";
+    };
+    row(std::vector<std::string>(kColumnNames.begin(), kColumnNames.end()));
+    for (const TestRecord &record : records) {
+        const std::array<std::string, kColumnNames.size()> fields = {
+            std::to_string(record.id),
+            record.createdAt,
+            record.standard,
+            record.choice,
+            record.valveTag,
+            record.serialNumber,
+            record.operatorName,
+            flattenLines(record.inputs),
+            flattenLines(record.settings),
+            flattenLines(record.steps),
+            record.limitCubicMetresPerHour,
+            record.limit,
+            record.unit,
+            record.measurement,
+            record.measuredCubicMetresPerHour,
+            record.verdict,
+            record.percent,
+        };
+        row(fields);
+    }
+    return csv;
+}
+
+} // namespace kalvor

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/testrecord.h"
+
+// Test records as a CSV file for spreadsheets (RFC 4180): UTF-8, a header row, one row per
+// record, CRLF line ends, numbers with "." as stored.
+namespace kalvor {
+
+// The header row's names, in column order.
+extern const std::span<const std::string_view> kCsvColumns;
+
+// One field as written: in quotes, inner quotes doubled, when it holds a quote, comma, CR or
+// LF. A text that a spreadsheet would take for a formula (starting with =, +, -, @, a tab or a
+// CR) gets a leading apostrophe first; the stored numbers are never negative, so no number is
+// changed by it.
+std::string csvField(std::string_view text);
+
+// A list as one readable text: "P in=3.5 bar; P out=0 bar".
+std::string flattenLines(const std::vector<RecordLine> &lines);
+
+// The whole file: the header row and the records in the order given.
+std::string recordsCsv(std::span<const TestRecord> records);
+
+} // namespace kalvor

@@ -1,0 +1,222 @@
+#include "recordexport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include "records/csvwriter.h"
+#include "records/recordformat.h"
+
+namespace kalvor {
+
+namespace {
+
+QString escaped(const std::string &text)
+{
+    // Line breaks of a free text stay line breaks; every other character stays a character.
+    return QString::fromStdString(text).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+}
+
+QString label(const char *target, Language language)
+{
+    return escaped(recordText(target, language));
+}
+
+QString decimalMark(Language language)
+{
+    return language == Language::German ? QStringLiteral(",") : QStringLiteral(".");
+}
+
+QString number(const std::string &text, Language language)
+{
+    return escaped(localNumber(text, decimalMark(language).toStdString()));
+}
+
+// "value unit", or nothing for an empty value.
+QString amount(const std::string &value, const std::string &unit, Language language)
+{
+    if (value.empty())
+        return {};
+    QString shown = number(value, language);
+    if (!unit.empty())
+        shown += QStringLiteral("&nbsp;") + escaped(unit);
+    return shown;
+}
+
+QString heading(const char *title, Language language)
+{
+    return QStringLiteral("<h3 style=\"margin-top: 14px; margin-bottom: 4px;\">%1</h3>")
+        .arg(label(title, language));
+}
+
+QString linesTable(const char *title, const std::vector<RecordLine> &lines, Language language,
+                   SheetWidth width)
+{
+    QString html = heading(title, language);
+    if (lines.empty())
+        return html + QStringLiteral("<p>%1</p>").arg(label("Message_NoLines", language));
+    html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" "
+                           "border=\"1\" style=\"border-collapse: collapse; border-color: "
+                           "#c8c8cc; border-style: solid;\">");
+    // The narrow column has no room for a unit column: the unit follows its value.
+    if (width == SheetWidth::Narrow) {
+        for (const RecordLine &line : lines)
+            html += QStringLiteral("<tr><td width=\"50%\">%1</td><td align=\"right\">%2</td></tr>")
+                        .arg(escaped(line.name), amount(line.value, line.unit, language));
+        return html + QStringLiteral("</table>");
+    }
+    html += QStringLiteral("<tr bgcolor=\"#eeeef2\"><th align=\"left\" width=\"50%\">%1</th>"
+                           "<th align=\"right\" width=\"30%\">%2</th>"
+                           "<th align=\"left\" width=\"20%\">%3</th></tr>")
+                .arg(label("Message_Name", language), label("Message_Value", language),
+                     label("Message_Unit", language));
+    for (const RecordLine &line : lines)
+        html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td></tr>")
+                    .arg(escaped(line.name), number(line.value, language), escaped(line.unit));
+    return html + QStringLiteral("</table>");
+}
+
+// Labelled values: beside each other on a page, one above the other in the window.
+class Fields
+{
+public:
+    Fields(Language language, SheetWidth width) : m_language(language), m_width(width) {}
+
+    void add(const char *title, const QString &value)
+    {
+        if (m_width == SheetWidth::Narrow)
+            m_html += QStringLiteral("<p style=\"margin-top: 6px; margin-bottom: 0px;\">"
+                                     "<font color=\"#6d6d72\">%1</font><br>%2</p>")
+                          .arg(label(title, m_language), value);
+        else
+            m_html += QStringLiteral("<tr><td width=\"32%\"><b>%1</b></td><td>%2</td></tr>")
+                          .arg(label(title, m_language), value);
+    }
+    QString html() const
+    {
+        if (m_width == SheetWidth::Narrow)
+            return m_html;
+        return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">") +
+               m_html + QStringLiteral("</table>");
+    }
+
+private:
+    Language m_language;
+    SheetWidth m_width;
+    QString m_html;
+};
+
+} // namespace
+
+QString testSheetHtml(const TestRecord &record, Language language, SheetWidth width)
+{
+    QString html = QStringLiteral("<html><body><h2 style=\"margin-bottom: 6px;\">%1</h2>")
+                       .arg(label("Message_SheetTitle", language));
+    Fields about(language, width);
+    about.add("Message_RecordNumber", QString::number(record.id));
+    about.add("Message_Date", escaped(localDate(record.createdAt, language)));
+    about.add("Message_Standard", escaped(record.standard));
+    about.add("Message_Choice", escaped(record.choice));
+    about.add("Message_ValveTag", escaped(record.valveTag));
+    about.add("Message_SerialNumber", escaped(record.serialNumber));
+    about.add("Message_Operator", escaped(record.operatorName));
+    html += about.html();
+    html += linesTable("Message_Inputs", record.inputs, language, width);
+    html += linesTable("Message_Settings", record.settings, language, width);
+    html += linesTable("Message_Steps", record.steps, language, width);
+
+    html += heading("Message_Result", language);
+    Fields result(language, width);
+    QString limit = amount(record.limitCubicMetresPerHour, "m³/h", language);
+    if (!record.limit.empty() && record.unit != "m³/h")
+        limit += QStringLiteral(" = ") + amount(record.limit, record.unit, language);
+    result.add("Message_Limit", limit);
+    QString measured =
+        escaped(localNumbersIn(record.measurement, decimalMark(language).toStdString()));
+    if (!record.measuredCubicMetresPerHour.empty())
+        measured += QStringLiteral(" (%1)").arg(
+            amount(record.measuredCubicMetresPerHour, "m³/h", language));
+    result.add("Message_Measurement", measured);
+    // The word says it; the colour only adds to it.
+    const char *colour = record.verdict == "Pass"   ? "#1b7a34"
+                         : record.verdict == "Fail" ? "#c0262d"
+                                                    : "#1c1c1e";
+    result.add("Message_Verdict", QStringLiteral("<b><font color=\"%1\">%2</font></b>")
+                                      .arg(QString::fromLatin1(colour),
+                                           escaped(verdictText(record.verdict, language))));
+    result.add("Message_Percent", amount(record.percent, "%", language));
+    html += result.html();
+    return html + QStringLiteral("</body></html>");
+}
+
+DataResult writeTestSheets(const QString &path, std::span<const TestRecord> records,
+                           Language language)
+{
+    QPdfWriter writer(path);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("KalvorCalc"));
+    writer.setTitle(QString::fromStdString(recordText("Message_SheetTitle", language)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return DataResult::failure(QStringLiteral("it cannot be written"));
+    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    // The signature line keeps the foot of the page.
+    const qreal signatureHeight = 300 * 0.6; // 0.6 inch at 300 dpi
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        QTextDocument sheet;
+        sheet.documentLayout()->setPaintDevice(&writer);
+        sheet.setDefaultFont(font);
+        sheet.setDocumentMargin(0);
+        sheet.setHtml(testSheetHtml(records[i], language));
+        const qreal room = page.height() - signatureHeight;
+        sheet.setTextWidth(page.width());
+        // A sheet too long for its page is laid out wider and drawn smaller until it fits.
+        qreal scale = 1;
+        for (int round = 0; round < 8 && sheet.size().height() * scale > room; ++round) {
+            scale *= room / (sheet.size().height() * scale) * 0.98;
+            sheet.setTextWidth(page.width() / scale);
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        sheet.drawContents(&painter);
+        painter.restore();
+
+        const qreal lineY = page.height() - signatureHeight / 2;
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawLine(QPointF(0, lineY), QPointF(page.width() * 0.55, lineY));
+        QFont small = font;
+        small.setPointSizeF(8);
+        painter.setFont(small);
+        painter.drawText(QRectF(0, lineY + 10, page.width(), signatureHeight / 2 - 10),
+                         Qt::AlignLeft | Qt::AlignTop,
+                         QString::fromStdString(recordText("Message_Signature", language)));
+    }
+    if (!painter.end())
+        return DataResult::failure(QStringLiteral("it cannot be written"));
+    return DataResult::success();
+}
+
+DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return DataResult::failure(file.errorString());
+    const std::string csv = recordsCsv(records);
+    if (file.write(csv.data(), qint64(csv.size())) != qint64(csv.size()))
+        return DataResult::failure(file.errorString());
+    if (!file.commit())
+        return DataResult::failure(file.errorString());
+    return DataResult::success();
+}
+
+} // namespace kalvor

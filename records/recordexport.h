@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+
+#include <QString>
+
+#include "data/dataresult.h"
+#include "i18n/catalogue.h"
+#include "records/testrecord.h"
+
+// Test records written out: the test sheet (HTML for the window, one A4 page per record as
+// PDF) and the CSV file.
+namespace kalvor {
+
+// A record's test sheet in a language, every text escaped; numbers with its decimal mark. A
+// page puts labels beside their values; the window's narrow column puts them above.
+enum class SheetWidth { Page, Narrow };
+QString testSheetHtml(const TestRecord &record, Language language,
+                      SheetWidth width = SheetWidth::Page);
+
+// One PDF page per record, in the order given. A sheet longer than a page is drawn smaller.
+DataResult writeTestSheets(const QString &path, std::span<const TestRecord> records,
+                           Language language);
+
+// The records as CSV (records/csvwriter.h), written whole or not at all.
+DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records);
+
+} // namespace kalvor

@@ -1,0 +1,345 @@
+#include "recordstore.h"
+
+#include <array>
+#include <string_view>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QStringList>
+
+#include "data/sqlite.h"
+
+namespace kalvor {
+
+namespace {
+
+// The table's columns in the order they are written and read.
+enum Column {
+    ID,
+    CreatedAt,
+    Standard,
+    Choice,
+    Inputs,
+    Settings,
+    Steps,
+    LimitM3h,
+    Limit,
+    Unit,
+    Measurement,
+    MeasuredM3h,
+    Verdict,
+    Percent,
+    ValveTag,
+    SerialNumber,
+    Operator,
+    ColumnCount
+};
+constexpr std::array<const char *, ColumnCount> kColumns = {
+    "ID",      "CreatedAt", "Standard", "Choice",       "Inputs",      "Settings",
+    "Steps",   "LimitM3h",  "Limit",    "Unit",         "Measurement", "MeasuredM3h",
+    "Verdict", "Percent",   "ValveTag", "SerialNumber", "Operator"};
+constexpr char kTable[] = "records";
+
+QString columnList(bool summary)
+{
+    QStringList names;
+    for (int i = 0; i < ColumnCount; ++i) {
+        // A summary reads the lists as empty texts rather than their contents.
+        const bool list = i == Inputs || i == Settings || i == Steps;
+        names << (summary && list ? QStringLiteral("''")
+                                  : quotedIdentifier(QString::fromLatin1(kColumns[size_t(i)])));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// Cut to a number of characters, never inside a surrogate pair.
+QString capped(QString text)
+{
+    if (text.size() <= RecordStore::kMaxText)
+        return text;
+    qsizetype length = RecordStore::kMaxText;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    text.truncate(length);
+    return text;
+}
+
+QString toText(const std::string &text)
+{
+    return capped(QString::fromStdString(text));
+}
+
+std::string fromColumn(const QVariant &value)
+{
+    return capped(value.toString()).toStdString();
+}
+
+// A list as [[name, value, unit], ...]: JSON keeps every character as it was.
+QString encodeLines(const std::vector<RecordLine> &lines)
+{
+    QJsonArray array;
+    for (size_t i = 0; i < lines.size() && i < size_t(RecordStore::kMaxLines); ++i)
+        array.append(
+            QJsonArray{toText(lines[i].name), toText(lines[i].value), toText(lines[i].unit)});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// Anything but the form above (a file edited by hand) gives what can be read of it.
+std::vector<RecordLine> decodeLines(const QVariant &value)
+{
+    std::vector<RecordLine> lines;
+    const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8());
+    const QJsonArray array = document.array();
+    for (const QJsonValue &item : array) {
+        if (lines.size() >= size_t(RecordStore::kMaxLines))
+            break;
+        const QJsonArray parts = item.toArray();
+        const auto part = [&](int i) { return capped(parts.at(i).toString()).toStdString(); };
+        lines.push_back({part(0), part(1), part(2)});
+    }
+    return lines;
+}
+
+TestRecord readRow(const SqliteStatement &row)
+{
+    TestRecord record;
+    record.id = row.column(ID).toLongLong();
+    record.createdAt = fromColumn(row.column(CreatedAt));
+    record.standard = fromColumn(row.column(Standard));
+    record.choice = fromColumn(row.column(Choice));
+    record.inputs = decodeLines(row.column(Inputs));
+    record.settings = decodeLines(row.column(Settings));
+    record.steps = decodeLines(row.column(Steps));
+    record.limitCubicMetresPerHour = fromColumn(row.column(LimitM3h));
+    record.limit = fromColumn(row.column(Limit));
+    record.unit = fromColumn(row.column(Unit));
+    record.measurement = fromColumn(row.column(Measurement));
+    record.measuredCubicMetresPerHour = fromColumn(row.column(MeasuredM3h));
+    record.verdict = fromColumn(row.column(Verdict));
+    record.percent = fromColumn(row.column(Percent));
+    record.valveTag = fromColumn(row.column(ValveTag));
+    record.serialNumber = fromColumn(row.column(SerialNumber));
+    record.operatorName = fromColumn(row.column(Operator));
+    return record;
+}
+
+} // namespace
+
+RecordStore::RecordStore(SqliteConnection *connection, bool writable, Reporter report,
+                         QObject *parent)
+    : QObject(parent), m_connection(connection), m_writable(writable && connection),
+      m_report(std::move(report))
+{
+}
+
+void RecordStore::tell(MessageId message, const QString &detail)
+{
+    if (m_report)
+        m_report(message, detail);
+}
+
+DataResult RecordStore::ensureTable()
+{
+    switch (m_state) {
+    case State::Ready:
+    case State::Missing:
+        return DataResult::success();
+    case State::Refused:
+        return DataResult::failure(m_refusal);
+    case State::Unchecked:
+        break;
+    }
+    if (!m_connection)
+        return DataResult::failure(QStringLiteral("there is no settings file"));
+    if (m_writable) {
+        QStringList columns;
+        for (int i = 0; i < ColumnCount; ++i)
+            columns << quotedIdentifier(QString::fromLatin1(kColumns[size_t(i)])) +
+                           (i == ID ? QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")
+                                    : QStringLiteral(" TEXT"));
+        const QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                                .arg(quotedIdentifier(QString::fromLatin1(kTable)),
+                                     columns.join(QStringLiteral(", ")));
+        // A file held by another program may let this through later: not remembered.
+        if (DataResult made = m_connection->exec(sql.toUtf8().constData()); !made.ok())
+            return made;
+    }
+    if (DataResult checked = checkTable(); !checked.ok()) {
+        m_state = State::Refused;
+        m_refusal = checked.error();
+        if (!m_toldRefused) {
+            m_toldRefused = true;
+            tell(MessageId::RecordsUnusable, m_refusal);
+        }
+        return checked;
+    }
+    return DataResult::success();
+}
+
+// Whether the table that is there is ours: a plain table with every column. Sets Ready, or
+// Missing when a file that is not written has none.
+DataResult RecordStore::checkTable()
+{
+    auto kind = m_connection->prepare(
+        QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
+    if (!kind.ok())
+        return kind.result();
+    kind.value()->bind(1, QString::fromLatin1(kTable));
+    QStringList types;
+    while (kind.value()->next())
+        types << kind.value()->column(0).toString();
+    if (DataResult read = kind.value()->finished(); !read.ok())
+        return read;
+    if (types.isEmpty()) {
+        m_state = State::Missing;
+        return DataResult::success();
+    }
+    if (types != QStringList{QStringLiteral("table")})
+        return DataResult::failure(QStringLiteral("its \"%1\" is a %2, not a table")
+                                       .arg(QString::fromLatin1(kTable), types.join(u'/')));
+    auto info = m_connection->prepare(
+        QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(QString::fromLatin1(kTable))));
+    if (!info.ok())
+        return info.result();
+    QSet<QString> present;
+    while (info.value()->next())
+        present.insert(info.value()->column(1).toString().toLower());
+    if (DataResult read = info.value()->finished(); !read.ok())
+        return read;
+    for (const char *column : kColumns) {
+        if (!present.contains(QString::fromLatin1(column).toLower()))
+            return DataResult::failure(
+                QStringLiteral("its table \"%1\" has no column \"%2\"")
+                    .arg(QString::fromLatin1(kTable), QString::fromLatin1(column)));
+    }
+    m_state = State::Ready;
+    return DataResult::success();
+}
+
+DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
+{
+    DataResult saved =
+        m_writable ? ensureTable()
+                   : DataResult::failure(QStringLiteral("the settings file is not written"));
+    // A refused table has been told of in its own words.
+    if (!saved.ok() && m_state == State::Refused)
+        return saved;
+    std::int64_t id = 0;
+    if (saved.ok()) {
+        QStringList names;
+        QStringList marks;
+        for (int i = 1; i < ColumnCount; ++i) {
+            names << quotedIdentifier(QString::fromLatin1(kColumns[size_t(i)]));
+            marks << QStringLiteral("?%1").arg(i);
+        }
+        auto insert = m_connection->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(quotedIdentifier(QString::fromLatin1(kTable)),
+                                                     names.join(u','), marks.join(u',')));
+        if (insert.ok()) {
+            SqliteStatement &statement = *insert.value();
+            const QString values[ColumnCount] = {
+                {},
+                toText(record.createdAt),
+                toText(record.standard),
+                toText(record.choice),
+                encodeLines(record.inputs),
+                encodeLines(record.settings),
+                encodeLines(record.steps),
+                toText(record.limitCubicMetresPerHour),
+                toText(record.limit),
+                toText(record.unit),
+                toText(record.measurement),
+                toText(record.measuredCubicMetresPerHour),
+                toText(record.verdict),
+                toText(record.percent),
+                toText(record.valveTag),
+                toText(record.serialNumber),
+                toText(record.operatorName),
+            };
+            for (int i = 1; i < ColumnCount; ++i)
+                statement.bind(i, values[i]);
+            saved = statement.run();
+            id = m_connection->lastInsertRowId();
+        } else {
+            saved = insert.result();
+        }
+    }
+    if (!saved.ok()) {
+        if (!m_toldNotSaved) {
+            m_toldNotSaved = true;
+            tell(MessageId::RecordNotSaved, saved.error());
+        }
+        return saved;
+    }
+    m_toldNotSaved = false;
+    emit changed();
+    return id;
+}
+
+DataValue<std::vector<TestRecord>> RecordStore::select(const QString &where, std::int64_t id,
+                                                       Detail detail)
+{
+    if (DataResult ready = ensureTable(); !ready.ok())
+        return ready;
+    if (m_state == State::Missing)
+        return std::vector<TestRecord>();
+    auto query =
+        m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4 DESC LIMIT %5")
+                                  .arg(columnList(detail == Detail::Summary),
+                                       quotedIdentifier(QString::fromLatin1(kTable)), where,
+                                       quotedIdentifier(QString::fromLatin1(kColumns[ID])))
+                                  .arg(kMaxRecords));
+    if (!query.ok())
+        return query.result();
+    if (!where.isEmpty())
+        query.value()->bind(1, qint64(id));
+    std::vector<TestRecord> records;
+    while (query.value()->next())
+        records.push_back(readRow(*query.value()));
+    if (DataResult read = query.value()->finished(); !read.ok())
+        return read;
+    return records;
+}
+
+DataValue<std::vector<TestRecord>> RecordStore::list(Detail detail)
+{
+    return select({}, 0, detail);
+}
+
+DataValue<TestRecord> RecordStore::get(std::int64_t id)
+{
+    auto found = select(QStringLiteral("WHERE \"ID\" = ?1"), id, Detail::Full);
+    if (!found.ok())
+        return found.result();
+    if (found.value().empty())
+        return DataResult::failure(QStringLiteral("there is no record %1").arg(id));
+    return std::move(found.value().front());
+}
+
+DataResult RecordStore::remove(std::int64_t id)
+{
+    DataResult removed =
+        m_writable ? ensureTable()
+                   : DataResult::failure(QStringLiteral("the settings file is not written"));
+    if (removed.ok() && m_state == State::Ready) {
+        auto statement =
+            m_connection->prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?1")
+                                      .arg(quotedIdentifier(QString::fromLatin1(kTable))));
+        if (statement.ok()) {
+            statement.value()->bind(1, qint64(id));
+            removed = statement.value()->run();
+        } else {
+            removed = statement.result();
+        }
+    }
+    if (!removed.ok()) {
+        if (m_state != State::Refused)
+            tell(MessageId::RecordNotDeleted, removed.error());
+        return removed;
+    }
+    emit changed();
+    return DataResult::success();
+}
+
+} // namespace kalvor

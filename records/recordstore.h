@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "data/dataresult.h"
+#include "i18n/messages.h"
+#include "records/testrecord.h"
+
+namespace kalvor {
+
+class SqliteConnection;
+
+// The test records, kept in a "records" table of the settings file. The table is made on first
+// use, so that files of older versions get it; the settings tables are never touched. A file
+// that the program does not write to (read-only, or unusable and replaced by the factory
+// settings) saves no record and says so. A "records" table of another program (a column
+// missing, or a view) is refused and left as it is.
+class RecordStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The most records read; older ones stay in the file unseen.
+    static constexpr int kMaxRecords = 100000;
+    // Every text is cut to this many characters when saved (and when read, for a file that was
+    // written by something else), and each list to this many lines.
+    static constexpr int kMaxText = 200;
+    static constexpr int kMaxLines = 100;
+
+    using Reporter = std::function<void(MessageId message, const QString &detail)>;
+
+    // writable: whether a record would reach the file. The connection outlives the store.
+    RecordStore(SqliteConnection *connection, bool writable, Reporter report,
+                QObject *parent = nullptr);
+
+    // Saves a record as given (its id is ignored) with texts cut to kMaxText; returns its id.
+    // A failure is reported once, until a record is saved again, and returned every time.
+    DataValue<std::int64_t> add(const TestRecord &record);
+    // Newest first (by the order of saving, not by the clock). Summary leaves the three lists
+    // empty, for listing many records.
+    enum class Detail { Full, Summary };
+    DataValue<std::vector<TestRecord>> list(Detail detail = Detail::Full);
+    // A record by its id; a failure when there is none.
+    DataValue<TestRecord> get(std::int64_t id);
+    // Deleting a record that is not there is no failure.
+    DataResult remove(std::int64_t id);
+
+    bool canSave() const { return m_writable; }
+
+signals:
+    // A record was saved or deleted.
+    void changed();
+
+private:
+    enum class State { Unchecked, Ready, Missing, Refused };
+    DataResult ensureTable();
+    DataResult checkTable();
+    DataValue<std::vector<TestRecord>> select(const QString &where, std::int64_t id, Detail detail);
+    void tell(MessageId message, const QString &detail);
+
+    SqliteConnection *m_connection;
+    bool m_writable;
+    Reporter m_report;
+    State m_state = State::Unchecked;
+    QString m_refusal;
+    bool m_toldNotSaved = false;
+    bool m_toldRefused = false;
+};
+
+} // namespace kalvor
