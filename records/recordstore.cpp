@@ -94,6 +94,8 @@ std::vector<RecordLine> decodeLines(const QVariant &value)
     for (const QJsonValue &item : array) {
         if (lines.size() >= size_t(RecordStore::kMaxLines))
             break;
+        if (!item.isArray())
+            continue;
         const QJsonArray parts = item.toArray();
         const auto part = [&](int i) { return capped(parts.at(i).toString()).toStdString(); };
         lines.push_back({part(0), part(1), part(2)});
