@@ -1,0 +1,196 @@
+// The records window as an operator uses it, in English and German: opened from the main menu,
+// a record saved by a calculator listed at once, its sheet read on screen, deleted after a Yes,
+// and records exported as CSV and PDF through the file dialog's stand-in.
+#include <QHeaderView>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "data/FData.h"
+#include "guitest.h"
+#include "records/FRecords.h"
+#include "records/recordstore.h"
+
+using namespace kalvor;
+using namespace kalvortest;
+
+namespace {
+
+TestRecord savedRecord(const std::string &tag, const std::string &verdict)
+{
+    TestRecord record;
+    record.createdAt = "2026-12-12 08:05:41";
+    record.standard = "IEC 60534-4";
+    record.choice = "Gas - Leak Class IV";
+    record.inputs = {{"P in", "3.5", "bar"}, {"P out", "0", "bar"}};
+    record.steps = {{"Q", "118.75", "m³/h"}};
+    record.limitCubicMetresPerHour = "0.011875";
+    record.limit = "197.9";
+    record.unit = "ml/min";
+    record.measurement = "0.45 ml/min";
+    record.measuredCubicMetresPerHour = "0.000027";
+    record.verdict = verdict;
+    record.percent = "0.227";
+    record.valveTag = tag;
+    record.serialNumber = "SN <b>42</b> & \"7\"";
+    record.operatorName = "Jürgen Müller, Prüfer";
+    return record;
+}
+
+} // namespace
+
+class RecordsTest : public QObject, public ProgramFixture
+{
+    Q_OBJECT
+
+private:
+    QWidget *m_window = nullptr;
+
+    RecordStore *store() const { return m_program->DMData()->records(); }
+    QTableView *grid(const QString &name) { return control<QTableView>(m_window, name); }
+    // What a row shows in a column, as drawn: the text of a cell that has room on screen.
+    static QString shownCell(QTableView *view, int row, int column)
+    {
+        const QModelIndex index = view->model()->index(row, column);
+        if (view->isColumnHidden(column) || view->columnWidth(column) < 20 ||
+            !view->viewport()->rect().intersects(view->visualRect(index)))
+            return QStringLiteral("<not shown>");
+        return index.data().toString();
+    }
+    static void clickRow(QTableView *view, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QRect cell = view->visualRect(view->model()->index(row, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+    int storedRecords()
+    {
+        return fileValue(path(), QStringLiteral("SELECT count(*) FROM records")).toInt();
+    }
+
+private slots:
+    void initTestCase() { QApplication::setDoubleClickInterval(100); }
+    void init() { begin(); }
+    void cleanup()
+    {
+        m_window = nullptr;
+        end();
+    }
+
+    void listShowDeleteAndExport_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("names"); // grid, sheet, show, delete, CSV, PDF
+        QTest::addColumn<QStringList>("shown"); // pass, fail, a number, the question
+        QTest::newRow("English") << QStringLiteral("English") << QStringLiteral(".")
+                                 << QStringList{"Records", "Record",        "Show Record",
+                                                "Delete",  "Export as CSV", "Export as PDF"}
+                                 << QStringList{"Pass", "Fail", "3.5 bar", "Delete record?"};
+        QTest::newRow("German") << QStringLiteral("Deutsch") << QStringLiteral(",")
+                                << QStringList{"Protokolle",          "Protokoll",
+                                               "Protokoll anzeigen",  "Löschen",
+                                               "Als CSV exportieren", "Als PDF exportieren"}
+                                << QStringList{"Bestanden", "Nicht bestanden", "3,5 bar",
+                                               "Datensatz löschen?"};
+    }
+    void listShowDeleteAndExport()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, shown);
+        startAsUser(separator, language);
+        // Saved as a calculator saves one, before the window was ever opened.
+        QVERIFY(store()->add(savedRecord("V-101", "Pass")).ok());
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QVERIFY(m_window);
+        QTableView *list = grid(names[0]);
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(shownCell(list, 0, 1), QStringLiteral("V-101"));
+        QCOMPARE(shownCell(list, 0, 2), shown[0]);
+
+        // Saved while the window is open: listed at once, on top.
+        QVERIFY(store()->add(savedRecord("V-102", "Fail")).ok());
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(shownCell(list, 0, 1), QStringLiteral("V-102"));
+        QCOMPARE(shownCell(list, 0, 2), shown[1]);
+
+        // The older one's sheet, read on screen; the free texts as typed, never as markup.
+        clickRow(list, 1);
+        click(findControl(m_window, names[2]));
+        auto *sheet = control<QTextBrowser>(m_window, names[1]);
+        QVERIFY(sheet && sheet->isVisible());
+        const QString text = sheet->toPlainText();
+        for (const QString &expected :
+             {QStringLiteral("V-101"), QStringLiteral("Jürgen Müller, Prüfer"),
+              QStringLiteral("SN <b>42</b> & \"7\""), shown[0], shown[2]})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
+
+        // Deleted after a Yes: the list and the file lose it.
+        m_dialogs->expect(QMessageBox::Yes);
+        click(findControl(m_window, names[3]));
+        QCOMPARE(m_dialogs->seen(), QStringList{shown[3]});
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(shownCell(list, 0, 1), QStringLiteral("V-102"));
+        QCOMPARE(storedRecords(), 1);
+
+        // Two selected, exported: one CSV row and one PDF page each.
+        QVERIFY(store()->add(savedRecord("V-103, \"north\"", "Pass")).ok());
+        clickRow(list, 0);
+        clickRow(list, 1, Qt::ControlModifier);
+        QStringList asked;
+        QString answer;
+        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+            [&](QWidget *, const QString &caption, const QString &, const QString &filter) {
+                asked << caption + u'|' + filter;
+                return answer;
+            });
+        answer = m_folder->filePath(QStringLiteral("records.csv"));
+        click(findControl(m_window, names[4]));
+        const QByteArray csv = fileBytes(answer);
+        QVERIFY2(csv.startsWith("id,created_at,"), csv.constData());
+        QCOMPARE(csv.count("\r\n"), 3);
+        QVERIFY(csv.contains(",\"V-103, \"\"north\"\"\","));
+        QVERIFY(csv.contains(",V-102,"));
+        QVERIFY(!csv.contains("V-101"));
+
+        answer = m_folder->filePath(QStringLiteral("sheets")); // the extension is added
+        click(findControl(m_window, names[5]));
+        const QByteArray pdf = fileBytes(answer + QStringLiteral(".pdf"));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
+                     pdf.count("/Type /Page/") + pdf.count("/Type /Page>"),
+                 2);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[0].startsWith(names[4]) && asked[0].endsWith(QLatin1String("(*.csv)")),
+                 qPrintable(asked[0]));
+        QVERIFY2(asked[1].startsWith(names[5]) && asked[1].endsWith(QLatin1String("(*.pdf)")),
+                 qPrintable(asked[1]));
+        QCOMPARE(m_dialogs->seen().size(), 1); // no complaint on the way
+    }
+
+    // A file that cannot be written is told in the window's language; nothing is left behind.
+    void anExportThatCannotBeWrittenSaysSo()
+    {
+        startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
+        QVERIFY(store()->add(savedRecord("V-101", "Pass")).ok());
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QTableView *list = grid(QStringLiteral("Protokolle"));
+        // Nothing chosen yet: nothing to export.
+        QVERIFY(!findControl(m_window, QStringLiteral("Als CSV exportieren"))->isEnabled());
+        clickRow(list, 0);
+        const QString target = m_folder->filePath(QStringLiteral("no such folder/records.csv"));
+        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+            [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
+        m_dialogs->expect(QMessageBox::Ok);
+        click(findControl(m_window, QStringLiteral("Als CSV exportieren")));
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        QVERIFY2(m_dialogs->seen()[0].contains(QLatin1String("wurde nicht geschrieben")),
+                 qPrintable(m_dialogs->seen()[0]));
+        QVERIFY(!QFile::exists(target));
+    }
+};
+
+QTEST_MAIN(RecordsTest)
+#include "test_recordswindow.moc"
