@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/FMain.h"
+#include "app/calculatorform.h"
 #include "app/dialogs.h"
 #include "data/FData.h"
 #include "data/settingsfile.h"
@@ -17,6 +18,7 @@
 #include "i18n/FSelectLanguage.h"
 #include "iec60534/FStndard60534_4.h"
 #include "records/FRecords.h"
+#include "records/recordstore.h"
 #include "settings/FSettings.h"
 
 namespace kalvor {
@@ -81,6 +83,12 @@ void Program::connectWindows()
         bringUp(m_formSettings.get());
         m_data->TableSettings()->edit();
     });
+    // A calculator's record goes to the store; a failed save is told by the store.
+    for (CalculatorForm *calculator : {static_cast<CalculatorForm *>(m_formStandard12266.get()),
+                                       static_cast<CalculatorForm *>(m_formStandard60534_4.get())})
+        QObject::connect(
+            calculator, &CalculatorForm::recordRequested, calculator,
+            [this](const TestRecord &record) { (void)m_data->records()->add(record); });
     QObject::connect(menu, &TFormMain::recordsRequested, menu, [this, bringUp] {
         m_formRecords->showList();
         bringUp(m_formRecords.get());

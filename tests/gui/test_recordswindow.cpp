@@ -170,6 +170,35 @@ private slots:
         QCOMPARE(m_dialogs->seen().size(), 1); // no complaint on the way
     }
 
+    // The way a record takes from a calculator: calculated, tagged, saved, then listed.
+    void aRecordSavedInACalculatorIsListed()
+    {
+        startAsUser();
+        QWidget *calculator = openFromMenu(QStringLiteral("BStandard12266"));
+        choose(control<QComboBox>(calculator, QStringLiteral("Leak Class")), 3);
+        typeInto(findControl(calculator, QStringLiteral("DN")), QStringLiteral("50"));
+        press(Qt::Key_Tab);
+        choose(control<QComboBox>(calculator, QStringLiteral("Test Medium")), 1);
+        click(findControl(calculator, QStringLiteral("BCalculate")));
+        click(findControl(calculator, QStringLiteral("Save Record")));
+        typeInto(findControl(calculator, QStringLiteral("Valve Tag")),
+                 QStringLiteral("FV-200, South"));
+        click(findControl(calculator, QStringLiteral("BSaveRecord")));
+        QCOMPARE(storedRecords(), 1);
+        calculator->hide();
+
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QTableView *list = grid(QStringLiteral("Records"));
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(shownCell(list, 0, 1), QStringLiteral("FV-200, South"));
+        QCOMPARE(shownCell(list, 0, 2), QStringLiteral("Not judged"));
+        clickRow(list, 0);
+        click(findControl(m_window, QStringLiteral("Show Record")));
+        const QString text =
+            control<QTextBrowser>(m_window, QStringLiteral("Record"))->toPlainText();
+        QVERIFY2(text.contains(QLatin1String("EN 12266")), qPrintable(text));
+    }
+
     // A file that cannot be written is told in the window's language; nothing is left behind.
     void anExportThatCannotBeWrittenSaysSo()
     {
