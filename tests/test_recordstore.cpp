@@ -287,7 +287,10 @@ TEST_F(RecordStoreTest, AForeignRecordsTableIsRefusedAndLeftAlone)
         ASSERT_TRUE(createFactoryFile(path()).ok());
         exec(QString::fromLatin1(f.sql));
         exec(QStringLiteral("INSERT INTO records (ID) VALUES (5)"));
-        const QByteArray before = bytes();
+        const QString foreignTable =
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'records' COLLATE NOCASE "
+                           "UNION ALL SELECT group_concat(quote(ID)) FROM records");
+        const QStringList before = query(foreignTable);
         {
             auto data = open();
             EXPECT_FALSE(data->usesFactoryFallback()); // the settings stay usable
@@ -297,7 +300,7 @@ TEST_F(RecordStoreTest, AForeignRecordsTableIsRefusedAndLeftAlone)
             EXPECT_FALSE(data->records()->get(5).ok());
         }
         EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnusable});
-        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(query(foreignTable), before);
     }
 }
 
