@@ -49,7 +49,9 @@ QString amount(const std::string &value, const std::string &unit, Language langu
 
 QString heading(const char *title, Language language)
 {
-    return QStringLiteral("<h3 style=\"margin-top: 14px; margin-bottom: 4px;\">%1</h3>")
+    // The gap is a paragraph of its own: after a table, a heading's top margin is not kept.
+    return QStringLiteral("<p style=\"margin: 0px; font-size: 6pt;\">&nbsp;</p>"
+                          "<h3 style=\"margin-top: 0px; margin-bottom: 4px;\">%1</h3>")
         .arg(label(title, language));
 }
 
