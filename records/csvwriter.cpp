@@ -1,6 +1,9 @@
 #include "csvwriter.h"
 
 #include <array>
+#include <charconv>
+
+#include "data/csv.h"
 
 namespace kalvor {
 
@@ -10,6 +13,13 @@ constexpr std::array<std::string_view, 17> kColumnNames = {
     "id",       "created_at",  "standard",     "choice",  "valve_tag", "serial_number",
     "operator", "inputs",      "settings",     "steps",   "limit_m3h", "limit",
     "unit",     "measurement", "measured_m3h", "verdict", "percent"};
+
+std::string idText(std::int64_t id)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, id);
+    return std::string(digits, written.ptr);
+}
 
 } // namespace
 
@@ -22,16 +32,9 @@ std::string csvField(std::string_view text)
                           text[0] == '\t' || text[0] == '\r'))
         field += '\'';
     field += text;
-    if (field.find_first_of("\",\r\n") == std::string::npos)
-        return field;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
+    std::string written;
+    csv::appendField(written, field);
+    return written;
 }
 
 std::string flattenLines(const std::vector<RecordLine> &lines)
@@ -58,12 +61,12 @@ std::string recordsCsv(std::span<const TestRecord> records)
                 csv += ',';
             csv += csvField(fields[i]);
         }
-        csv += "\r\n";
+        csv += csv::kLineEnd;
     };
     row(std::vector<std::string>(kColumnNames.begin(), kColumnNames.end()));
     for (const TestRecord &record : records) {
         const std::array<std::string, kColumnNames.size()> fields = {
-            std::to_string(record.id),
+            idText(record.id),
             record.createdAt,
             record.standard,
             record.choice,
