@@ -130,6 +130,13 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
     ListRow *working = addRow(list, QStringLiteral("ListWorking"), QStringLiteral("Working"));
     working->setChevron(true);
     connect(working, &ListRow::clicked, this, &CalculatorForm::showWorking);
+    ListRow *limits =
+        addRow(list, QStringLiteral("ListLimitsTable"), QStringLiteral("Limits Table"));
+    limits->setChevron(true);
+    connect(limits, &ListRow::clicked, this, [this] {
+        if (std::optional<LimitsTable> table = limitsTable())
+            emit limitsTableRequested(*table);
+    });
     ListRow *record = addRow(list, QStringLiteral("ListSaveRecord"), QStringLiteral("Save Record"));
     record->setChevron(true);
     connect(record, &ListRow::clicked, this, [this] {
@@ -387,17 +394,18 @@ void CalculatorForm::cleanFocusedEditor()
     }
 }
 
-void CalculatorForm::showProblem(const CalcStatus &status)
+void CalculatorForm::showProblem(const CalcStatus &status) const
 {
+    auto *self = const_cast<CalculatorForm *>(this); // a message box needs its parent window
     const std::string_view field = messageField(status.message);
     if (field.empty()) {
-        showMessage(this,
+        showMessage(self,
                     quotingMessage(status.message, language(), status.subject, status.detail));
         return;
     }
-    showMessage(this,
+    showMessage(self,
                 message(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()))));
-    ConvertResults();
+    self->ConvertResults();
 }
 
 void CalculatorForm::storeAtTheEnd()

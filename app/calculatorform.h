@@ -10,6 +10,7 @@
 
 #include "app/scrollableform.h"
 #include "data/workingstep.h"
+#include "limits/limitstable.h"
 #include "records/testrecord.h"
 #include "settings/livesettings.h"
 
@@ -45,6 +46,8 @@ public:
 signals:
     // "Save" on the record page: the program stores it.
     void recordRequested(const kalvor::TestRecord &record);
+    // "Limits Table": the current choice over its whole size range.
+    void limitsTableRequested(const kalvor::LimitsTable &table);
 
 protected:
     // The object names of a calculator's results block, which its texts are found by.
@@ -81,6 +84,8 @@ protected:
     virtual QStringList inputState() const = 0;
     // The standard, the choice and the inputs as the record keeps them.
     virtual TestRecord recordOfInputs() const = 0;
+    // The current choice over its size range; nothing (and the reason told) when it has none.
+    virtual std::optional<LimitsTable> limitsTable() const = 0;
     // A calculator's input: a change makes the limit one of other inputs.
     void watchInput(QWidget *input);
     // After each run: the new limit and how it was worked out, or nothing for a run that failed.
@@ -95,7 +100,7 @@ protected:
     // After a run that gave no limit: tells why (the current text of the message field the code
     // names, or the program's own text), and converts the last limit when the run only failed a
     // check; an input that leaves a formula without a value ends the run there.
-    void showProblem(const CalcStatus &status);
+    void showProblem(const CalcStatus &status) const;
     // For the destructors: hiding stores the inputs of a window that was opened (an editor that
     // has the focus hands its cleaned text over while the window is whole).
     void storeAtTheEnd();

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "app/phoneform.h"
@@ -62,6 +63,12 @@ bool confirm(QWidget *parent, const QString &text)
     box.setDefaultButton(QMessageBox::No);
     nameButtons(box, parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+QString askSavePathInDialog(QWidget *parent, const QString &caption, const QString &suggested,
+                            const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
 } // namespace kalvor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QString>
@@ -17,6 +18,13 @@ QString quotingMessage(MessageId id, Language language, const std::string &subje
 
 // A plain modal message with an OK button.
 void showMessage(QWidget *parent, const QString &text);
+
+// Asks where to write an export: the file dialog, or a test's stand-in. An empty answer writes
+// nothing.
+using SavePathAsker = std::function<QString(QWidget *parent, const QString &caption,
+                                            const QString &suggested, const QString &filter)>;
+QString askSavePathInDialog(QWidget *parent, const QString &caption, const QString &suggested,
+                            const QString &filter);
 
 // A modal Yes/No question whose default button is No; true only for Yes.
 bool confirm(QWidget *parent, const QString &text);

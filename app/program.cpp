@@ -17,6 +17,7 @@
 #include "i18n/FKalvorTranslator.h"
 #include "i18n/FSelectLanguage.h"
 #include "iec60534/FStndard60534_4.h"
+#include "limits/FLimitsTable.h"
 #include "records/FRecords.h"
 #include "records/recordstore.h"
 #include "settings/FSettings.h"
@@ -41,6 +42,7 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_formStandard60534_4 =
         std::make_unique<TFormStandard60534_4>(m_data.get(), settings, decimalSeparator);
     m_formRecords = std::make_unique<TFormRecords>(m_data.get());
+    m_formLimitsTable = std::make_unique<TFormLimitsTable>();
 
     connectWindows();
     // Only now, with all five screens there, does a language reach them. The windows make
@@ -83,12 +85,21 @@ void Program::connectWindows()
         bringUp(m_formSettings.get());
         m_data->TableSettings()->edit();
     });
-    // A calculator's record goes to the store; a failed save is told by the store.
-    for (CalculatorForm *calculator : {static_cast<CalculatorForm *>(m_formStandard12266.get()),
-                                       static_cast<CalculatorForm *>(m_formStandard60534_4.get())})
+    // A calculator's record goes to the store (a failed save is told by the store), and its
+    // limits table to the table's window.
+    for (CalculatorForm *calculator :
+         {static_cast<CalculatorForm *>(m_formStandard12266.get()),
+          static_cast<CalculatorForm *>(m_formStandard60534_4.get())}) {
         QObject::connect(
             calculator, &CalculatorForm::recordRequested, calculator,
             [this](const TestRecord &record) { (void)m_data->records()->add(record); });
+        QObject::connect(calculator, &CalculatorForm::limitsTableRequested, m_formLimitsTable.get(),
+                         [this, bringUp](const LimitsTable &table) {
+                             m_formLimitsTable->setLanguage(m_translator->language());
+                             m_formLimitsTable->showTable(table);
+                             bringUp(m_formLimitsTable.get());
+                         });
+    }
     QObject::connect(menu, &TFormMain::recordsRequested, menu, [this, bringUp] {
         m_formRecords->showList();
         bringUp(m_formRecords.get());
@@ -133,6 +144,7 @@ void Program::reportDataProblem(const DataProblem &problem)
 Program::~Program()
 {
     m_formMain.reset();
+    m_formLimitsTable.reset();
     m_formRecords.reset();
     m_formStandard60534_4.reset();
     m_formStandard12266.reset();
@@ -174,6 +186,11 @@ TFormStandard60534_4 *Program::FormStandard60534_4() const
 TFormRecords *Program::FormRecords() const
 {
     return built(m_formRecords);
+}
+
+TFormLimitsTable *Program::FormLimitsTable() const
+{
+    return built(m_formLimitsTable);
 }
 
 QString Program::systemDecimalSeparator()

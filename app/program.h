@@ -9,6 +9,7 @@
 
 namespace kalvor {
 
+class TFormLimitsTable;
 class TFormMain;
 class TFormRecords;
 class TFormSelectLanguage;
@@ -48,6 +49,7 @@ public:
     TFormStandard60534_4 *FormStandard60534_4() const;
     TFormRecords *FormRecords() const;
     TKalvorTranslator *translator() const { return m_translator.get(); }
+    TFormLimitsTable *FormLimitsTable() const;
 
 private:
     // The windows meet here: each tells what it wants, the program carries it out.
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<TFormStandard12266> m_formStandard12266;
     std::unique_ptr<TFormStandard60534_4> m_formStandard60534_4;
     std::unique_ptr<TFormRecords> m_formRecords;
+    std::unique_ptr<TFormLimitsTable> m_formLimitsTable;
     std::vector<DataProblem> m_pendingProblems;
     bool m_started = false;
 };

@@ -145,6 +145,28 @@ void TFormStandard12266::CalculateResults()
     setCalculated(en12266::workingSteps(fields), CBLeakClass->currentIndex() == 0);
 }
 
+std::optional<LimitsTable> TFormStandard12266::limitsTable() const
+{
+    const int rate = CBLeakClass->currentIndex();
+    const int medium = CBTestMedium->currentIndex();
+    // Without a rate or a medium no size has a limit: said as Calculate says it.
+    en12266::Fields probe = fields;
+    if (const CalcStatus status = en12266::CalculateResults(rate, medium, "1", ".", probe);
+        !status.ok()) {
+        showProblem(status);
+        return std::nullopt;
+    }
+    LimitsTable table;
+    table.title = QStringLiteral("EN 12266 · %1 %2 · %3")
+                      .arg(findChild<ListRow *>(QStringLiteral("ListClass"))->text(),
+                           CBLeakClass->currentText(), CBTestMedium->currentText());
+    table.sizeHeading = fields.UseMM ? QStringLiteral("DN") : QStringLiteral("NPS");
+    table.unit = CBConversionFactor->currentText();
+    table.rows = en12266LimitsTable(rate, medium, !fields.UseMM, CBConversionFactor->currentIndex(),
+                                    m_settings().volumes, m_separator.toStdString());
+    return table;
+}
+
 QStringList TFormStandard12266::inputState() const
 {
     return {QString::number(CBLeakClass->currentIndex()), EDN->currentText(),

@@ -36,6 +36,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     double leak() const override { return fields.Leak; }
     QStringList inputState() const override;
+    std::optional<LimitsTable> limitsTable() const override;
     TestRecord recordOfInputs() const override;
 
 private:

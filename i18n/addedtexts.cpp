@@ -17,6 +17,7 @@ namespace {
         {screen, "ListSeconds", -1, "Time [s]", "Zeit [s]"},                                       \
         {screen, "ListVerdict", -1, "Verdict", "Ergebnis"},                                        \
         {screen, "ListWorking", -1, "Working", "Rechenweg"},                                       \
+        {screen, "ListLimitsTable", -1, "Limits Table", "Grenzwerttabelle"},                       \
         {screen, "ListSaveRecord", -1, "Save Record", "Protokoll speichern"},                      \
         {screen, "BWorkingBack", -1, "Back", "Zurück"},                                            \
         {screen, "LWorkingTitle", -1, "Working", "Rechenweg"},                                     \

@@ -7,6 +7,7 @@
 
 #include <tuple>
 
+#include "app/dialogs.h"
 #include "app/listrow.h"
 #include "app/numberfield.h"
 #include "app/popupcombobox.h"
@@ -324,16 +325,9 @@ void TFormStandard60534_4::CalculateResults()
         EClass1PIN->currentText().toStdString(), EClass1POUT->text().toStdString(),
         EClass1KVS->currentText().toStdString(), EClass1Seat->text().toStdString(),
         CBClass1XT->currentText().toStdString(), CBClass1FL->currentText().toStdString()};
-    iec60534::Configuration configuration;
-    const LiveSettings settings = m_settings();
-    configuration.usePsi = settings.usePsi;
-    configuration.useInch = settings.useInch;
-    configuration.useCv = settings.useCv;
-    configuration.editors = settings.editors;
-    configuration.stored = m_data->storedSettingsTexts();
     const int index = CBLeakClass->currentIndex();
-    if (index == static_cast<int>(LeakCase::GasVI))
-        configuration.seatTable = m_data->seatPoints();
+    const iec60534::Configuration configuration =
+        configurationFor(index == static_cast<int>(LeakCase::GasVI));
 
     const std::string xt = inputs.xt;
     const std::string fl = inputs.fl;
@@ -356,6 +350,48 @@ void TFormStandard60534_4::CalculateResults()
     ConvertResults();
     setCalculated(result.computed ? std::optional(iec60534::workingSteps(result, fields))
                                   : std::nullopt);
+}
+
+iec60534::Configuration TFormStandard60534_4::configurationFor(bool seatTable) const
+{
+    iec60534::Configuration configuration;
+    const LiveSettings settings = m_settings();
+    configuration.usePsi = settings.usePsi;
+    configuration.useInch = settings.useInch;
+    configuration.useCv = settings.useCv;
+    configuration.editors = settings.editors;
+    configuration.stored = m_data->storedSettingsTexts();
+    if (seatTable)
+        configuration.seatTable = m_data->seatPoints();
+    return configuration;
+}
+
+std::optional<LimitsTable> TFormStandard60534_4::limitsTable() const
+{
+    const int index = CBLeakClass->currentIndex();
+    const auto leakCase = static_cast<LeakCase>(index);
+    if (leakCase != LeakCase::GasV && leakCase != LeakCase::GasVI &&
+        leakCase != LeakCase::LiquidV) {
+        showMessage(const_cast<TFormStandard60534_4 *>(this),
+                    language() == Language::German
+                        ? QStringLiteral("Die Grenzwerttabelle gibt es für die Klassen V und VI.")
+                        : QStringLiteral("The limits table is made for the classes V and VI."));
+        return std::nullopt;
+    }
+    const iec60534::Configuration configuration = configurationFor(true);
+    LimitsTable table;
+    table.title = QStringLiteral("IEC 60534-4 · ") + CBLeakClass->currentText();
+    if (leakCase != LeakCase::GasV)
+        table.title += QStringLiteral(" · %1 %2 %3, %4 %5 %3")
+                           .arg(m_pinRow->text(), EClass1PIN->currentText(),
+                                LClass1GasPINUnit->text(), m_poutRow->text(), EClass1POUT->text());
+    table.sizeHeading = m_seatRow->text();
+    table.unit = CBClass1ConversionFactor->currentText();
+    table.rows = iec60534LimitsTable(leakCase, EClass1PIN->currentText().toStdString(),
+                                     EClass1POUT->text().toStdString(), configuration,
+                                     CBClass1ConversionFactor->currentIndex(), m_settings().volumes,
+                                     m_separator.toStdString());
+    return table;
 }
 
 QStringList TFormStandard60534_4::inputState() const

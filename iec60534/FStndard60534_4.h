@@ -46,6 +46,7 @@ protected:
     void buildContents() override;
     double leak() const override { return fields[iec60534::Field::Leak]; }
     QStringList inputState() const override;
+    std::optional<LimitsTable> limitsTable() const override;
     TestRecord recordOfInputs() const override;
 
 private:
@@ -68,6 +69,8 @@ private:
     QLabel *LClass1KVSUnit = nullptr;
     QLabel *LClass1SeatUnit = nullptr;
 
+    // What a run reads of the settings; the seat table only where it is needed.
+    iec60534::Configuration configurationFor(bool seatTable) const;
     void buildMainPage();
     void buildCasePage();
     void buildClassFivePage();

@@ -128,10 +128,7 @@ TFormRecords::TFormRecords(TDMData *data, QWidget *parent)
     : ScrollableForm(QStringLiteral("Records"),
                      QStringLiteral("Kalvor GmbH Leak Calculator - Records"),
                      QStringLiteral("TabControlRecords"), parent),
-      m_data(data), m_askSavePath([](QWidget *owner, const QString &caption,
-                                     const QString &suggested, const QString &filter) {
-          return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
-      })
+      m_data(data), m_askSavePath(askSavePathInDialog)
 {
     connect(m_data->records(), &RecordStore::changed, this, [this] {
         if (isBuilt())

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/dialogs.h"
 #include "app/scrollableform.h"
 #include "records/testrecord.h"
 
@@ -29,10 +30,7 @@ public:
     explicit TFormRecords(TDMData *data, QWidget *parent = nullptr);
     ~TFormRecords() override;
 
-    // Asks where to write an export: the file dialog, or a test's stand-in. An empty answer
-    // writes nothing.
-    using SavePathAsker = std::function<QString(QWidget *parent, const QString &caption,
-                                                const QString &suggested, const QString &filter)>;
+    // A test's stand-in for the file dialog.
     void setSavePathAsker(SavePathAsker asker) { m_askSavePath = std::move(asker); }
 
     // The list, as the main menu opens it.

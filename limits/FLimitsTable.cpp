@@ -1,0 +1,168 @@
+#include "FLimitsTable.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "app/dialogs.h"
+
+namespace kalvor {
+
+TFormLimitsTable::TFormLimitsTable(QWidget *parent)
+    : PhoneForm(QStringLiteral("FormLimitsTable"),
+                QStringLiteral("Kalvor GmbH Leak Calculator - Limits Table"), parent),
+      m_askSavePath(askSavePathInDialog)
+{
+}
+
+QString TFormLimitsTable::added(const char *english, const char *german) const
+{
+    return QString::fromUtf8(language() == Language::German ? german : english);
+}
+
+void TFormLimitsTable::buildContents()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QFrame *toolBar = addToolBar(this, QStringLiteral("ToolBarLimits"), 48);
+    connect(addToolButton(toolBar, QStringLiteral("BLimitsBack"), QStringLiteral("Back")),
+            &QPushButton::clicked, this, &QWidget::hide);
+    addToolTitle(toolBar, QStringLiteral("LLimitsTitle"), QStringLiteral("Limits Table"));
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("LLimitsChoice"));
+    m_title->setProperty("role", "note");
+    m_title->setWordWrap(true);
+    m_title->setContentsMargins(12, 8, 12, 4);
+    layout->addWidget(m_title);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("LimitsGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Limits Table"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->setColumnCount(4);
+    auto *gridMargins = new QVBoxLayout;
+    gridMargins->setContentsMargins(5, 4, 5, 4);
+    gridMargins->addWidget(m_grid, 1);
+    layout->addLayout(gridMargins, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(5, 4, 5, 8);
+    buttons->setSpacing(6);
+    const auto addButton = [&](const QString &name, const QString &text, auto action) {
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(name);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
+    };
+    addButton(QStringLiteral("BLimitsPrint"), QStringLiteral("Print"), &TFormLimitsTable::print);
+    addButton(QStringLiteral("BLimitsCsv"), QStringLiteral("CSV"), &TFormLimitsTable::exportCsv);
+    addButton(QStringLiteral("BLimitsPdf"), QStringLiteral("PDF"), &TFormLimitsTable::exportPdf);
+    layout->addLayout(buttons);
+    fill();
+}
+
+void TFormLimitsTable::showTable(const LimitsTable &table)
+{
+    m_table = table;
+    ensureBuilt();
+    fill();
+}
+
+QStringList TFormLimitsTable::headings() const
+{
+    return {m_table.sizeHeading, m_table.unit, added("Bubbles/min", "Blasen/min"),
+            added("Drops/min", "Tropfen/min")};
+}
+
+void TFormLimitsTable::fill()
+{
+    if (!m_grid)
+        return;
+    // The window takes the language it is opened in.
+    findChild<QPushButton *>(QStringLiteral("BLimitsBack"))->setText(added("Back", "Zurück"));
+    findChild<QLabel *>(QStringLiteral("LLimitsTitle"))
+        ->setText(added("Limits Table", "Grenzwerttabelle"));
+    findChild<QPushButton *>(QStringLiteral("BLimitsPrint"))->setText(added("Print", "Drucken"));
+    m_grid->setAccessibleName(added("Limits Table", "Grenzwerttabelle"));
+    m_title->setText(m_table.title);
+    m_grid->setHorizontalHeaderLabels(headings());
+    m_grid->setRowCount(static_cast<int>(m_table.rows.size()));
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        const LimitRow &row = m_table.rows[static_cast<size_t>(r)];
+        const std::string refused = row.status.ok() ? std::string() : std::string("–");
+        const std::string *cells[] = {&row.sizeLabel, &row.limitText, &row.bubblesPerMinute,
+                                      &row.dropsPerMinute};
+        for (int c = 0; c < 4; ++c) {
+            const std::string &text = c > 0 && !row.status.ok() ? refused : *cells[c];
+            auto *item = new QTableWidgetItem(QString::fromStdString(text));
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(r, c, item);
+        }
+    }
+}
+
+void TFormLimitsTable::exportCsv()
+{
+    const QString path = m_askSavePath(this, added("Export CSV", "CSV exportieren"),
+                                       QStringLiteral("limits.csv"), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    const std::string csv =
+        limitsTableCsv(m_table, QString::fromUtf8(language() == Language::German ? "," : "."));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
+            static_cast<qint64>(csv.size()) ||
+        !file.flush()) {
+        showMessage(this, added("The file could not be written: ", "Die Datei konnte nicht "
+                                                                   "geschrieben werden: ") +
+                              path);
+    }
+}
+
+void TFormLimitsTable::exportPdf()
+{
+    const QString path = m_askSavePath(this, added("Export PDF", "PDF exportieren"),
+                                       QStringLiteral("limits.pdf"), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    writer.setTitle(m_table.title);
+    QTextDocument document;
+    document.setHtml(limitsTableHtml(m_table, headings()));
+    document.print(&writer);
+    if (!QFile::exists(path) || QFile(path).size() == 0)
+        showMessage(this, added("The file could not be written: ", "Die Datei konnte nicht "
+                                                                   "geschrieben werden: ") +
+                              path);
+}
+
+void TFormLimitsTable::print()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextDocument document;
+    document.setHtml(limitsTableHtml(m_table, headings()));
+    document.print(&printer);
+}
+
+} // namespace kalvor

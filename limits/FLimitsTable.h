@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include "app/dialogs.h"
+#include "app/phoneform.h"
+#include "limits/limitstable.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace kalvor {
+
+// The limits of a whole size range for the calculator's current choice: a table of the limit in
+// the chosen unit and in bubbles and drops per minute for each size, printed, or exported as CSV
+// or PDF.
+class TFormLimitsTable : public PhoneForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFormLimitsTable(QWidget *parent = nullptr);
+
+    // A test's stand-in for the file dialog.
+    void setSavePathAsker(SavePathAsker asker) { m_askSavePath = std::move(asker); }
+
+    void showTable(const LimitsTable &table);
+
+protected:
+    void buildContents() override;
+
+private:
+    void fill();
+    QStringList headings() const;
+    void exportCsv();
+    void exportPdf();
+    void print();
+    QString added(const char *english, const char *german) const;
+
+    LimitsTable m_table;
+    QLabel *m_title = nullptr;
+    QTableWidget *m_grid = nullptr;
+    SavePathAsker m_askSavePath;
+};
+
+} // namespace kalvor
