@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -47,6 +48,7 @@ void TFormLimitsTable::buildContents()
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("LimitsGrid"));
+    m_grid->setProperty("role", "limits");
     m_grid->setAccessibleName(QStringLiteral("Limits Table"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -54,6 +56,7 @@ void TFormLimitsTable::buildContents()
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->setColumnCount(4);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     auto *gridMargins = new QVBoxLayout;
     gridMargins->setContentsMargins(5, 4, 5, 4);
     gridMargins->addWidget(m_grid, 1);
@@ -84,8 +87,8 @@ void TFormLimitsTable::showTable(const LimitsTable &table)
 
 QStringList TFormLimitsTable::headings() const
 {
-    return {m_table.sizeHeading, m_table.unit, added("Bubbles/min", "Blasen/min"),
-            added("Drops/min", "Tropfen/min")};
+    return {m_table.sizeHeading, m_table.unit, added("Bubbles\nper min", "Blasen\npro min"),
+            added("Drops\nper min", "Tropfen\npro min")};
 }
 
 void TFormLimitsTable::fill()
@@ -142,12 +145,12 @@ void TFormLimitsTable::exportPdf()
     if (path.isEmpty())
         return;
     QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
     writer.setResolution(300);
+    writer.setCreator(QStringLiteral("KalvorCalc"));
     writer.setTitle(m_table.title);
-    QTextDocument document;
-    document.setHtml(limitsTableHtml(m_table, headings()));
-    document.print(&writer);
+    printOn(writer);
     if (!QFile::exists(path) || QFile(path).size() == 0)
         showMessage(this, added("The file could not be written: ", "Die Datei konnte nicht "
                                                                    "geschrieben werden: ") +
@@ -160,9 +163,20 @@ void TFormLimitsTable::print()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    printOn(printer);
+}
+
+void TFormLimitsTable::printOn(QPagedPaintDevice &device) const
+{
+    // Laid out for the page itself, in 10 pt type, so that a table fills the page's width.
     QTextDocument document;
+    document.documentLayout()->setPaintDevice(&device);
+    QFont font = this->font();
+    font.setPointSizeF(10);
+    document.setDefaultFont(font);
     document.setHtml(limitsTableHtml(m_table, headings()));
-    document.print(&printer);
+    document.setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    document.print(&device);
 }
 
 } // namespace kalvor

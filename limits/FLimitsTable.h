@@ -7,6 +7,7 @@
 #include "limits/limitstable.h"
 
 class QLabel;
+class QPagedPaintDevice;
 class QTableWidget;
 
 namespace kalvor {
@@ -35,6 +36,7 @@ private:
     void exportCsv();
     void exportPdf();
     void print();
+    void printOn(QPagedPaintDevice &device) const;
     QString added(const char *english, const char *german) const;
 
     LimitsTable m_table;

@@ -34,7 +34,8 @@ QString limitsTableHtml(const LimitsTable &table, const QStringList &headings)
                                   "cellpadding=\"4\" width=\"100%\"><tr>")
                        .arg(table.title.toHtmlEscaped());
     for (const QString &heading : headings)
-        html += QStringLiteral("<th>%1</th>").arg(heading.toHtmlEscaped());
+        html += QStringLiteral("<th>%1</th>")
+                    .arg(heading.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
     html += QStringLiteral("</tr>");
     for (const LimitRow &row : table.rows) {
         html += QStringLiteral("<tr><td>%1</td>")

@@ -2,6 +2,7 @@
 //   screens OUTPUT_FOLDER [DE]
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "app/FMain.h"
 #include "app/dialogs.h"
 #include "app/listrow.h"
+#include "limits/FLimitsTable.h"
 #include "app/numberfield.h"
 #include "app/program.h"
 #include "app/slidingpages.h"
@@ -244,5 +246,26 @@ int main(int argc, char **argv)
     (void)writeTestSheets(
         output.filePath(QStringLiteral("records") + suffix + QStringLiteral(".pdf")), sheets,
         german ? Language::German : Language::English);
+    // The limits table of each calculator's choice, and its PDF page.
+    TFormLimitsTable *limits = program.FormLimitsTable();
+    limits->setSavePathAsker(
+        [&](QWidget *, const QString &, const QString &suggested, const QString &) {
+            return output.filePath(QFileInfo(suggested).completeBaseName() + suffix +
+                                   QStringLiteral(".") + QFileInfo(suggested).suffix());
+        });
+    en->show();
+    control<PopupComboBox>(en, QStringLiteral("CBLeakClass"))->setCurrentIndex(3);
+    control<PopupComboBox>(en, QStringLiteral("CBTestMedium"))->setCurrentIndex(0);
+    control<PopupComboBox>(en, QStringLiteral("CBConversionFactor"))->setCurrentIndex(4);
+    en->findChild<ListRow *>(QStringLiteral("ListLimitsTable"))->clicked();
+    shoot(limits, QStringLiteral("limits-en12266"));
+    control<QPushButton>(limits, QStringLiteral("BLimitsPdf"))->click();
+    limits->hide();
+    en->hide();
+    iec->show();
+    control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->setCurrentIndex(6);
+    control<QPushButton>(iec, QStringLiteral("BActivateLeakClass"))->click();
+    iec->findChild<ListRow *>(QStringLiteral("ListLimitsTable"))->clicked();
+    shoot(limits, QStringLiteral("limits-iec60534"));
     return 0;
 }
