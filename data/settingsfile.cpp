@@ -213,15 +213,10 @@ DataResult checkSchema(SqliteConnection &connection)
     }
     const auto check = [&](std::string_view table, std::span<const ColumnInfo> columns,
                            int maxRows) -> DataResult {
-        auto info = connection.prepare(
-            QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(toQString(table))));
-        if (!info.ok())
-            return info.result();
-        QSet<QString> present;
-        while (info.value()->next())
-            present.insert(info.value()->column(1).toString().toLower());
-        if (DataResult read = info.value()->finished(); !read.ok())
-            return read;
+        auto found = tableColumns(connection, toQString(table));
+        if (!found.ok())
+            return found.result();
+        const QSet<QString> &present = found.value();
         if (present.isEmpty())
             return DataResult::failure(
                 QStringLiteral("it has no table \"%1\"").arg(toQString(table)));

@@ -183,4 +183,18 @@ QString quotedIdentifier(QStringView name)
     return u'"' + quoted + u'"';
 }
 
+DataValue<QSet<QString>> tableColumns(SqliteConnection &connection, const QString &table)
+{
+    auto info =
+        connection.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table)));
+    if (!info.ok())
+        return info.result();
+    QSet<QString> names;
+    while (info.value()->next())
+        names.insert(info.value()->column(1).toString().toLower());
+    if (DataResult read = info.value()->finished(); !read.ok())
+        return read;
+    return names;
+}
+
 } // namespace kalvor

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -68,5 +69,8 @@ private:
 
 // "name" with inner quotes doubled: an identifier, never a value.
 QString quotedIdentifier(QStringView name);
+
+// The names of a table's columns, in lower case as SQLite compares them; none for no table.
+DataValue<QSet<QString>> tableColumns(SqliteConnection &connection, const QString &table);
 
 } // namespace kalvor

@@ -200,15 +200,10 @@ DataResult RecordStore::checkTable()
     if (types != QStringList{QStringLiteral("table")})
         return DataResult::failure(QStringLiteral("its \"%1\" is a %2, not a table")
                                        .arg(QString::fromLatin1(kTable), types.join(u'/')));
-    auto info = m_connection->prepare(
-        QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(QString::fromLatin1(kTable))));
-    if (!info.ok())
-        return info.result();
-    QSet<QString> present;
-    while (info.value()->next())
-        present.insert(info.value()->column(1).toString().toLower());
-    if (DataResult read = info.value()->finished(); !read.ok())
-        return read;
+    auto columns = tableColumns(*m_connection, QString::fromLatin1(kTable));
+    if (!columns.ok())
+        return columns.result();
+    const QSet<QString> &present = columns.value();
     for (const char *column : kColumns) {
         if (!present.contains(QString::fromLatin1(column).toLower()))
             return DataResult::failure(
