@@ -1,6 +1,9 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "data/numbertext.h"
@@ -18,27 +21,73 @@ constexpr std::string_view kOutcomeColumns[] = {"limit_m3h", "limit",  "unit",
 constexpr int kPassThrough = -1;
 constexpr int kStandard = kKeyCount;
 
-// Output gathered in a large buffer and written in blocks.
+// Output gathered in a large buffer and written in blocks; appending is a copy, nothing more.
 class Output
 {
 public:
-    explicit Output(Streams &streams) : m_streams(streams) {}
+    explicit Output(Streams &streams) : m_streams(streams) { grow(kStart); }
 
-    std::string &buffer() { return m_buffer; }
+    void append(std::string_view text)
+    {
+        if (text.size() > m_capacity - m_size)
+            grow(text.size());
+        std::memcpy(m_data.get() + m_size, text.data(), text.size());
+        m_size += text.size();
+    }
+    void append(char c)
+    {
+        if (m_size == m_capacity)
+            grow(1);
+        m_data[m_size++] = c;
+    }
+    // A field, quoted as RFC 4180 asks; by way of a scratch text when it needs quotes.
+    void appendField(std::string_view field)
+    {
+        if (!csv::needsQuotes(field))
+            return append(field);
+        m_scratch.clear();
+        csv::appendField(m_scratch, field);
+        append(m_scratch);
+    }
+    // The shortest text that reads back as the same double, as formatRoundTrip writes it with
+    // '.'.
+    void appendRoundTrip(double value)
+    {
+        constexpr size_t kLongest = 32;
+        if (kLongest > m_capacity - m_size)
+            grow(kLongest);
+        char *at = m_data.get() + m_size;
+        const auto [end, ec] = std::to_chars(at, at + kLongest, value);
+        m_size += ec == std::errc() ? static_cast<size_t>(end - at) : 0;
+    }
 
     // Writes the buffer once it holds a block; false when the output could not be written.
-    bool flushIfFull() { return m_buffer.size() < kBlock || flush(); }
+    bool flushIfFull() { return m_size < kBlock || flush(); }
     bool flush()
     {
-        const bool written = m_streams.write(m_buffer);
-        m_buffer.clear();
+        const bool written = m_streams.write({m_data.get(), m_size});
+        m_size = 0;
         return written;
     }
 
 private:
+    static constexpr size_t kStart = 64 * 1024;
     static constexpr size_t kBlock = 1 << 20;
+
+    void grow(size_t more)
+    {
+        const size_t capacity = std::max(m_capacity * 2, m_size + more);
+        auto data = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(data.get(), m_data.get(), m_size);
+        m_data = std::move(data);
+        m_capacity = capacity;
+    }
+
     Streams &m_streams;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    std::string m_scratch;
 };
 
 // A line for a message: the record's fields as they would be written, cut short.
@@ -90,14 +139,6 @@ bool readHeader(std::span<const std::string_view> fields, std::vector<int> &role
     return true;
 }
 
-// The shortest text that reads back as the same double, as formatRoundTrip writes it with '.'.
-void appendRoundTrip(std::string &out, double value)
-{
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    out.append(text, ec == std::errc() ? end : text);
-}
-
 struct Counts
 {
     long long rows = 0;
@@ -139,15 +180,14 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
     }
     const size_t columns = roles.size();
 
-    Output output(streams);
-    std::string &out = output.buffer();
+    Output out(streams);
     for (const std::string_view name : reader.fields()) {
-        csv::appendField(out, name);
-        out += ',';
+        out.appendField(name);
+        out.append(',');
     }
     for (const std::string_view name : kOutcomeColumns) {
-        out += name;
-        out += name == kOutcomeColumns[std::size(kOutcomeColumns) - 1] ? csv::kLineEnd : ",";
+        out.append(name);
+        out.append(name == kOutcomeColumns[std::size(kOutcomeColumns) - 1] ? csv::kLineEnd : ",");
     }
 
     const bool progress = streams.errorIsTerminal();
@@ -203,46 +243,46 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
 
         // The row as read, then the outcome.
         if (fields.size() == columns && !reader.plainText().empty()) {
-            out += reader.plainText();
-            out += ',';
+            out.append(reader.plainText());
+            out.append(',');
         } else {
             for (size_t i = 0; i < columns; ++i) {
                 if (i < fields.size())
-                    csv::appendField(out, fields[i]);
-                out += ',';
+                    out.appendField(fields[i]);
+                out.append(',');
             }
         }
         const bool answered = valveRead && result.status.ok();
         if (answered) {
-            appendRoundTrip(out, result.leak);
-            out += ',';
-            out += formatLeak(result.converted, kSeparator);
+            out.appendRoundTrip(result.leak);
+            out.append(',');
+            out.append(formatLeak(result.converted, kSeparator));
         } else {
-            out += ',';
+            out.append(',');
         }
-        out += ',';
+        out.append(',');
         if (valveRead)
-            out += kLeakUnits[static_cast<size_t>(valve.unit)].text;
-        out += ',';
+            out.append(kLeakUnits[static_cast<size_t>(valve.unit)].text);
+        out.append(',');
         if (answered && result.verdict) {
             const bool pass = result.verdict->pass;
-            out += pass ? "pass" : "fail";
+            out.append(pass ? "pass" : "fail");
             ++(pass ? counts.passed : counts.failed);
         }
-        out += ',';
-        out += word;
-        out += ',';
-        csv::appendField(out, message);
-        out += csv::kLineEnd;
+        out.append(',');
+        out.append(word);
+        out.append(',');
+        out.appendField(message);
+        out.append(csv::kLineEnd);
         if (!answered)
             ++counts.problems;
 
-        if (!output.flushIfFull())
+        if (!out.flushIfFull())
             return InputProblem; // the streams' owner tells why
         if (progress && counts.rows % kProgressRows == 0)
             showProgress(streams, counts, false);
     }
-    if (!output.flush())
+    if (!out.flush())
         return InputProblem;
     if (progress)
         showProgress(streams, counts, true);

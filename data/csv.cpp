@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kalvor::csv {
 
@@ -116,6 +121,63 @@ bool Reader::refill()
     return true;
 }
 
+void Reader::addField(const char *from, size_t length)
+{
+    if (m_fieldCount == m_fields.size())
+        m_fields.resize(m_fields.size() * 2);
+    m_fields[m_fieldCount++] = std::string_view(from, length);
+}
+
+bool Reader::splitPlainLine(const char *p, const char *lineEnd)
+{
+    const char *const line = p;
+    const char *field = p;
+    const auto addCommas = [&](const char *block, unsigned commas) {
+        for (; commas; commas &= commas - 1) {
+            const char *comma = block + std::countr_zero(commas);
+            addField(field, static_cast<size_t>(comma - field));
+            field = comma + 1;
+        }
+    };
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, and the last sixteen of the line once more for what is left.
+    const __m128i commas = _mm_set1_epi8(',');
+    const __m128i quotes = _mm_set1_epi8('"');
+    const __m128i returns = _mm_set1_epi8('\r');
+    const auto scan = [&](const char *block, unsigned from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
+        const unsigned keep = 0xffffu << from;
+        const __m128i odd =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, returns));
+        if (static_cast<unsigned>(_mm_movemask_epi8(odd)) & keep)
+            return false;
+        addCommas(block,
+                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, commas))) & keep);
+        return true;
+    };
+    for (; lineEnd - p >= 16; p += 16) {
+        if (!scan(p, 0))
+            return false;
+    }
+    if (p < lineEnd && lineEnd - line >= 16) {
+        const char *last = lineEnd - 16;
+        if (!scan(last, static_cast<unsigned>(p - last)))
+            return false;
+        p = lineEnd;
+    }
+#endif
+    for (; p < lineEnd; ++p) {
+        if (*p == '"' || *p == '\r')
+            return false;
+        if (*p == ',') {
+            addField(field, static_cast<size_t>(p - field));
+            field = p + 1;
+        }
+    }
+    addField(field, static_cast<size_t>(lineEnd - field));
+    return true;
+}
+
 Reader::Parse Reader::parse()
 {
     m_fieldCount = 0;
@@ -132,38 +194,25 @@ Reader::Parse Reader::parse()
         m_resumeInQuotes = inQuotes;
         return Parse::NeedMore;
     };
-    const auto addField = [&](const char *from, size_t length) {
-        if (m_fieldCount == m_fields.size())
-            m_fields.resize(m_fields.size() * 2);
-        m_fields[m_fieldCount++] = std::string_view(from, length);
-    };
     const auto addUnquoted = [&](const char *from, const char *to) {
         m_unquoted.append(from, to);
         m_lineEnds += std::count(from, to, '\n');
     };
 
     // Nearly every line of a file is plain: no quote and no CR but at its end. Such a line is
-    // split at its commas without a look at each byte's meaning.
+    // split at its commas eight bytes at a time.
     if (const auto *lineEnd = static_cast<const char *>(std::memchr(p, '\n', end - p))) {
         const char *const next = lineEnd + 1;
         if (lineEnd > p && lineEnd[-1] == '\r')
             --lineEnd;
-        const auto length = static_cast<size_t>(lineEnd - p);
-        if (!std::memchr(p, '"', length) && !std::memchr(p, '\r', length)) {
-            for (const char *field = p;; ++p) {
-                if (p == lineEnd || *p == ',') {
-                    addField(field, static_cast<size_t>(p - field));
-                    if (p == lineEnd)
-                        break;
-                    field = p + 1;
-                }
-            }
+        if (splitPlainLine(p, lineEnd)) {
             m_plain = true;
-            m_plainText = std::string_view(start, length);
+            m_plainText = std::string_view(start, static_cast<size_t>(lineEnd - start));
             m_lineEnds = 1;
             m_consumed = static_cast<size_t>(next - start);
             return Parse::Complete;
         }
+        m_fieldCount = 0;
     }
 
     for (;;) {

@@ -64,6 +64,10 @@ public:
 private:
     enum class Parse { Complete, NeedMore };
     Parse parse();
+    void addField(const char *from, size_t length);
+    // Splits a line without quotes or CR at its commas; false, having split part of it, for any
+    // other line.
+    bool splitPlainLine(const char *p, const char *lineEnd);
     bool refill();
     void skipTooLong();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace kalvor {
 
@@ -107,30 +108,31 @@ std::string leakPlacesExact(long double magnitude)
 
 // The same in integer arithmetic, for the common case where the rounding is beyond doubt: the
 // value times 10^7 lies clear of a half, further than both the product's rounding error and the
-// 18-digit step could move it.
-std::optional<std::string> leakPlacesFast(long double magnitude)
+// 18-digit step could move it. Returns the count of places written, 0 when in doubt.
+size_t leakPlacesFast(long double magnitude, char (&places)[32])
 {
     if (!(magnitude < 1e9L))
-        return std::nullopt;
+        return 0;
     const long double scaled = magnitude * 1e7L;
     const long double whole = std::floor(scaled);
     const long double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5L) <= scaled * 1e-16L)
-        return std::nullopt;
+        return 0;
     const auto rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5L ? 1 : 0);
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded);
-    std::string places(buffer, end);
-    if (places.size() < kLeakDecimals + 1)
-        places.insert(0, kLeakDecimals + 1 - places.size(), '0');
-    return places;
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, rounded);
+    const auto count = static_cast<size_t>(end - digits);
+    const size_t zeros = count < kLeakDecimals + 1 ? kLeakDecimals + 1 - count : 0;
+    std::memset(places, '0', zeros);
+    std::memcpy(places + zeros, digits, count);
+    return zeros + count;
 }
 
 } // namespace
 
 namespace {
 
-std::string leakText(long double value, const std::string &places, std::string_view separator)
+std::string leakText(long double value, std::string_view places, std::string_view separator)
 {
     if (places.empty())
         return {};
@@ -142,15 +144,19 @@ std::string leakText(long double value, const std::string &places, std::string_v
     while (fractionLength > 0 && places[integerLength + fractionLength - 1] == '0')
         --fractionLength;
 
-    std::string text;
     const bool zero =
         fractionLength == 0 && integerLength - firstInteger == 1 && places[firstInteger] == '0';
-    if (std::signbit(value) && !zero)
-        text += '-';
-    text.append(places, firstInteger, integerLength - firstInteger);
+    const size_t sign = std::signbit(value) && !zero ? 1 : 0;
+    const size_t integerDigits = integerLength - firstInteger;
+    // Made at its length at once, the sign already in place.
+    std::string text(
+        sign + integerDigits + (fractionLength > 0 ? separator.size() + fractionLength : 0), '-');
+    char *out = text.data() + sign;
+    std::memcpy(out, places.data() + firstInteger, integerDigits);
+    out += integerDigits;
     if (fractionLength > 0) {
-        text += separator;
-        text.append(places, integerLength, fractionLength);
+        std::memcpy(out, separator.data(), separator.size());
+        std::memcpy(out + separator.size(), places.data() + integerLength, fractionLength);
     }
     return text;
 }
@@ -162,8 +168,9 @@ std::string formatLeak(long double value, std::string_view separator)
     if (!std::isfinite(value))
         return {};
     const long double magnitude = std::fabs(value);
-    if (std::optional<std::string> fast = leakPlacesFast(magnitude))
-        return leakText(value, *fast, separator);
+    char places[32];
+    if (const size_t count = leakPlacesFast(magnitude, places))
+        return leakText(value, {places, count}, separator);
     return leakText(value, leakPlacesExact(magnitude), separator);
 }
 

@@ -140,7 +140,7 @@ public:
             !storeNumber(Field::M, editor(SettingsColumn::GasM)) ||
             !storeNumber(Field::T1, editor(SettingsColumn::GasT1)) ||
             !storeNumber(Field::Z1, editor(SettingsColumn::GasZ1)) ||
-            !storeNumber(Field::ChiT, m_inputs.xt))
+            !store(Field::ChiT, get(Field::XT))) // the same text: read once
             return false;
 
         if (get(Field::P1) == 0)

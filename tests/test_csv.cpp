@@ -171,3 +171,26 @@ TEST(Csv, AReadErrorEndsTheInput)
     EXPECT_FALSE(reader.next());
     EXPECT_TRUE(reader.readFailed());
 }
+
+// Lines without quotes take a quicker way; they must split exactly as the rules say, wherever
+// their commas fall and however long they are.
+TEST(Csv, PlainLinesSplitAtEveryComma)
+{
+    for (size_t fields = 1; fields <= 12; ++fields) {
+        for (size_t width = 0; width <= 7; ++width) {
+            std::vector<std::string> expected;
+            std::string line;
+            for (size_t i = 0; i < fields; ++i) {
+                expected.push_back(std::string((width + i) % 8, static_cast<char>('a' + i)));
+                line += (i > 0 ? "," : "") + expected.back();
+            }
+            for (const char *end : {"\n", "\r\n"}) {
+                const std::string text = line + end + line;
+                const std::vector<Record> read = readAll(text, 1 << 20);
+                ASSERT_EQ(read.size(), line.empty() ? 0u : 2u) << line;
+                for (const Record &record : read)
+                    EXPECT_EQ(record.fields, expected) << line;
+            }
+        }
+    }
+}
