@@ -29,6 +29,8 @@ public:
 
     void append(std::string_view text)
     {
+        if (text.empty())
+            return;
         if (text.size() > m_capacity - m_size)
             grow(text.size());
         std::memcpy(m_data.get() + m_size, text.data(), text.size());
@@ -78,7 +80,8 @@ private:
     {
         const size_t capacity = std::max(m_capacity * 2, m_size + more);
         auto data = std::make_unique_for_overwrite<char[]>(capacity);
-        std::memcpy(data.get(), m_data.get(), m_size);
+        if (m_size > 0)
+            std::memcpy(data.get(), m_data.get(), m_size);
         m_data = std::move(data);
         m_capacity = capacity;
     }

@@ -87,7 +87,8 @@ Reader Reader::fromText(std::string_view text)
 {
     return Reader([text](char *buffer, size_t size) mutable {
         const size_t count = std::min(size, text.size());
-        std::memcpy(buffer, text.data(), count);
+        if (count > 0)
+            std::memcpy(buffer, text.data(), count);
         text.remove_prefix(count);
         return static_cast<long>(count);
     });

@@ -155,7 +155,7 @@ std::string leakText(long double value, std::string_view places, std::string_vie
     std::memcpy(out, places.data() + firstInteger, integerDigits);
     out += integerDigits;
     if (fractionLength > 0) {
-        std::memcpy(out, separator.data(), separator.size());
+        std::copy(separator.begin(), separator.end(), out);
         std::memcpy(out + separator.size(), places.data() + integerLength, fractionLength);
     }
     return text;
