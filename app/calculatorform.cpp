@@ -57,6 +57,12 @@ void CalculatorForm::ConvertResults()
         m_converted->setText(QString::fromStdString(*text));
 }
 
+void CalculatorForm::recordSaved()
+{
+    m_recordSaved->setText(added("Test record saved.", "Prüfprotokoll gespeichert."));
+    m_recordSaved->show();
+}
+
 CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const ResultNames &names)
 {
     auto *calculate = new QPushButton(QStringLiteral("Calculate Results"));
@@ -139,6 +145,12 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
     });
     ListRow *record = addRow(list, QStringLiteral("ListSaveRecord"), QStringLiteral("Save Record"));
     record->setChevron(true);
+    m_recordSaved = new QLabel;
+    m_recordSaved->setObjectName(QStringLiteral("LRecordSaved"));
+    m_recordSaved->setProperty("role", "note");
+    m_recordSaved->setContentsMargins(15, 4, 15, 6);
+    m_recordSaved->hide();
+    list->layout()->addWidget(m_recordSaved);
     connect(record, &ListRow::clicked, this, [this] {
         if (!limitIsCurrent()) {
             showMessage(this, added("Calculate first: the inputs have no limit yet.",
@@ -154,8 +166,10 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
         updateVerdict();
     });
     for (QLineEdit *editor :
-         {static_cast<QLineEdit *>(m_measured), static_cast<QLineEdit *>(m_seconds)})
+         {static_cast<QLineEdit *>(m_measured), static_cast<QLineEdit *>(m_seconds)}) {
         connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::updateVerdict);
+        connect(editor, &QLineEdit::textChanged, m_recordSaved, &QWidget::hide);
+    }
     updateMeasurementRows();
     updateVerdict();
     return {calculate, m_leak, m_units, m_converted};
@@ -254,6 +268,7 @@ void CalculatorForm::updateVerdict()
         m_verdict->style()->polish(m_verdict);
     };
     if (!limitIsCurrent()) {
+        m_recordSaved->hide();
         show(added("Calculate first", "Erst berechnen"), "none");
         return;
     }

@@ -41,6 +41,9 @@ public:
 
     // The last limit in the chosen unit, into the converted field; nothing without a unit.
     void ConvertResults();
+    // The store kept the record that recordRequested handed on: said under the row, until the
+    // calculation or the measurement changes.
+    void recordSaved();
     virtual void SaveValues() = 0;
 
 signals:
@@ -130,6 +133,7 @@ private:
     NumberField *m_leak = nullptr;
     NumberField *m_converted = nullptr;
     QLabel *m_noVisibleLeakage = nullptr;
+    QLabel *m_recordSaved = nullptr;
     PopupComboBox *m_measuredIn = nullptr;
     NumberField *m_measured = nullptr;
     ListRow *m_secondsRow = nullptr;

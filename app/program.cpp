@@ -90,9 +90,11 @@ void Program::connectWindows()
     for (CalculatorForm *calculator :
          {static_cast<CalculatorForm *>(m_formStandard12266.get()),
           static_cast<CalculatorForm *>(m_formStandard60534_4.get())}) {
-        QObject::connect(
-            calculator, &CalculatorForm::recordRequested, calculator,
-            [this](const TestRecord &record) { (void)m_data->records()->add(record); });
+        QObject::connect(calculator, &CalculatorForm::recordRequested, calculator,
+                         [this, calculator](const TestRecord &record) {
+                             if (m_data->records()->add(record).ok())
+                                 calculator->recordSaved();
+                         });
         QObject::connect(calculator, &CalculatorForm::limitsTableRequested, m_formLimitsTable.get(),
                          [this, bringUp](const LimitsTable &table) {
                              m_formLimitsTable->setLanguage(m_translator->language());

@@ -341,6 +341,12 @@ private slots:
         typeInto(find(QStringLiteral("Operator")), QStringLiteral("J. Weiss"));
         click(find(QStringLiteral("BSaveRecord")));
         QCOMPARE(saved.count(), 1);
+        // Said on the page it goes back to, until the measurement changes.
+        auto *savedNote = control<QLabel>(m_window, QStringLiteral("LRecordSaved"));
+        QTRY_VERIFY(savedNote->isVisible());
+        QCOMPARE(savedNote->text(), QStringLiteral("Test record saved."));
+        enter(names.measured, QStringLiteral("4"));
+        QVERIFY(!savedNote->isVisible());
         const auto record = saved.first().first().value<TestRecord>();
         QCOMPARE(record.standard, std::string("IEC 60534-4"));
         QCOMPARE(record.choice, std::string("Gas - Leak Class VI"));
