@@ -206,9 +206,23 @@ private slots:
         QVERIFY(store()->add(savedRecord("V-101", "Pass")).ok());
         m_window = openFromMenu(QStringLiteral("BRecords"));
         QTableView *list = grid(QStringLiteral("Protokolle"));
-        // Nothing chosen yet: nothing to export.
-        QVERIFY(!findControl(m_window, QStringLiteral("Als CSV exportieren"))->isEnabled());
+        // Nothing chosen yet: nothing to export, and it looks so (grey, not the action colour).
+        QWidget *exportRow = findControl(m_window, QStringLiteral("Als CSV exportieren"));
+        const auto drawnInAccent = [](QWidget *widget) {
+            const QImage image = widget->grab().toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.blue() > 150 && c.blue() - c.red() > 100 && c.green() < 150)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(!exportRow->isEnabled());
+        QVERIFY(!drawnInAccent(exportRow));
         clickRow(list, 0);
+        QVERIFY(drawnInAccent(exportRow));
         const QString target = m_folder->filePath(QStringLiteral("no such folder/records.csv"));
         static_cast<TFormRecords *>(m_window)->setSavePathAsker(
             [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
