@@ -272,44 +272,51 @@ void CalculatorForm::updateVerdict()
         show(added("Calculate first", "Erst berechnen"), "none");
         return;
     }
-    const QString measuredText = m_measured->text().trimmed();
-    if (measuredText.isEmpty()) {
+    const std::optional<TypedMeasurement> measured = typedMeasurement();
+    if (!measured) {
         show(QString(), "none");
         return;
     }
-    const std::string separator = m_separator.toStdString();
-    const auto refuse = [&](const CalcStatus &status) {
+    if (const CalcStatus &status = measured->leak.status; !status.ok()) {
         show(QString::fromStdString(
                  messageText(status.message, language(), status.subject, status.detail)),
              "none");
-    };
-    const std::optional<double> value = parseNumber(measuredText.toStdString(), separator);
-    if (!value)
-        return refuse({MessageId::InvalidNumber, measuredText.toStdString(), {}});
-    const int index = m_measuredIn->currentIndex();
-    MeasuredLeak measured;
-    if (index >= kLeakUnitCount) {
-        const std::optional<double> seconds =
-            parseNumber(m_seconds->text().trimmed().toStdString(), separator);
-        if (!seconds)
-            return refuse({MessageId::InvalidNumber, m_seconds->text().toStdString(), {}});
-        measured =
-            countedLeak(*value, kCounted[index - kLeakUnitCount], *seconds, m_settings().volumes);
-    } else {
-        measured = measuredLeak(*value, index);
+        return;
     }
-    if (!measured.status.ok())
-        return refuse(measured.status);
-
-    const Verdict verdict = judgeLeak(measured.cubicMetresPerHour, leak());
+    const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, leak());
     QString text = verdict.pass ? added("Pass", "Bestanden") : added("Fail", "Nicht bestanden");
     if (verdict.percent)
         text += QStringLiteral(" · %1 %").arg(
-            QString::fromStdString(formatPercent(*verdict.percent, separator)));
+            QString::fromStdString(formatPercent(*verdict.percent, m_separator.toStdString())));
     else
         text +=
             verdict.pass ? added(" · no leak", " · dicht") : added(" · leak seen", " · undicht");
     show(text, verdict.pass ? "pass" : "fail");
+}
+
+std::optional<CalculatorForm::TypedMeasurement> CalculatorForm::typedMeasurement() const
+{
+    const QString measuredText = m_measured->text().trimmed();
+    if (measuredText.isEmpty())
+        return std::nullopt;
+    const std::string separator = m_separator.toStdString();
+    const auto refused = [](const std::string &text) {
+        return TypedMeasurement{{{MessageId::InvalidNumber, text, {}}, 0}, {}};
+    };
+    const std::optional<double> value = parseNumber(measuredText.toStdString(), separator);
+    if (!value)
+        return refused(measuredText.toStdString());
+    const int index = m_measuredIn->currentIndex();
+    const std::string entry = m_measuredIn->currentText().toStdString();
+    if (index < kLeakUnitCount)
+        return TypedMeasurement{measuredLeak(*value, index), machineNumber(*value) + " " + entry};
+    const QString secondsText = m_seconds->text().trimmed();
+    const std::optional<double> seconds = parseNumber(secondsText.toStdString(), separator);
+    if (!seconds)
+        return refused(secondsText.toStdString());
+    return TypedMeasurement{
+        countedLeak(*value, kCounted[index - kLeakUnitCount], *seconds, m_settings().volumes),
+        machineNumber(*value) + " " + entry + " / " + machineNumber(*seconds) + " s"};
 }
 
 void CalculatorForm::showWorking()
@@ -363,27 +370,11 @@ void CalculatorForm::saveRecord()
         record.limit += " (" + m_noVisibleLeakage->text().toStdString() + ")";
 
     // The measurement as it was given, and the verdict as the window shows it.
-    const QString measuredText = m_measured->text().trimmed();
-    if (!measuredText.isEmpty() && m_verdict->property("verdict").toString() != u"none") {
-        const std::string separator = m_separator.toStdString();
-        const double value = parseNumber(measuredText.toStdString(), separator).value_or(0);
-        const int index = m_measuredIn->currentIndex();
-        MeasuredLeak measured;
-        if (index >= kLeakUnitCount) {
-            const double seconds =
-                parseNumber(m_seconds->text().trimmed().toStdString(), separator).value_or(0);
-            measured =
-                countedLeak(value, kCounted[index - kLeakUnitCount], seconds, m_settings().volumes);
-            record.measurement = machineNumber(value) + " " +
-                                 m_measuredIn->currentText().toStdString() + " / " +
-                                 machineNumber(seconds) + " s";
-        } else {
-            measured = measuredLeak(value, index);
-            record.measurement =
-                machineNumber(value) + " " + m_measuredIn->currentText().toStdString();
-        }
-        const Verdict verdict = judgeLeak(measured.cubicMetresPerHour, leak());
-        record.measuredCubicMetresPerHour = machineNumber(measured.cubicMetresPerHour);
+    if (const std::optional<TypedMeasurement> measured = typedMeasurement();
+        measured && measured->leak.status.ok()) {
+        const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, leak());
+        record.measurement = measured->given;
+        record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
         record.verdict = verdict.pass ? "Pass" : "Fail";
         if (verdict.percent)
             record.percent = formatPercent(*verdict.percent, ".");
@@ -409,18 +400,17 @@ void CalculatorForm::cleanFocusedEditor()
     }
 }
 
-void CalculatorForm::showProblem(const CalcStatus &status) const
+void CalculatorForm::showProblem(const CalcStatus &status)
 {
-    auto *self = const_cast<CalculatorForm *>(this); // a message box needs its parent window
     const std::string_view field = messageField(status.message);
     if (field.empty()) {
-        showMessage(self,
+        showMessage(this,
                     quotingMessage(status.message, language(), status.subject, status.detail));
         return;
     }
-    showMessage(self,
+    showMessage(this,
                 message(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()))));
-    self->ConvertResults();
+    ConvertResults();
 }
 
 void CalculatorForm::storeAtTheEnd()

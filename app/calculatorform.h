@@ -13,6 +13,7 @@
 #include "limits/limitstable.h"
 #include "records/testrecord.h"
 #include "settings/livesettings.h"
+#include "verdict/measurement.h"
 
 class QLabel;
 class QLineEdit;
@@ -88,7 +89,7 @@ protected:
     // The standard, the choice and the inputs as the record keeps them.
     virtual TestRecord recordOfInputs() const = 0;
     // The current choice over its size range; nothing (and the reason told) when it has none.
-    virtual std::optional<LimitsTable> limitsTable() const = 0;
+    virtual std::optional<LimitsTable> limitsTable() = 0;
     // A calculator's input: a change makes the limit one of other inputs.
     void watchInput(QWidget *input);
     // After each run: the new limit and how it was worked out, or nothing for a run that failed.
@@ -103,7 +104,7 @@ protected:
     // After a run that gave no limit: tells why (the current text of the message field the code
     // names, or the program's own text), and converts the last limit when the run only failed a
     // check; an input that leaves a formula without a value ends the run there.
-    void showProblem(const CalcStatus &status) const;
+    void showProblem(const CalcStatus &status);
     // For the destructors: hiding stores the inputs of a window that was opened (an editor that
     // has the focus hands its cleaned text over while the window is whole).
     void storeAtTheEnd();
@@ -123,6 +124,14 @@ protected:
     void updateVerdict();
 
 private:
+    // The measured leak as the fields hold it, with the words the record keeps for it; nothing
+    // while the field is empty, and a text that is no number refused in its status.
+    struct TypedMeasurement
+    {
+        MeasuredLeak leak;
+        std::string given;
+    };
+    std::optional<TypedMeasurement> typedMeasurement() const;
     void updateMeasurementRows();
     void showWorking();
     void saveRecord();

@@ -145,7 +145,7 @@ void TFormStandard12266::CalculateResults()
     setCalculated(en12266::workingSteps(fields), CBLeakClass->currentIndex() == 0);
 }
 
-std::optional<LimitsTable> TFormStandard12266::limitsTable() const
+std::optional<LimitsTable> TFormStandard12266::limitsTable()
 {
     const int rate = CBLeakClass->currentIndex();
     const int medium = CBTestMedium->currentIndex();
@@ -162,6 +162,7 @@ std::optional<LimitsTable> TFormStandard12266::limitsTable() const
                            CBLeakClass->currentText(), CBTestMedium->currentText());
     table.sizeHeading = fields.UseMM ? QStringLiteral("DN") : QStringLiteral("NPS");
     table.unit = CBConversionFactor->currentText();
+    table.separator = m_separator;
     table.rows = en12266LimitsTable(rate, medium, !fields.UseMM, CBConversionFactor->currentIndex(),
                                     m_settings().volumes, m_separator.toStdString());
     return table;
@@ -180,12 +181,16 @@ TestRecord TFormStandard12266::recordOfInputs() const
     record.choice =
         CBLeakClass->currentText().toStdString() + ", " + CBTestMedium->currentText().toStdString();
     const std::string separator = m_separator.toStdString();
+    // Named as the rows show them, in the language of the moment, as the other calculator does.
+    const auto rowText = [this](const char *row) {
+        return findChild<ListRow *>(QString::fromLatin1(row))->text().toStdString();
+    };
     record.inputs = {
-        {"Leak Class", CBLeakClass->currentText().toStdString(), ""},
-        {"DN",
+        {rowText("ListClass"), CBLeakClass->currentText().toStdString(), ""},
+        {rowText("ListDN"),
          formatLeak(parseNumber(EDN->currentText().toStdString(), separator).value_or(0), "."),
-         fields.UseMM ? "mm" : "inch"},
-        {"Test Medium", CBTestMedium->currentText().toStdString(), ""},
+         LDNUnit->text().toStdString()},
+        {rowText("ListMedium"), CBTestMedium->currentText().toStdString(), ""},
     };
     record.settings = {{"Use INCH", fields.UseMM ? "no" : "yes", ""}};
     return record;

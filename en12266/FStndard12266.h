@@ -36,7 +36,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     double leak() const override { return fields.Leak; }
     QStringList inputState() const override;
-    std::optional<LimitsTable> limitsTable() const override;
+    std::optional<LimitsTable> limitsTable() override;
     TestRecord recordOfInputs() const override;
 
 private:

@@ -366,13 +366,13 @@ iec60534::Configuration TFormStandard60534_4::configurationFor(bool seatTable) c
     return configuration;
 }
 
-std::optional<LimitsTable> TFormStandard60534_4::limitsTable() const
+std::optional<LimitsTable> TFormStandard60534_4::limitsTable()
 {
     const int index = CBLeakClass->currentIndex();
     const auto leakCase = static_cast<LeakCase>(index);
     if (leakCase != LeakCase::GasV && leakCase != LeakCase::GasVI &&
         leakCase != LeakCase::LiquidV) {
-        showMessage(const_cast<TFormStandard60534_4 *>(this),
+        showMessage(this,
                     language() == Language::German
                         ? QStringLiteral("Die Grenzwerttabelle gibt es für die Klassen V und VI.")
                         : QStringLiteral("The limits table is made for the classes V and VI."));
@@ -387,6 +387,7 @@ std::optional<LimitsTable> TFormStandard60534_4::limitsTable() const
                                 LClass1GasPINUnit->text(), m_poutRow->text(), EClass1POUT->text());
     table.sizeHeading = m_seatRow->text();
     table.unit = CBClass1ConversionFactor->currentText();
+    table.separator = m_separator;
     table.rows = iec60534LimitsTable(leakCase, EClass1PIN->currentText().toStdString(),
                                      EClass1POUT->text().toStdString(), configuration,
                                      CBClass1ConversionFactor->currentIndex(), m_settings().volumes,

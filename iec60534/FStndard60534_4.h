@@ -46,7 +46,7 @@ protected:
     void buildContents() override;
     double leak() const override { return fields[iec60534::Field::Leak]; }
     QStringList inputState() const override;
-    std::optional<LimitsTable> limitsTable() const override;
+    std::optional<LimitsTable> limitsTable() override;
     TestRecord recordOfInputs() const override;
 
 private:

@@ -126,8 +126,7 @@ void TFormLimitsTable::exportCsv()
     if (path.isEmpty())
         return;
     QFile file(path);
-    const std::string csv =
-        limitsTableCsv(m_table, QString::fromUtf8(language() == Language::German ? "," : "."));
+    const std::string csv = limitsTableCsv(m_table);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(csv.data(), static_cast<qint64>(csv.size())) !=
             static_cast<qint64>(csv.size()) ||

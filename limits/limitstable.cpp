@@ -4,10 +4,10 @@
 
 namespace kalvor {
 
-std::string limitsTableCsv(const LimitsTable &table, const QString &separator)
+std::string limitsTableCsv(const LimitsTable &table)
 {
     // The rows carry their numbers with the window's mark; a file takes them with a point.
-    const std::string mark = separator.toStdString();
+    const std::string mark = table.separator.toStdString();
     const auto withPoint = [&mark](std::string text) {
         if (mark != ".") {
             if (const size_t at = text.find(mark); at != std::string::npos)

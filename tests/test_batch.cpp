@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/commandline.h"
+#include "clireading.h"
 #include "data/csv.h"
 
 namespace {
@@ -39,26 +40,8 @@ Outcome single(const std::vector<std::string_view> &args)
     return outcome;
 }
 
-std::vector<std::vector<std::string>> records(std::string_view text)
-{
-    kalvor::csv::Reader reader = kalvor::csv::Reader::fromText(text);
-    std::vector<std::vector<std::string>> all;
-    while (reader.next()) {
-        EXPECT_EQ(reader.problem(), kalvor::csv::RecordProblem::None);
-        all.emplace_back(reader.fields().begin(), reader.fields().end());
-    }
-    return all;
-}
-
-std::string jsonNumber(const std::string &json, std::string_view key)
-{
-    const std::string marker = "\"" + std::string(key) + "\":";
-    const size_t at = json.find(marker);
-    if (at == std::string::npos)
-        return "(none)";
-    const size_t begin = at + marker.size();
-    return json.substr(begin, json.find_first_of(",}", begin) - begin);
-}
+using kalvortest::csvRecords;
+using kalvortest::jsonNumber;
 
 // The single command that a batch row stands for, with the batch's own options.
 std::vector<std::string> commandOf(const std::vector<std::string> &header,
@@ -90,8 +73,8 @@ std::vector<std::string> commandOf(const std::vector<std::string> &header,
 void expectRowsAsSingleCalls(std::string_view input, const Outcome &outcome,
                              const std::vector<std::string_view> &options = {})
 {
-    const auto in = records(input);
-    const auto out = records(outcome.out);
+    const auto in = csvRecords(input);
+    const auto out = csvRecords(outcome.out);
     ASSERT_EQ(out.size(), in.size()) << outcome.out;
     const std::vector<std::string> &header = in[0];
     const std::vector<std::string> outcomeColumns = {"limit_m3h", "limit",  "unit",
@@ -156,7 +139,7 @@ TEST(Batch, AnswersEachRowAsItsSingleCommand)
     EXPECT_EQ(outcome.code, 3) << outcome.err; // V-2 and V-6 fail their verdicts
     EXPECT_EQ(outcome.err, "");
     expectRowsAsSingleCalls(input, outcome);
-    const auto out = records(outcome.out);
+    const auto out = csvRecords(outcome.out);
     EXPECT_EQ(out[1][22], "3.6e-05");
     EXPECT_EQ(out[1][23], "0.6");
     EXPECT_EQ(out[1][25], "pass");
@@ -185,7 +168,7 @@ TEST(Batch, ARowWithAProblemIsToldAndTheBatchGoesOn)
     const Outcome outcome = batch(input);
     EXPECT_EQ(outcome.code, 1);
     expectRowsAsSingleCalls(input, outcome);
-    const auto out = records(outcome.out);
+    const auto out = csvRecords(outcome.out);
     const std::vector<std::string> words = {
         "ok",         "bad_option", "missing_input", "invalid_number", "bad_option", "ok",
         "bad_option", "bad_option", "bad_option",    "bad_option",     "too_large",  "ok"};
@@ -213,7 +196,7 @@ TEST(Batch, ReadsQuotedFieldsAndRefusesBrokenRows)
                               "last,en12266,D,50,\"gas\"";
     const Outcome outcome = batch(input);
     EXPECT_EQ(outcome.code, 1);
-    const auto out = records(outcome.out);
+    const auto out = csvRecords(outcome.out);
     ASSERT_EQ(out.size(), 7u) << outcome.out;
     EXPECT_EQ(out[1][0], "a, \"quoted\"\ntag");
     EXPECT_EQ(out[1][9], "ok");
@@ -233,7 +216,7 @@ TEST(Batch, ReadsQuotedFieldsAndRefusesBrokenRows)
     // A row beyond a megabyte is told and skipped to its end.
     const std::string huge =
         "standard,tag\nen12266," + std::string(1 << 20, 'x') + "\niec60534,after\n";
-    const auto hugeOut = records(batch(huge).out);
+    const auto hugeOut = csvRecords(batch(huge).out);
     ASSERT_EQ(hugeOut.size(), 3u);
     EXPECT_EQ(hugeOut[1][0], "");
     EXPECT_EQ(hugeOut[1][6], "row_too_long");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/commandline.h"
+#include "clireading.h"
 #include "data/csv.h"
 
 namespace {
@@ -530,27 +531,8 @@ TEST(Leakcalc, JsonCarriesTheMeasurementAndVerdict)
 
 namespace {
 
-std::vector<std::vector<std::string>> csvRecords(std::string_view text)
-{
-    kalvor::csv::Reader reader = kalvor::csv::Reader::fromText(text);
-    std::vector<std::vector<std::string>> records;
-    while (reader.next()) {
-        EXPECT_EQ(reader.problem(), kalvor::csv::RecordProblem::None);
-        records.emplace_back(reader.fields().begin(), reader.fields().end());
-    }
-    return records;
-}
-
-// The text of a JSON member that is a number, as the report wrote it.
-std::string jsonNumber(const std::string &json, std::string_view key)
-{
-    const std::string marker = "\"" + std::string(key) + "\":";
-    const size_t at = json.find(marker);
-    if (at == std::string::npos)
-        return "(none)";
-    const size_t begin = at + marker.size();
-    return json.substr(begin, json.find_first_of(",}", begin) - begin);
-}
+using kalvortest::csvRecords;
+using kalvortest::jsonNumber;
 
 // Each row of a table says what the single calculation for its size says.
 void expectRowsAsSingleCalls(std::vector<std::string_view> table, std::string_view sizeOption,

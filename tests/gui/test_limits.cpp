@@ -25,11 +25,13 @@ private:
         typeInto(findControl(m_window, name), text);
         press(Qt::Key_Tab);
     }
-    void startIn(bool german)
+    void startIn(bool german, const QString &separator = QString())
     {
         m_program.reset();
         m_folder = std::make_unique<QTemporaryDir>();
-        startAsUser(german ? QStringLiteral(",") : QStringLiteral("."),
+        startAsUser(!separator.isEmpty() ? separator
+                    : german             ? QStringLiteral(",")
+                                         : QStringLiteral("."),
                     german ? QStringLiteral("Deutsch") : QStringLiteral("English"));
     }
     // Opens the table from the calculator's row and returns its grid, as drawn.
@@ -65,13 +67,17 @@ private slots:
     void en12266OverTheDnSeries_data()
     {
         QTest::addColumn<bool>("german");
-        QTest::newRow("English") << false;
-        QTest::newRow("German") << true;
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("English") << false << ".";
+        QTest::newRow("German") << true << ",";
+        // The decimal mark follows the region, not the language; the file takes a point.
+        QTest::newRow("English with a decimal comma") << false << ",";
     }
     void en12266OverTheDnSeries()
     {
         QFETCH(bool, german);
-        startIn(german);
+        QFETCH(QString, separator);
+        startIn(german, separator);
         m_window = openFromMenu(QStringLiteral("BStandard12266"));
         choose(list(QStringLiteral("CBLeakClass")), QStringLiteral("D"));
         enter(QStringLiteral("EDN"), QStringLiteral("100"));
@@ -85,8 +91,8 @@ private slots:
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("DN 10"));
         QCOMPARE(grid->item(25, 0)->text(), QStringLiteral("DN 1200"));
         // DN 100 as the calculator gives it: 0.6 ml/min, 9.6 drops of 1/16 ml a minute.
-        const QStringList dn100 = german ? QStringList{"DN 100", "0,6", "4", "9,6"}
-                                         : QStringList{"DN 100", "0.6", "4", "9.6"};
+        const QStringList dn100 = separator == u"," ? QStringList{"DN 100", "0,6", "4", "9,6"}
+                                                    : QStringList{"DN 100", "0.6", "4", "9.6"};
         QCOMPARE(rowOf(grid, QStringLiteral("DN 100")), dn100);
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("ml/min"));
 
