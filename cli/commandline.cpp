@@ -156,6 +156,8 @@ private:
     std::vector<std::string_view> m_sets;
 };
 
+std::string verdictLine(const ValveResult &result, int unit);
+
 // The limit in m³/h and in the chosen unit, and the verdict when a measurement was given. The
 // details are the command's own JSON members.
 class Report
@@ -166,10 +168,19 @@ public:
     // Writes the result or the problem; returns the exit code. A status that is ok means that
     // leak holds a new limit, converted into the unit.
     int finish(const CalcStatus &status, double leak, long double converted, int unit,
-               const auto &writeDetails, const auto &writeMeasurement,
-               const std::optional<Verdict> &verdict, std::string_view verdictLine)
+               const auto &writeDetails, const auto &writeMeasurement, const ValveResult *valve)
     {
         const std::string message = statusMessage(status);
+        const std::optional<Verdict> verdict = valve ? valve->verdict : std::nullopt;
+        std::string leakText = formatLeak(leak, kSeparator);
+        std::string convertedText = formatLeak(converted, kSeparator);
+        if (verdict) {
+            // The limit as the verdict shows it, beside the measured leak.
+            leakText = formatVerdictLeaks(*valve->measured, leak, verdict->pass, kSeparator).limit;
+            convertedText =
+                formatVerdictLeaks(valve->measuredConverted, converted, verdict->pass, kSeparator)
+                    .limit;
+        }
         if (m_json) {
             JsonWriter json(m_out);
             json.beginObject();
@@ -183,9 +194,9 @@ public:
             json.field("unit", kLeakUnits[static_cast<size_t>(unit)].text);
             if (status.ok()) {
                 json.field("leak", leak);
-                json.field("leakText", formatLeak(leak, kSeparator));
+                json.field("leakText", leakText);
                 json.field("converted", static_cast<double>(converted));
-                json.field("convertedText", formatLeak(converted, kSeparator));
+                json.field("convertedText", convertedText);
             } else {
                 json.null("leak").null("leakText").null("converted").null("convertedText");
             }
@@ -193,7 +204,7 @@ public:
             json.endObject();
             m_out += '\n';
         } else if (verdict) {
-            m_out += verdictLine;
+            m_out += verdictLine(*valve, unit);
             m_out += '\n';
         } else if (status.ok()) {
             m_out += formatLeak(converted, kSeparator);
@@ -211,8 +222,8 @@ public:
     int finish(const CalcStatus &status, double leak, long double converted, int unit,
                const auto &writeDetails)
     {
-        return finish(status, leak, converted, unit, writeDetails, [](JsonWriter &) {},
-                      std::nullopt, {});
+        return finish(
+            status, leak, converted, unit, writeDetails, [](JsonWriter &) {}, nullptr);
     }
 
 private:
@@ -257,14 +268,16 @@ std::string verdictLine(const ValveResult &result, int unit)
     if (!result.verdict)
         return {};
     const std::string_view unitText = kLeakUnits[static_cast<size_t>(unit)].text;
-    std::string line = result.verdict->pass ? "PASS" : "FAIL";
-    line += " measured " + formatLeak(result.measuredConverted, kSeparator) + " ";
+    const bool pass = result.verdict->pass;
+    const VerdictTexts texts =
+        formatVerdictLeaks(result.measuredConverted, result.converted, pass, kSeparator);
+    std::string line = pass ? "PASS" : "FAIL";
+    line += " measured " + texts.measured + " ";
     line += unitText;
-    line += ", limit " + formatLeak(result.converted, kSeparator) + " ";
+    line += ", limit " + texts.limit + " ";
     line += unitText;
     if (result.verdict->percent)
-        line +=
-            ", " + formatPercent(*result.verdict->percent, result.verdict->pass, kSeparator) + " %";
+        line += ", " + formatPercent(*result.verdict->percent, pass, kSeparator) + " %";
     else
         line += ", no visible leakage allowed";
     return line;
@@ -294,10 +307,14 @@ void writeMeasurement(JsonWriter &json, const Valve &valve, const ValveTexts &te
     }
     json.endObject();
     if (result.measured) {
+        const bool pass = result.verdict && result.verdict->pass;
         json.field("measured", *result.measured);
-        json.field("measuredText", formatLeak(*result.measured, kSeparator));
+        json.field("measuredText",
+                   formatVerdictLeaks(*result.measured, result.leak, pass, kSeparator).measured);
         json.field("measuredConverted", static_cast<double>(result.measuredConverted));
-        json.field("measuredConvertedText", formatLeak(result.measuredConverted, kSeparator));
+        json.field("measuredConvertedText",
+                   formatVerdictLeaks(result.measuredConverted, result.converted, pass, kSeparator)
+                       .measured);
     } else {
         json.null("measured").null("measuredText").null("measuredConverted");
         json.null("measuredConvertedText");
@@ -377,7 +394,7 @@ int runEn12266(std::span<const std::string_view> args, std::string &out, std::st
                 .endObject();
         },
         [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
-        result.verdict, verdictLine(result, valve.unit));
+        &result);
 }
 
 int runIec60534(std::span<const std::string_view> args, std::string &out, std::string &err,
@@ -443,7 +460,7 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
                 json.null("choked");
         },
         [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
-        result.verdict, verdictLine(result, valve.unit));
+        &result);
 }
 
 int runConvert(std::span<const std::string_view> args, std::string &out, std::string &err,

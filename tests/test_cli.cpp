@@ -1,7 +1,9 @@
 // leakcalc end to end: results, every failing check, usage errors and the JSON report.
 #include <sys/wait.h>
 
+#include <charconv>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -425,6 +427,88 @@ TEST(Leakcalc, JudgesAMeasurementAgainstTheLimit)
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err, "");
     }
+}
+
+// At the limit, in every unit: the printed limit typed back, and a hair above and below it. The
+// line's measured leak, limit and percentage always agree with its verdict.
+TEST(Leakcalc, TheVerdictLineNeverContradictsItself)
+{
+    const std::vector<std::vector<std::string_view>> valves = {
+        {"en12266", "--rate", "B", "--dn", "10", "--medium", "liquid"},
+        {"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid"},
+        {"en12266", "--rate", "G", "--dn", "1200", "--medium", "gas"},
+        {"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "50"},
+        {"iec60534", "--case", "gas-flow-q", "--pin", "3.5", "--pout", "0", "--kv", "10"},
+        {"iec60534", "--case", "liquid-v", "--pin", "0.3", "--pout", "0", "--seat", "25"},
+    };
+    const std::regex line(R"((PASS|FAIL) measured ([0-9.]+) (\S+), limit ([0-9.]+) (\S+), )"
+                          R"(([0-9.]+) %\n)");
+    const auto plain = [](long double value) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                       std::chars_format::fixed, 20)
+                             .ptr;
+        std::string shown(text, end);
+        shown.erase(shown.find_last_not_of('0') + 1);
+        return shown;
+    };
+    for (const auto &valve : valves) {
+        for (const std::string_view unit :
+             {"m3/h", "l/h", "l/min", "l/sec", "ml/min", "sccm", "ml/sec", "mm3/sec", "Bubbles/min",
+              "gal/h", "gal/min"}) {
+            std::vector<std::string_view> args = valve;
+            args.insert(args.end(), {"--unit", unit});
+            const std::string printed = leakcalc(args).out;
+            ASSERT_FALSE(printed.empty());
+            const std::string limit = printed.substr(0, printed.size() - 1);
+            args.push_back("--json");
+            const long double exact =
+                std::stold(kalvortest::jsonNumber(leakcalc(args).out, "converted"));
+            args.pop_back();
+            std::vector<std::string> typed = {limit, plain(exact * (1 + 1e-9L)),
+                                              plain(exact * (1 - 1e-9L)),
+                                              plain(exact * (1 + 1e-4L)), plain(exact * 1.5L)};
+            args.push_back("--measured");
+            args.push_back(limit);
+            typed.push_back(std::regex_replace(leakcalc(args).out, line, "$4"));
+            for (const std::string &measured : typed) {
+                args.back() = measured;
+                const Outcome outcome = leakcalc(args);
+                std::smatch parts;
+                ASSERT_TRUE(std::regex_match(outcome.out, parts, line))
+                    << outcome.out << outcome.err;
+                SCOPED_TRACE(std::string(valve[2]) + " " + std::string(unit) + " " + measured +
+                             ": " + outcome.out);
+                const bool pass = parts[1] == "PASS";
+                EXPECT_EQ(outcome.code, pass ? 0 : 3);
+                EXPECT_EQ(parts[3], parts[5]);
+                const long double shownMeasured = std::stold(parts[2]);
+                const long double shownLimit = std::stold(parts[4]);
+                const long double percent = std::stold(parts[6]);
+                EXPECT_EQ(pass, shownMeasured <= shownLimit);
+                EXPECT_EQ(pass, percent <= 100);
+                // Four significant digits at least: the limit's text is within 0.05 %.
+                EXPECT_NEAR(shownLimit / exact, 1, 5e-4L);
+            }
+        }
+    }
+    // The issue's two: the limit as the plain command prints it, and 0.6003 against 0.6.
+    EXPECT_EQ(leakcalc({"en12266", "--rate", "B", "--dn", "10", "--medium", "liquid", "--measured",
+                        "0.0000004"})
+                  .out,
+              "FAIL measured 0.0000004 m³/h, limit 0.00000036 m³/h, 111 %\n");
+    EXPECT_EQ(leakcalc({"en12266", "--rate", "D", "--dn", "100", "--medium", "liquid", "--unit",
+                        "ml/min", "--measured", "0.6003"})
+                  .out,
+              "FAIL measured 0.6003 ml/min, limit 0.6 ml/min, 100.05 %\n");
+    // The JSON's texts are the line's.
+    const Outcome json = leakcalc({"en12266", "--rate", "B", "--dn", "10", "--medium", "liquid",
+                                   "--measured", "0.00000036000001", "--json"});
+    for (const char *part :
+         {"\"leakText\":\"0.00000036\"", "\"convertedText\":\"0.00000036\"",
+          "\"measuredText\":\"0.00000036000001\"", "\"measuredConvertedText\":\"0.00000036000001\"",
+          "\"percentText\":\"100.000002\""})
+        EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
 }
 
 TEST(Leakcalc, RefusesABadMeasurement)

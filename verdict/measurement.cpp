@@ -1,8 +1,10 @@
 #include "measurement.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "data/numbertext.h"
 #include "units/leakrate.h"
 
 namespace kalvor {
@@ -33,7 +35,94 @@ double volumeOfOne(CountedThing thing, const CountVolumes &volumes)
     return 1;
 }
 
+// A non-negative number rounded to a count of decimals, without trailing zeros, with '.'.
+std::string fixedText(double value, int decimals)
+{
+    char text[400];
+    const auto [end, ec] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return {};
+    std::string_view shown(text, static_cast<size_t>(end - text));
+    if (shown.find('.') != std::string_view::npos) {
+        shown.remove_suffix(shown.size() - 1 - shown.find_last_not_of('0'));
+        if (shown.back() == '.')
+            shown.remove_suffix(1);
+    }
+    return std::string(shown);
+}
+
+// The decimals a verdict shows of a value: seven, or four significant digits when those reach
+// further.
+int verdictDecimals(double value)
+{
+    if (!(value > 0) || value >= 1e-4)
+        return 7;
+    char text[32];
+    const auto [end, ec] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 3);
+    int exponent = 0;
+    if (ec == std::errc())
+        std::from_chars(text + 6 + (text[6] == '+'), end, exponent); // "d.ddde-xx"
+    return std::max(7, 3 - exponent);
+}
+
+// Compares two plain decimal texts with '.' and no leading zeros but "0": negative, 0 or
+// positive.
+int compareDecimal(std::string_view a, std::string_view b)
+{
+    const size_t aPoint = std::min(a.find('.'), a.size());
+    const size_t bPoint = std::min(b.find('.'), b.size());
+    if (aPoint != bPoint)
+        return aPoint < bPoint ? -1 : 1;
+    if (const int integers = a.substr(0, aPoint).compare(b.substr(0, bPoint)); integers != 0)
+        return integers;
+    const std::string_view aDecimals = a.substr(std::min(aPoint + 1, a.size()));
+    const std::string_view bDecimals = b.substr(std::min(bPoint + 1, b.size()));
+    for (size_t i = 0; i < std::max(aDecimals.size(), bDecimals.size()); ++i) {
+        const char x = i < aDecimals.size() ? aDecimals[i] : '0';
+        const char y = i < bDecimals.size() ? bDecimals[i] : '0';
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+std::string withSeparator(std::string text, std::string_view separator)
+{
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, separator);
+    return text;
+}
+
 } // namespace
+
+VerdictTexts formatVerdictLeaks(long double measured, long double limit, bool pass,
+                                std::string_view separator)
+{
+    if (pass && measured > limit)
+        measured = limit;
+    const auto text = [](long double value, int decimals) {
+        return decimals == 7 ? formatLeak(value, ".")
+                             : fixedText(static_cast<double>(value), decimals);
+    };
+    int measuredDecimals = verdictDecimals(static_cast<double>(measured));
+    int limitDecimals = verdictDecimals(static_cast<double>(limit));
+    VerdictTexts texts{text(measured, measuredDecimals), text(limit, limitDecimals)};
+    // Rounding keeps the order of a pass; a fail close to its limit needs more decimals.
+    constexpr int kMostDecimals = 340;
+    const bool apart = static_cast<double>(measured) > static_cast<double>(limit);
+    while (!pass && apart && compareDecimal(texts.measured, texts.limit) <= 0 &&
+           std::max(measuredDecimals, limitDecimals) < kMostDecimals) {
+        measuredDecimals = limitDecimals = std::max(measuredDecimals, limitDecimals) + 1;
+        texts = {text(measured, measuredDecimals), text(limit, limitDecimals)};
+    }
+    if (separator != ".") {
+        texts.measured = withSeparator(std::move(texts.measured), separator);
+        texts.limit = withSeparator(std::move(texts.limit), separator);
+    }
+    return texts;
+}
 
 MeasuredLeak measuredLeak(double value, int unitIndex)
 {

@@ -55,6 +55,20 @@ struct Verdict
 // negative or NaN measurement fails.
 Verdict judgeLeak(double measuredCubicMetresPerHour, double limitCubicMetresPerHour);
 
+// The measured leak and the limit, in one unit, as a verdict shows them.
+struct VerdictTexts
+{
+    std::string measured;
+    std::string limit;
+};
+
+// Both with the pattern "0.#######", or with four significant digits where that shows more
+// ("0.00000036"), and with more decimals for both when a fail would otherwise show measured ≤
+// limit. A pass within the limit's noise shows the limit's text for both. The comparison can be
+// read off the texts: measured > limit for a fail, measured ≤ limit for a pass.
+VerdictTexts formatVerdictLeaks(long double measured, long double limit, bool pass,
+                                std::string_view separator);
+
 // A verdict's percentage to three significant digits, half away from zero, with trailing zeros
 // dropped and never an exponent: "95.2", "127", "9.38", "50", "0.0123"; from 1000 on the whole
 // number ("1250"). The value is first taken to 15 significant digits, so that 93.75 computed as
