@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -14,18 +15,31 @@ namespace kalvor::cli {
 namespace {
 
 constexpr std::string_view kStandardColumn = "standard";
-constexpr std::string_view kOutcomeColumns[] = {"limit_m3h", "limit",  "unit",
-                                                "verdict",   "status", "message"};
 
-// What a header column feeds: a key of the valve, the standard, or nothing (passed through).
+// The answer's columns, in their order. A list that has one already gets the answer there; the
+// limit's unit is 'limit_unit', since 'unit' is an input.
+enum Outcome { LimitM3h, Limit, LimitUnit, VerdictColumn, Percent, Status, Message };
+constexpr std::array<std::string_view, 7> kOutcomeColumns = {
+    "limit_m3h", "limit", "limit_unit", "verdict", "percent", "status", "message"};
+
+// What a header column feeds: a key of the valve, the standard, an answer, or nothing (passed
+// through).
 constexpr int kPassThrough = -1;
 constexpr int kStandard = kKeyCount;
+constexpr int kFirstOutcome = kKeyCount + 1;
+
+// The number keys: in a semicolon list their decimal mark is a comma.
+constexpr Key kNumberKeys[] = {Key::Dn, Key::Pin, Key::Pout,     Key::Kv,    Key::Seat,
+                               Key::Xt, Key::Fl,  Key::Measured, Key::Count, Key::Seconds};
 
 // Output gathered in a large buffer and written in blocks; appending is a copy, nothing more.
 class Output
 {
 public:
-    explicit Output(Streams &streams) : m_streams(streams) { grow(kStart); }
+    Output(Streams &streams, char separator) : m_streams(streams), m_separator(separator)
+    {
+        grow(kStart);
+    }
 
     void append(std::string_view text)
     {
@@ -42,25 +56,29 @@ public:
             grow(1);
         m_data[m_size++] = c;
     }
+    void separator() { append(m_separator); }
     // A field, quoted as RFC 4180 asks; by way of a scratch text when it needs quotes.
     void appendField(std::string_view field)
     {
-        if (!csv::needsQuotes(field))
+        if (!csv::needsQuotes(field, m_separator))
             return append(field);
         m_scratch.clear();
-        csv::appendField(m_scratch, field);
+        csv::appendField(m_scratch, field, m_separator);
         append(m_scratch);
     }
-    // The shortest text that reads back as the same double, as formatRoundTrip writes it with
-    // '.'.
-    void appendRoundTrip(double value)
+    // The shortest text that reads back as the same double, as formatRoundTrip writes it.
+    void appendRoundTrip(double value, char decimalMark)
     {
         constexpr size_t kLongest = 32;
         if (kLongest > m_capacity - m_size)
             grow(kLongest);
         char *at = m_data.get() + m_size;
         const auto [end, ec] = std::to_chars(at, at + kLongest, value);
-        m_size += ec == std::errc() ? static_cast<size_t>(end - at) : 0;
+        if (ec != std::errc())
+            return;
+        if (decimalMark != '.')
+            std::replace(at, end, '.', decimalMark);
+        m_size += static_cast<size_t>(end - at);
     }
 
     // Writes the buffer once it holds a block; false when the output could not be written.
@@ -87,6 +105,7 @@ private:
     }
 
     Streams &m_streams;
+    char m_separator;
     std::unique_ptr<char[]> m_data;
     size_t m_size = 0;
     size_t m_capacity = 0;
@@ -94,18 +113,33 @@ private:
 };
 
 // A line for a message: the record's fields as they would be written, cut short.
-std::string recordText(std::span<const std::string_view> fields)
+std::string recordText(std::span<const std::string_view> fields, char separator)
 {
     std::string text;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            text += ',';
-        csv::appendField(text, fields[i]);
+            text += separator;
+        csv::appendField(text, fields[i], separator);
     }
     constexpr size_t kShown = 80;
     if (text.size() > kShown)
         text = text.substr(0, kShown) + "...";
     return printable(text);
+}
+
+// A header name as it is matched: without the blanks around it, in lower case.
+std::string headerKey(std::string_view name)
+{
+    const size_t first = name.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    std::string key(name);
+    for (char &c : key) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
 }
 
 // The roles of the header's columns; false with the reason when it is no header.
@@ -115,13 +149,22 @@ bool readHeader(std::span<const std::string_view> fields, std::vector<int> &role
     roles.assign(fields.size(), kPassThrough);
     bool standard = false;
     for (size_t i = 0; i < fields.size(); ++i) {
+        if (!isUtf8(fields[i])) {
+            problem = "names a column in bytes that are not UTF-8, '" + printable(fields[i]) + "'";
+            return false;
+        }
+        const std::string name = headerKey(fields[i]);
         int role = kPassThrough;
-        if (fields[i] == kStandardColumn) {
+        if (name == kStandardColumn) {
             role = kStandard;
         } else {
             for (int key = 0; key < kKeyCount; ++key) {
-                if (fields[i] == kKeyNames[static_cast<size_t>(key)])
+                if (name == kKeyNames[static_cast<size_t>(key)])
                     role = key;
+            }
+            for (size_t k = 0; k < kOutcomeColumns.size(); ++k) {
+                if (name == kOutcomeColumns[k])
+                    role = kFirstOutcome + static_cast<int>(k);
             }
         }
         if (role == kPassThrough)
@@ -140,6 +183,57 @@ bool readHeader(std::span<const std::string_view> fields, std::vector<int> &role
         return false;
     }
     return true;
+}
+
+// A number text of a semicolon list in the command line's notation: its decimal comma as a
+// point. A point is refused: in such a list "1.000" may well mean a thousand.
+bool fromDecimalComma(std::string_view text, std::string &converted)
+{
+    if (text.find('.') != std::string_view::npos)
+        return false;
+    converted.assign(text);
+    std::replace(converted.begin(), converted.end(), ',', '.');
+    return true;
+}
+
+// A row's message in the words of the list: the column at fault and its text as read, or the
+// calculation's own message for what no column holds (a setting, a result too large).
+std::string rowMessage(const ValveResult &result, const ValveTexts &read, char decimalMark)
+{
+    const CalcStatus &status = result.status;
+    const auto quoted = [&](Key key) { return "'" + printable(read[key].value_or("")) + "'"; };
+    const auto empty = [](Key key) { return columnName(key) + " is empty"; };
+    if (status.message == MessageId::InvalidNumber && result.numberProblem) {
+        const Key key = *result.numberProblem;
+        if (read[key].value_or("").empty())
+            return empty(key);
+        return columnName(key) + " must be a number like " + (decimalMark == ',' ? "3,5" : "3.5") +
+               ", not " + quoted(key);
+    }
+    switch (status.message) {
+    case MessageId::CalculateResults:
+        return empty(Key::Medium);
+    case MessageId::CommonAll1:
+        return empty(Key::Pin);
+    case MessageId::CommonAll2:
+        return empty(Key::Pout);
+    case MessageId::Common1_4_6:
+    case MessageId::Liquid1:
+        return empty(Key::Kv);
+    case MessageId::Common5:
+        return empty(Key::Seat);
+    case MessageId::CommonAll3:
+        return columnName(Key::Pin) + " " + quoted(Key::Pin) + " is less than " +
+               columnName(Key::Pout) + " " + quoted(Key::Pout);
+    case MessageId::ZeroXT:
+        return columnName(Key::Xt) + " must not be 0";
+    case MessageId::SeatOutsideTable:
+        return columnName(Key::Seat) + " " + quoted(Key::Seat) + ": " + statusMessage(status);
+    case MessageId::MeasuredTime:
+        return columnName(Key::Seconds) + " must be more than 0, not " + quoted(Key::Seconds);
+    default:
+        return statusMessage(status);
+    }
 }
 
 struct Counts
@@ -171,33 +265,55 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
                                  "columns, 'standard' among them\n");
         return InputProblem;
     }
+    const char separator = reader.separator();
+    const char decimalMark = separator == ';' ? ',' : '.';
+    const std::string decimalText(1, decimalMark);
     std::vector<int> roles;
     std::string problem;
-    if (reader.problem() != csv::RecordProblem::None)
+    if (reader.problem() == csv::RecordProblem::OpenQuote)
+        problem = "opens a quote that is never closed";
+    else if (reader.problem() != csv::RecordProblem::None)
         problem = "is no CSV record";
     if (!problem.empty() || !readHeader(reader.fields(), roles, problem)) {
         streams.writeError("leakcalc: line " + std::to_string(reader.line()) +
-                           " is no header: it " + problem + " (" + recordText(reader.fields()) +
-                           ")\n");
+                           " is no header: it " + problem + " (" +
+                           recordText(reader.fields(), separator) + ")\n");
         return InputProblem;
     }
     const size_t columns = roles.size();
+    const std::vector<std::string> header(reader.fields().begin(), reader.fields().end());
+    // Where each answer goes: its column in the input, or one added after them.
+    std::array<bool, kOutcomeColumns.size()> inInput{};
+    bool answersInInput = false;
+    for (const int role : roles) {
+        if (role >= kFirstOutcome) {
+            inInput[static_cast<size_t>(role - kFirstOutcome)] = true;
+            answersInInput = true;
+        }
+    }
 
-    Output out(streams);
-    for (const std::string_view name : reader.fields()) {
-        out.appendField(name);
-        out.append(',');
+    Output out(streams, separator);
+    for (size_t i = 0; i < columns; ++i) {
+        if (i > 0)
+            out.separator();
+        out.appendField(reader.fields()[i]);
     }
-    for (const std::string_view name : kOutcomeColumns) {
-        out.append(name);
-        out.append(name == kOutcomeColumns[std::size(kOutcomeColumns) - 1] ? csv::kLineEnd : ",");
+    for (size_t k = 0; k < kOutcomeColumns.size(); ++k) {
+        if (inInput[k])
+            continue;
+        if (columns > 0)
+            out.separator();
+        out.append(kOutcomeColumns[k]);
     }
+    out.append(csv::kLineEnd);
 
     const bool progress = streams.errorIsTerminal();
-    constexpr long long kProgressRows = 1 << 17;
+    auto nextProgress = progress ? streams.now() : std::chrono::steady_clock::time_point();
     Counts counts;
     Valve valve;
     ValveResult result;
+    std::array<std::string, kKeyCount> converted; // the semicolon list's numbers with a point
+    std::array<std::string, kOutcomeColumns.size()> answers;
     while (reader.next()) {
         const std::span<const std::string_view> fields = reader.fields();
         ++counts.rows;
@@ -206,10 +322,17 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
         std::string_view word;
         std::string message;
         bool valveRead = false;
-        if (reader.problem() == csv::RecordProblem::BadQuote) {
+        const std::string_view plainText = reader.plainText();
+        const bool utf8 = plainText.empty() ? std::all_of(fields.begin(), fields.end(), isUtf8)
+                                            : isUtf8(plainText);
+        if (reader.problem() == csv::RecordProblem::OpenQuote) {
+            word = "bad_quote";
+            message = "the quote opened on line " + std::to_string(reader.quoteLine()) +
+                      " is never closed";
+        } else if (reader.problem() == csv::RecordProblem::BadQuote) {
             word = "bad_quote";
             message = "A quote is out of place: a quoted field ends with a quote before the next "
-                      "comma or line end, and a quote inside it is written twice.";
+                      "separator or line end, and a quote inside it is written twice.";
         } else if (reader.problem() == csv::RecordProblem::TooLong) {
             word = "row_too_long";
             message =
@@ -218,72 +341,129 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             word = "ragged_row";
             message = "The row has " + std::to_string(fields.size()) + " fields, the header " +
                       std::to_string(columns) + ".";
+        } else if (!utf8) {
+            for (size_t i = 0; i < columns && message.empty(); ++i) {
+                if (!isUtf8(fields[i]))
+                    message = "column '" + printable(header[i]) + "' is not UTF-8 text: '" +
+                              printable(fields[i]) + "'";
+            }
+            word = "bad_text";
         } else {
-            ValveTexts texts;
+            ValveTexts texts; // as the valve takes them
+            ValveTexts read;  // as the row holds them
             std::string_view standardName;
             for (size_t i = 0; i < columns; ++i) {
                 const int role = roles[i];
                 if (role == kStandard)
                     standardName = fields[i];
-                else if (role != kPassThrough && !fields[i].empty())
+                else if (role >= 0 && role < kKeyCount && !fields[i].empty())
                     texts.values[static_cast<size_t>(role)] = fields[i];
             }
-            if (standardName != "en12266" && standardName != "iec60534") {
+            read = texts;
+            std::optional<Key> notNumber;
+            if (decimalMark != '.') {
+                for (const Key key : kNumberKeys) {
+                    std::optional<std::string_view> &text = texts[key];
+                    std::string &mine = converted[static_cast<size_t>(key)];
+                    if (!text)
+                        continue;
+                    if (!fromDecimalComma(*text, mine) && !notNumber)
+                        notNumber = key;
+                    text = mine;
+                }
+            }
+            const std::string_view standardText = standardName;
+            ValveProblem refused;
+            if (standardText != "en12266" && standardText != "iec60534") {
                 word = "bad_option";
-                message = "standard must be en12266 or iec60534";
-            } else if (!readValve(standardName == "en12266" ? Standard::En12266
-                                                            : Standard::Iec60534,
-                                  texts, valve, message)) {
+                message = standardText.empty()
+                              ? "column 'standard' is empty"
+                              : "column 'standard' must be en12266 or iec60534, not '" +
+                                    printable(standardText) + "'";
+            } else if (const Standard standard =
+                           standardText == "en12266" ? Standard::En12266 : Standard::Iec60534;
+                       !readValve(standard, texts, valve, refused)) {
                 word = "bad_option";
+                message = columnProblem(refused, standard, read);
+            } else if (notNumber) {
+                word = "invalid_number";
+                result.status = {MessageId::InvalidNumber};
+                result.numberProblem = notNumber;
+                message = rowMessage(result, read, decimalMark);
             } else {
                 valveRead = true;
                 computeValve(valve, texts, settings, result);
                 word = statusWord(result.status);
                 if (!result.status.ok())
-                    message = statusMessage(result.status);
+                    message = rowMessage(result, read, decimalMark);
             }
         }
 
-        // The row as read, then the outcome.
-        if (fields.size() == columns && !reader.plainText().empty()) {
-            out.append(reader.plainText());
-            out.append(',');
+        // The answer's texts.
+        const bool answered = valveRead && result.status.ok();
+        for (std::string &answer : answers)
+            answer.clear();
+        if (answered) {
+            const bool measured = result.verdict.has_value();
+            if (measured) {
+                const bool pass = result.verdict->pass;
+                answers[Limit] = formatVerdictLeaks(result.measuredConverted, result.converted,
+                                                    pass, decimalText)
+                                     .limit;
+                answers[VerdictColumn] = pass ? "pass" : "fail";
+                if (result.verdict->percent)
+                    answers[Percent] = formatPercent(*result.verdict->percent, pass, decimalText);
+                ++(pass ? counts.passed : counts.failed);
+            } else {
+                answers[Limit] = formatLeak(result.converted, decimalText);
+            }
+        } else {
+            ++counts.problems;
+        }
+        if (valveRead)
+            answers[LimitUnit] = kLeakUnits[static_cast<size_t>(valve.unit)].text;
+        answers[Status] = word;
+        answers[Message] = std::move(message);
+
+        // The row as read with the answers in their columns, then the answers it had no column
+        // for. Text that is not UTF-8 is written with escapes.
+        const auto appendAnswer = [&](size_t k) {
+            if (k == LimitM3h) {
+                if (answered)
+                    out.appendRoundTrip(result.leak, decimalMark);
+            } else {
+                out.appendField(answers[k]);
+            }
+        };
+        if (fields.size() == columns && !plainText.empty() && !answersInInput && utf8) {
+            out.append(plainText);
         } else {
             for (size_t i = 0; i < columns; ++i) {
-                if (i < fields.size())
+                if (i > 0)
+                    out.separator();
+                if (roles[i] >= kFirstOutcome)
+                    appendAnswer(static_cast<size_t>(roles[i] - kFirstOutcome));
+                else if (i < fields.size() && (utf8 || isUtf8(fields[i])))
                     out.appendField(fields[i]);
-                out.append(',');
+                else if (i < fields.size())
+                    out.appendField(escapeNonUtf8(fields[i]));
             }
         }
-        const bool answered = valveRead && result.status.ok();
-        if (answered) {
-            out.appendRoundTrip(result.leak);
-            out.append(',');
-            out.append(formatLeak(result.converted, kSeparator));
-        } else {
-            out.append(',');
+        for (size_t k = 0; k < kOutcomeColumns.size(); ++k) {
+            if (inInput[k])
+                continue;
+            if (columns > 0)
+                out.separator();
+            appendAnswer(k);
         }
-        out.append(',');
-        if (valveRead)
-            out.append(kLeakUnits[static_cast<size_t>(valve.unit)].text);
-        out.append(',');
-        if (answered && result.verdict) {
-            const bool pass = result.verdict->pass;
-            out.append(pass ? "pass" : "fail");
-            ++(pass ? counts.passed : counts.failed);
-        }
-        out.append(',');
-        out.append(word);
-        out.append(',');
-        out.appendField(message);
         out.append(csv::kLineEnd);
-        if (!answered)
-            ++counts.problems;
 
         if (!out.flushIfFull())
             return InputProblem; // the streams' owner tells why
-        if (progress && counts.rows % kProgressRows == 0)
+        if (progress && streams.now() >= nextProgress) {
             showProgress(streams, counts, false);
+            nextProgress = streams.now() + std::chrono::milliseconds(500);
+        }
     }
     if (!out.flush())
         return InputProblem;

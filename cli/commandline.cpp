@@ -587,6 +587,9 @@ int listUnits(std::span<const std::string_view> args, std::string &out, UsagePro
     return Success;
 }
 
+// A valve list in CSV from a file or standard input; a row beyond a megabyte is refused.
+constexpr size_t kMaxRow = 1 << 20;
+
 // A valve list in CSV from a file or standard input.
 int runBatchCommand(std::span<const std::string_view> args, Streams &streams, UsageProblem &problem)
 {
@@ -605,7 +608,8 @@ int runBatchCommand(std::span<const std::string_view> args, Streams &streams, Us
     }
 
     if (!file || *file == "-") {
-        csv::Reader reader([&](char *buffer, size_t size) { return streams.read(buffer, size); });
+        csv::Reader reader([&](char *buffer, size_t size) { return streams.read(buffer, size); },
+                           kMaxRow, csv::Reader::kChooseSeparator);
         return runBatch(reader, settings, streams);
     }
     const int descriptor = ::open(std::string(*file).c_str(), O_RDONLY | O_CLOEXEC);
@@ -614,13 +618,15 @@ int runBatchCommand(std::span<const std::string_view> args, Streams &streams, Us
                            "': " + std::strerror(errno) + "\n");
         return InputProblem;
     }
-    csv::Reader reader([descriptor](char *buffer, size_t size) -> long {
-        for (;;) {
-            const ssize_t count = ::read(descriptor, buffer, size);
-            if (count >= 0 || errno != EINTR)
-                return count;
-        }
-    });
+    csv::Reader reader(
+        [descriptor](char *buffer, size_t size) -> long {
+            for (;;) {
+                const ssize_t count = ::read(descriptor, buffer, size);
+                if (count >= 0 || errno != EINTR)
+                    return count;
+            }
+        },
+        kMaxRow, csv::Reader::kChooseSeparator);
     const int code = runBatch(reader, settings, streams);
     ::close(descriptor);
     return code;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ public:
     virtual void writeError(std::string_view text) = 0;
     // Standard error is a terminal: a batch shows its progress there.
     virtual bool errorIsTerminal() const = 0;
+    // The clock that paces the progress.
+    virtual std::chrono::steady_clock::time_point now() const
+    {
+        return std::chrono::steady_clock::now();
+    }
 };
 
 // Strings as the standard streams.

@@ -1,8 +1,12 @@
 #include "valve.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "data/numbertext.h"
 #include "data/schema.h"
 #include "units/leakrate.h"
+#include "verdict/limitstable.h"
 
 namespace kalvor::cli {
 
@@ -37,52 +41,53 @@ std::string optionName(Key key)
     return name;
 }
 
-bool readSwitch(const ValveTexts &texts, Key key, bool &on, std::string &problem)
+bool readSwitch(const ValveTexts &texts, Key key, bool &on, ValveProblem &problem)
 {
     const std::optional<std::string_view> text = texts[key];
     on = text && *text == "1";
     if (text && !on && *text != "0") {
-        problem = optionName(key) + " takes 0 or 1, not '" + printable(*text) + "'";
+        problem = {ValveProblem::Kind::NotOneOf, key};
         return false;
     }
     return true;
 }
 
-bool readUnit(const ValveTexts &texts, Key key, int fallback, int &unit, std::string &problem)
+bool readUnit(const ValveTexts &texts, Key key, int fallback, int &unit, ValveProblem &problem)
 {
     const std::optional<std::string_view> text = texts[key];
     unit = text ? findUnit(*text) : fallback;
     if (unit < 0) {
-        problem = "unknown unit '" + printable(*text) + "' (see 'leakcalc units')";
+        problem = {ValveProblem::Kind::NotOneOf, key};
         return false;
     }
     return true;
 }
 
-bool readMeasurement(const ValveTexts &texts, Valve &valve, std::string &problem)
+bool readMeasurement(const ValveTexts &texts, Valve &valve, ValveProblem &problem)
 {
+    using Kind = ValveProblem::Kind;
     const bool count = texts[Key::Count].has_value();
     if (texts[Key::Measured]) {
         if (count || texts[Key::Seconds] || texts[Key::Counted]) {
-            problem = "--measured goes without --count, --seconds, --bubbles, --drops and --ml";
+            problem = {Kind::MeasuredAndCount, Key::Measured};
             return false;
         }
         valve.measurement = MeasurementKind::Value;
         return readUnit(texts, Key::MeasuredUnit, valve.unit, valve.measuredUnit, problem);
     }
     if (texts[Key::MeasuredUnit]) {
-        problem = "--measured-unit goes with --measured";
+        problem = {Kind::MeasuredUnitAlone, Key::MeasuredUnit};
         return false;
     }
     if (!count) {
         if (texts[Key::Seconds] || texts[Key::Counted]) {
-            problem = "--seconds, --bubbles, --drops and --ml go with --count";
+            problem = {Kind::CountPartAlone, texts[Key::Seconds] ? Key::Seconds : Key::Counted};
             return false;
         }
         return true;
     }
     if (!texts[Key::Seconds]) {
-        problem = "--count needs --seconds";
+        problem = {Kind::NoSeconds, Key::Seconds};
         return false;
     }
     const std::optional<std::string_view> counted = texts[Key::Counted];
@@ -93,18 +98,81 @@ bool readMeasurement(const ValveTexts &texts, Valve &valve, std::string &problem
     } else if (counted == "ml") {
         valve.counted = CountedThing::Millilitres;
     } else {
-        problem = "--count needs one of --bubbles, --drops, --ml";
+        problem = {Kind::NotOneOf, Key::Counted};
         return false;
     }
     valve.measurement = MeasurementKind::Count;
     return true;
 }
 
+// The words a key takes, for a problem's text.
+std::string_view wordsOf(Key key)
+{
+    switch (key) {
+    case Key::Rate:
+        return "one of A, B, C, D, E, F, G";
+    case Key::Medium:
+        return "liquid or gas";
+    case Key::Case:
+        return "0 to 12 or one of the case names";
+    case Key::Inch:
+    case Key::Psi:
+    case Key::Cv:
+        return "0 or 1";
+    case Key::Unit:
+    case Key::MeasuredUnit:
+        return "a unit that 'leakcalc units' lists";
+    case Key::Counted:
+        return "bubbles, drops or ml";
+    default:
+        return "a number";
+    }
+}
+
+std::string_view standardName(Standard standard)
+{
+    return standard == Standard::En12266 ? "en12266" : "iec60534";
+}
+
+// The problem as the command line tells it.
+std::string optionProblem(const ValveProblem &problem, Standard standard, const ValveTexts &texts)
+{
+    using Kind = ValveProblem::Kind;
+    const Key key = problem.key;
+    switch (problem.kind) {
+    case Kind::OtherStandard:
+        return std::string(standardName(standard)) + " takes no " + optionName(key);
+    case Kind::MeasuredAndCount:
+        return "--measured goes without --count, --seconds, --bubbles, --drops and --ml";
+    case Kind::MeasuredUnitAlone:
+        return "--measured-unit goes with --measured";
+    case Kind::CountPartAlone:
+        return "--seconds, --bubbles, --drops and --ml go with --count";
+    case Kind::NoSeconds:
+        return "--count needs --seconds";
+    case Kind::NotOneOf:
+        break;
+    }
+    switch (key) {
+    case Key::Inch:
+    case Key::Psi:
+    case Key::Cv:
+        return optionName(key) + " takes 0 or 1, not '" + printable(texts[key].value_or("")) + "'";
+    case Key::Unit:
+    case Key::MeasuredUnit:
+        return "unknown unit '" + printable(texts[key].value_or("")) + "' (see 'leakcalc units')";
+    case Key::Counted:
+        return "--count needs one of --bubbles, --drops, --ml";
+    default:
+        return optionName(key) + " must be " + std::string(wordsOf(key));
+    }
+}
+
 // The text of a number as the calculation takes it: as given when it is a plain number, cleaned
 // as the window's editor cleans it with asTyped. A text that is neither leaves its refusal in
 // status. Nothing given is an empty editor.
 void numberText(std::optional<std::string_view> given, bool asTyped, std::string &text,
-                CalcStatus &status)
+                ValveResult &result, Key key)
 {
     const std::string_view typed = given.value_or("");
     if (asTyped) {
@@ -112,12 +180,15 @@ void numberText(std::optional<std::string_view> given, bool asTyped, std::string
         return;
     }
     text.assign(typed);
-    if (status.ok() && !text.empty() && !isPlainNumber(text))
-        status = {MessageId::InvalidNumber, text};
+    if (result.status.ok() && !text.empty() && !isPlainNumber(text)) {
+        result.status = {MessageId::InvalidNumber, text};
+        result.numberProblem = key;
+    }
 }
 
 // A measurement number: like numberText, but empty is no number either.
-double measurementNumber(std::optional<std::string_view> given, bool asTyped, CalcStatus &status)
+double measurementNumber(std::optional<std::string_view> given, bool asTyped, CalcStatus &status,
+                         ValveResult *result = nullptr, Key key = Key::Measured)
 {
     if (!status.ok())
         return 0;
@@ -127,8 +198,11 @@ double measurementNumber(std::optional<std::string_view> given, bool asTyped, Ca
     const std::string_view text = asTyped ? std::string_view(cleaned) : given.value_or("");
     const std::optional<double> value =
         asTyped || isPlainNumber(text) ? parseNumber(text, kSeparator) : std::nullopt;
-    if (!value)
+    if (!value) {
         status = {MessageId::InvalidNumber, std::string(text)};
+        if (result)
+            result->numberProblem = key;
+    }
     return value.value_or(0);
 }
 
@@ -157,26 +231,102 @@ std::string_view leakCaseName(int leakCase)
     return kCaseNames[static_cast<size_t>(leakCase)];
 }
 
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+std::string hexByte(unsigned char byte)
+{
+    return {kHex[byte >> 4], kHex[byte & 15]};
+}
+
+// The length of the UTF-8 sequence that starts at text[i], or 0 when none does.
+size_t utf8Sequence(std::string_view text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char first = byte(i);
+    if (first < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80; // the second byte's range
+    unsigned char high = 0xbf;
+    if (first >= 0xc2 && first <= 0xdf) {
+        length = 2;
+    } else if (first >= 0xe0 && first <= 0xef) {
+        length = 3;
+        low = first == 0xe0 ? 0xa0 : 0x80;  // no overlong form
+        high = first == 0xed ? 0x9f : 0xbf; // no surrogate
+    } else if (first >= 0xf0 && first <= 0xf4) {
+        length = 4;
+        low = first == 0xf0 ? 0x90 : 0x80;
+        high = first == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+} // namespace
+
 std::string printable(std::string_view text)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const auto hex = [](unsigned char byte) {
-        return std::string{kHex[byte >> 4], kHex[byte & 15]};
-    };
     std::string shown;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (byte == '\\')
+        const size_t length = utf8Sequence(text, i);
+        if (byte == '\\') {
             shown += "\\\\";
-        else if (byte < 0x20 || byte == 0x7f)
-            shown += "\\x" + hex(byte);
-        else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) // a C1 control in UTF-8
-            shown += "\\u00" + hex(text[++i]);
-        else
-            shown += static_cast<char>(byte);
+        } else if (byte < 0x20 || byte == 0x7f || length == 0) {
+            shown += "\\x" + hexByte(byte);
+        } else if (byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            shown += "\\u00" + hexByte(static_cast<unsigned char>(text[i + 1])); // a C1 control
+        } else {
+            shown.append(text, i, length);
+        }
+        i += std::max<size_t>(length, 1);
     }
     return shown;
+}
+
+bool isUtf8(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        // Plain ASCII eight bytes at a time.
+        std::uint64_t block;
+        if (text.size() - i >= 8) {
+            std::memcpy(&block, text.data() + i, 8);
+            if ((block & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const size_t length = utf8Sequence(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string escapeNonUtf8(std::string_view text)
+{
+    std::string escaped;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = utf8Sequence(text, i);
+        if (length == 0)
+            escaped += "\\x" + hexByte(static_cast<unsigned char>(text[i]));
+        else
+            escaped.append(text, i, length);
+        i += std::max<size_t>(length, 1);
+    }
+    return escaped;
 }
 
 // Scripts write what they mean; "3,5" read as 35 would be a limit ten times off.
@@ -195,8 +345,9 @@ bool isPlainNumber(std::string_view text)
     return digit;
 }
 
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem)
+bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem)
 {
+    using Kind = ValveProblem::Kind;
     valve = Valve();
     valve.standard = standard;
     // A batch row may hold the other standard's columns; they must be empty.
@@ -208,7 +359,7 @@ bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::st
          en ? std::span<const Key>(kIec60534Only) : std::span<const Key>(kEn12266Only)) {
         const bool switchedOff = (key == Key::Psi || key == Key::Cv) && texts[key] == "0";
         if (texts[key] && !switchedOff) {
-            problem = std::string(en ? "en12266" : "iec60534") + " takes no " + optionName(key);
+            problem = {Kind::OtherStandard, key};
             return false;
         }
     }
@@ -216,7 +367,7 @@ bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::st
     if (en) {
         const std::optional<std::string_view> rate = texts[Key::Rate];
         if (!rate || rate->size() != 1 || kRates.find((*rate)[0]) == std::string_view::npos) {
-            problem = "--rate must be one of A, B, C, D, E, F, G";
+            problem = {Kind::NotOneOf, Key::Rate};
             return false;
         }
         valve.rate = static_cast<int>(kRates.find((*rate)[0]));
@@ -226,14 +377,14 @@ bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::st
             } else if (*medium == "gas") {
                 valve.medium = en12266::kGasMedium;
             } else {
-                problem = "--medium must be liquid or gas";
+                problem = {Kind::NotOneOf, Key::Medium};
                 return false;
             }
         }
     } else {
         const std::optional<int> leakCase = findLeakCase(texts[Key::Case].value_or(""));
         if (!leakCase) {
-            problem = "--case must be 0 to 12 or one of the case names";
+            problem = {Kind::NotOneOf, Key::Case};
             return false;
         }
         valve.leakCase = *leakCase;
@@ -242,6 +393,46 @@ bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::st
            readSwitch(texts, Key::Inch, valve.inch, problem) &&
            readSwitch(texts, Key::Psi, valve.psi, problem) &&
            readSwitch(texts, Key::Cv, valve.cv, problem) && readMeasurement(texts, valve, problem);
+}
+
+bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem)
+{
+    ValveProblem found;
+    if (readValve(standard, texts, valve, found))
+        return true;
+    problem = optionProblem(found, standard, texts);
+    return false;
+}
+
+std::string columnName(Key key)
+{
+    return "column '" + std::string(kKeyNames[static_cast<size_t>(key)]) + "'";
+}
+
+std::string columnProblem(const ValveProblem &problem, Standard standard, const ValveTexts &texts)
+{
+    using Kind = ValveProblem::Kind;
+    const Key key = problem.key;
+    const std::optional<std::string_view> text = texts[key];
+    const std::string quoted = "'" + printable(text.value_or("")) + "'";
+    switch (problem.kind) {
+    case Kind::OtherStandard:
+        return columnName(key) + " must be empty for " + std::string(standardName(standard)) +
+               ", not " + quoted;
+    case Kind::MeasuredAndCount:
+        return "column 'measured' goes without 'count', 'seconds' and 'counted'";
+    case Kind::MeasuredUnitAlone:
+        return "column 'measured_unit' goes with 'measured'";
+    case Kind::CountPartAlone:
+        return columnName(key) + " goes with 'count'";
+    case Kind::NoSeconds:
+        return "column 'seconds' is empty";
+    case Kind::NotOneOf:
+        break;
+    }
+    if (!text)
+        return columnName(key) + " is empty";
+    return columnName(key) + " must be " + std::string(wordsOf(key)) + ", not " + quoted;
 }
 
 bool makeRunSettings(std::span<const std::string_view> sets,
@@ -351,13 +542,18 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     result.status = {};
     result.measured.reset();
     result.verdict.reset();
+    result.numberProblem.reset();
     CalcStatus &status = result.status;
     const bool asTyped = settings.asTyped;
 
     if (valve.standard == Standard::En12266) {
         result.en = en12266::Fields();
         result.en.UseMM = !valve.inch;
-        numberText(texts[Key::Dn], asTyped, result.dn, status);
+        // A size label that 'table' prints stands for its DN text.
+        const std::optional<std::string> size =
+            en12266SizeOfLabel(texts[Key::Dn].value_or(""), valve.inch, kSeparator);
+        numberText(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], asTyped,
+                   result.dn, result, Key::Dn);
     } else {
         applySwitches(valve, settings);
         result.iec = iec60534::Fields();
@@ -366,21 +562,25 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         const std::pair<Key, std::string *> numbers[] = {
             {Key::Pin, &inputs.pin},   {Key::Pout, &inputs.pout}, {Key::Kv, &inputs.kvs},
             {Key::Seat, &inputs.seat}, {Key::Xt, &inputs.xt},     {Key::Fl, &inputs.fl}};
+        const std::optional<std::string> seat =
+            iec60534SeatOfLabel(texts[Key::Seat].value_or(""), settings.configuration, kSeparator);
         for (const auto &[key, text] : numbers) {
-            if (status.ok())
-                numberText(texts[key], asTyped, *text, status);
-            else
+            if (!status.ok())
                 text->clear();
+            else if (key == Key::Seat && seat)
+                numberText(*seat, asTyped, *text, result, key);
+            else
+                numberText(texts[key], asTyped, *text, result, key);
         }
     }
     double measuredValue = 0;
     double count = 0;
     double seconds = 0;
     if (valve.measurement == MeasurementKind::Value) {
-        measuredValue = measurementNumber(texts[Key::Measured], asTyped, status);
+        measuredValue = measurementNumber(texts[Key::Measured], asTyped, status, &result);
     } else if (valve.measurement == MeasurementKind::Count) {
-        count = measurementNumber(texts[Key::Count], asTyped, status);
-        seconds = measurementNumber(texts[Key::Seconds], asTyped, status);
+        count = measurementNumber(texts[Key::Count], asTyped, status, &result, Key::Count);
+        seconds = measurementNumber(texts[Key::Seconds], asTyped, status, &result, Key::Seconds);
     }
     if (status.ok())
         status = settings.volumesStatus;
@@ -391,6 +591,8 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         status =
             en12266::CalculateResults(valve.rate, valve.medium, result.dn, kSeparator, result.en);
         result.leak = result.en.Leak;
+        if (status.message == MessageId::InvalidNumber)
+            result.numberProblem = Key::Dn; // the only text it reads
     } else {
         result.iecRun = iec60534::CalculateResults(valve.leakCase, result.inputs,
                                                    settings.configuration, kSeparator, result.iec);

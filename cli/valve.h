@@ -92,16 +92,48 @@ int findUnit(std::string_view name);
 std::optional<int> findLeakCase(std::string_view text);
 std::string_view leakCaseName(int leakCase);
 
-// A quoted text with its control characters written out, so that it cannot drive a terminal.
+// A quoted text with its control characters and the bytes that are not UTF-8 written out
+// ("\x1b", "\xb3"), so that it cannot drive a terminal and stays UTF-8.
 std::string printable(std::string_view text);
+
+// Whether a text is valid UTF-8 (no overlong forms, no surrogates).
+bool isUtf8(std::string_view text);
+
+// The text with each byte that is not part of valid UTF-8 written as "\xb3"; the rest as it is.
+std::string escapeNonUtf8(std::string_view text);
 
 // Digits with at most one '.', nothing else.
 bool isPlainNumber(std::string_view text);
 
+// What readValve refuses, told in the words of the command line or of a valve list.
+struct ValveProblem
+{
+    enum class Kind {
+        NotOneOf,      // key: empty or not one of its words
+        OtherStandard, // key: given, but of the other standard
+        MeasuredAndCount,
+        MeasuredUnitAlone,
+        CountPartAlone, // key: seconds or counted without count
+        NoSeconds,
+    };
+    Kind kind = Kind::NotOneOf;
+    Key key = Key::Rate;
+};
+
 // Checks what picks the calculation: rate, medium, case, units, switches, the way the leak was
 // measured, and that no key of the other standard is given. A problem is a usage error of a
-// single command and a bad option of a batch row; its text goes to problem.
+// single command and a bad option of a batch row.
+bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem);
+
+// The same with the problem in the words of the command line ("--rate must be one of ...").
 bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem);
+
+// A problem in the words of a valve list, quoting the column's text as read: "column 'counted'
+// must be bubbles, drops or ml, not 'Bubbles '".
+std::string columnProblem(const ValveProblem &problem, Standard standard, const ValveTexts &texts);
+
+// "column 'kv'", as a list's messages name a key.
+std::string columnName(Key key);
 
 // What a command's valves share.
 struct RunSettings
@@ -146,6 +178,7 @@ struct ValveResult
     std::optional<double> measured;    // m³/h
     long double measuredConverted = 0; // in the valve's unit
     std::optional<Verdict> verdict;
+    std::optional<Key> numberProblem; // the key whose text was no number, when there is one
 };
 
 // Computes the limit, converts it into the valve's unit, and judges the measurement. Numbers are

@@ -13,13 +13,25 @@ namespace kalvor::csv {
 
 namespace {
 
-// The bytes that end an unquoted field or need a look: comma, quote, CR and LF.
-constexpr std::array<bool, 256> kSpecial = [] {
+// The bytes that end an unquoted field or need a look: the separator, quote, CR and LF.
+constexpr std::array<bool, 256> specialBytes(char separator)
+{
     std::array<bool, 256> special{};
-    for (const unsigned char c : {',', '"', '\r', '\n'})
-        special[c] = true;
+    for (const char c : {separator, '"', '\r', '\n'})
+        special[static_cast<unsigned char>(c)] = true;
     return special;
-}();
+}
+
+// CRLF, LF and a lone CR in a stretch of text.
+long long countLineEnds(const char *from, const char *to)
+{
+    long long count = 0;
+    for (const char *p = from; p < to; ++p) {
+        if (*p == '\n' || (*p == '\r' && (p + 1 == to || p[1] != '\n')))
+            ++count;
+    }
+    return count;
+}
 
 // The buffer starts at a block and grows, up to a record's limit and a block, only for a record
 // that does not fit.
@@ -32,18 +44,18 @@ bool isBlank(std::string_view text)
 
 } // namespace
 
-bool needsQuotes(std::string_view field)
+bool needsQuotes(std::string_view field, char separator)
 {
     for (const char c : field) {
-        if (kSpecial[static_cast<unsigned char>(c)])
+        if (c == separator || c == '"' || c == '\r' || c == '\n')
             return true;
     }
     return false;
 }
 
-void appendField(std::string &out, std::string_view field)
+void appendField(std::string &out, std::string_view field, char separator)
 {
-    if (!needsQuotes(field)) {
+    if (!needsQuotes(field, separator)) {
         out += field;
         return;
     }
@@ -74,8 +86,9 @@ void appendRecord(std::string &out, std::initializer_list<std::string_view> fiel
     appendRecord(out, std::span<const std::string_view>(fields.begin(), fields.size()));
 }
 
-Reader::Reader(Source source, size_t maxRecordBytes)
+Reader::Reader(Source source, size_t maxRecordBytes, char separator)
     : m_source(std::move(source)), m_maxRecordBytes(std::max<size_t>(maxRecordBytes, 1)),
+      m_separator(separator), m_special(specialBytes(separator)),
       m_capacity(std::min(kBlockBytes, m_maxRecordBytes + kBlockBytes))
 {
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
@@ -101,6 +114,7 @@ bool Reader::refill()
     if (m_begin > 0) {
         std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_resumeAt -= std::min(m_resumeAt, m_begin);
+        m_noLineFeedBefore -= std::min(m_noLineFeedBefore, m_begin);
         m_end -= m_begin;
         m_begin = 0;
     }
@@ -142,7 +156,7 @@ bool Reader::splitPlainLine(const char *p, const char *lineEnd)
     };
 #if defined(__SSE2__)
     // Sixteen bytes at a time, and the last sixteen of the line once more for what is left.
-    const __m128i commas = _mm_set1_epi8(',');
+    const __m128i commas = _mm_set1_epi8(m_separator);
     const __m128i quotes = _mm_set1_epi8('"');
     const __m128i returns = _mm_set1_epi8('\r');
     const auto scan = [&](const char *block, unsigned from) {
@@ -170,7 +184,7 @@ bool Reader::splitPlainLine(const char *p, const char *lineEnd)
     for (; p < lineEnd; ++p) {
         if (*p == '"' || *p == '\r')
             return false;
-        if (*p == ',') {
+        if (*p == m_separator) {
             addField(field, static_cast<size_t>(p - field));
             field = p + 1;
         }
@@ -197,12 +211,17 @@ Reader::Parse Reader::parse()
     };
     const auto addUnquoted = [&](const char *from, const char *to) {
         m_unquoted.append(from, to);
-        m_lineEnds += std::count(from, to, '\n');
+        m_lineEnds += countLineEnds(from, to);
     };
 
     // Nearly every line of a file is plain: no quote and no CR but at its end. Such a line is
-    // split at its commas eight bytes at a time.
-    if (const auto *lineEnd = static_cast<const char *>(std::memchr(p, '\n', end - p))) {
+    // split at its separators sixteen bytes at a time. The search for its LF remembers how far
+    // there is none, so that a file of CR line ends is not searched again for every record.
+    const size_t searchFrom = std::max(m_begin, m_noLineFeedBefore);
+    const auto *lineFeed =
+        static_cast<const char *>(std::memchr(data + searchFrom, '\n', m_end - searchFrom));
+    m_noLineFeedBefore = lineFeed ? static_cast<size_t>(lineFeed - data) : m_end;
+    if (const char *lineEnd = lineFeed) {
         const char *const next = lineEnd + 1;
         if (lineEnd > p && lineEnd[-1] == '\r')
             --lineEnd;
@@ -222,17 +241,21 @@ Reader::Parse Reader::parse()
         if (p < end && *p == '"') {
             plain = false;
             const size_t offset = m_unquoted.size();
+            m_quoteAt = static_cast<size_t>(p - data);
             ++p;
             for (;;) {
                 const auto *quote = static_cast<const char *>(std::memchr(p, '"', end - p));
                 if (!quote) {
                     if (!m_atEnd)
                         return needMore(end, true);
-                    // Never closed: the rest of the input is the field.
-                    addUnquoted(p, end);
-                    m_problem = RecordProblem::BadQuote;
-                    p = end;
-                    break;
+                    // Never closed: the rest of the input is gone; the fields before it stay.
+                    m_problem = RecordProblem::OpenQuote;
+                    m_quoteLine = m_line + countLineEnds(start, data + m_quoteAt);
+                    m_plain = false;
+                    m_plainText = {};
+                    m_lineEnds = countLineEnds(start, end);
+                    m_consumed = static_cast<size_t>(end - start);
+                    return Parse::Complete;
                 }
                 if (quote + 1 == end && !m_atEnd)
                     return needMore(quote, true);
@@ -243,14 +266,10 @@ Reader::Parse Reader::parse()
                     ++p;
                     continue;
                 }
-                // Closed; anything before the next comma or line end is out of place.
+                // Closed; anything before the next separator or line end is out of place.
                 const char *text = p;
-                while (p < end && *p != ',' && *p != '\n' &&
-                       !(*p == '\r' && p + 1 < end && p[1] == '\n')) {
-                    if (*p == '\r' && p + 1 == end && !m_atEnd)
-                        return needMore(text, false);
+                while (p < end && *p != m_separator && *p != '\n' && *p != '\r')
                     ++p;
-                }
                 if (p == end && !m_atEnd)
                     return needMore(text, false);
                 if (p > text) {
@@ -264,18 +283,11 @@ Reader::Parse Reader::parse()
             const char *field = p;
             while (p < end) {
                 const auto c = static_cast<unsigned char>(*p);
-                if (!kSpecial[c]) {
+                if (!m_special[c]) {
                     ++p;
                 } else if (c == '"') {
                     m_problem = RecordProblem::BadQuote;
                     ++p;
-                } else if (c == '\r') {
-                    if (p + 1 == end && !m_atEnd)
-                        return needMore(p, false);
-                    if (p + 1 < end && p[1] == '\n')
-                        break;
-                    plain = false;
-                    ++p; // a lone CR is text
                 } else {
                     break;
                 }
@@ -285,17 +297,20 @@ Reader::Parse Reader::parse()
             addField(field, static_cast<size_t>(p - field));
         }
 
-        // After a field: a comma, a line end or the end of the input.
-        if (p < end && *p == ',') {
+        // After a field: a separator, a line end or the end of the input. A CR at the end of
+        // what has arrived may have its LF still to come.
+        if (p < end && *p == m_separator) {
             ++p;
             continue;
         }
+        if (p + 1 == end && *p == '\r' && !m_atEnd)
+            return needMore(p, false);
         plain = plain && m_problem == RecordProblem::None;
         m_plain = plain;
         m_plainText =
             plain ? std::string_view(start, static_cast<size_t>(p - start)) : std::string_view();
         if (p < end) {
-            p += *p == '\r' ? 2 : 1;
+            p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
             ++m_lineEnds;
         }
         m_consumed = static_cast<size_t>(p - start);
@@ -303,30 +318,62 @@ Reader::Parse Reader::parse()
     }
 }
 
-void Reader::skipTooLong()
+RecordProblem Reader::skipTooLong()
 {
     // Only the quotes matter now: a line end outside quotes ends the record.
     bool inQuotes = m_resumeInQuotes;
-    m_lineEnds = std::count(m_buffer.get() + m_begin, m_buffer.get() + m_resumeAt, '\n');
+    const char *const data = m_buffer.get();
+    if (inQuotes)
+        m_quoteLine = m_line + countLineEnds(data + m_begin, data + m_quoteAt);
+    m_lineEnds = countLineEnds(data + m_begin, data + m_resumeAt);
     size_t at = m_resumeAt;
     for (;;) {
         for (; at < m_end; ++at) {
             const char c = m_buffer[at];
             if (c == '"') {
                 inQuotes = !inQuotes;
-            } else if (c == '\n') {
+                if (inQuotes)
+                    m_quoteLine = m_line + m_lineEnds;
+            } else if (c == '\n' || c == '\r') {
+                if (c == '\r' && at + 1 == m_end && !m_atEnd)
+                    break; // its LF may follow
+                if (c == '\r' && at + 1 < m_end && m_buffer[at + 1] == '\n')
+                    ++at;
                 ++m_lineEnds;
                 if (!inQuotes) {
                     m_begin = at + 1;
-                    return;
+                    return RecordProblem::TooLong;
                 }
             }
         }
-        m_begin = m_end;
-        m_resumeAt = m_end;
-        if (!refill())
-            return;
+        m_begin = at;
+        m_resumeAt = at;
+        const bool more = refill();
         at = m_resumeAt;
+        if (!more && at == m_end)
+            return inQuotes ? RecordProblem::OpenQuote : RecordProblem::TooLong;
+    }
+}
+
+void Reader::chooseSeparator()
+{
+    for (;;) {
+        const char *const data = m_buffer.get();
+        size_t at = m_begin;
+        while (at < m_end &&
+               (data[at] == ' ' || data[at] == '\t' || data[at] == '\r' || data[at] == '\n'))
+            ++at;
+        size_t lineEnd = at;
+        while (lineEnd < m_end && data[lineEnd] != '\n' && data[lineEnd] != '\r')
+            ++lineEnd;
+        if (lineEnd < m_end || m_atEnd || m_end - m_begin >= m_maxRecordBytes || !refill()) {
+            const std::string_view line(data + at, lineEnd - at);
+            const bool semicolons = line.find(',') == std::string_view::npos &&
+                                    line.find(';') != std::string_view::npos;
+            m_separator = semicolons ? ';' : ',';
+            m_special = specialBytes(m_separator);
+            return;
+        }
     }
 }
 
@@ -338,6 +385,8 @@ bool Reader::next()
         }
         if (m_end >= 3 && std::memcmp(m_buffer.get(), "\xef\xbb\xbf", 3) == 0)
             m_begin = 3;
+        if (m_separator == kChooseSeparator)
+            chooseSeparator();
     }
     for (;;) {
         m_fieldCount = 0;
@@ -347,11 +396,10 @@ bool Reader::next()
             return false;
         if (parse() == Parse::NeedMore) {
             if (m_end - m_begin >= m_maxRecordBytes) {
-                skipTooLong();
+                m_problem = skipTooLong();
                 m_nextLine += m_lineEnds;
                 m_fieldCount = 0;
                 m_plainText = {};
-                m_problem = RecordProblem::TooLong;
                 return true;
             }
             refill();
@@ -359,7 +407,7 @@ bool Reader::next()
         }
         m_begin += m_consumed;
         m_nextLine += m_lineEnds;
-        if (m_consumed > m_maxRecordBytes) {
+        if (m_consumed > m_maxRecordBytes && m_problem != RecordProblem::OpenQuote) {
             m_fieldCount = 0;
             m_plainText = {};
             m_problem = RecordProblem::TooLong;

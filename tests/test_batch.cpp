@@ -1,6 +1,7 @@
 // leakcalc batch: a CSV list of valves, each row answered as its single command answers it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -69,6 +70,18 @@ std::vector<std::string> commandOf(const std::vector<std::string> &header,
     return args;
 }
 
+// The answer's columns, in their order.
+const std::vector<std::string> kAnswerColumns = {"limit_m3h", "limit",  "limit_unit", "verdict",
+                                                 "percent",   "status", "message"};
+
+// The index of a named column of the output's header.
+size_t columnOf(const std::vector<std::string> &header, std::string_view name)
+{
+    const auto found = std::find(header.begin(), header.end(), name);
+    EXPECT_NE(found, header.end()) << name;
+    return static_cast<size_t>(found - header.begin());
+}
+
 // Every row of the output: the input row as read, and the single command's answer.
 void expectRowsAsSingleCalls(std::string_view input, const Outcome &outcome,
                              const std::vector<std::string_view> &options = {})
@@ -77,20 +90,26 @@ void expectRowsAsSingleCalls(std::string_view input, const Outcome &outcome,
     const auto out = csvRecords(outcome.out);
     ASSERT_EQ(out.size(), in.size()) << outcome.out;
     const std::vector<std::string> &header = in[0];
-    const std::vector<std::string> outcomeColumns = {"limit_m3h", "limit",  "unit",
-                                                     "verdict",   "status", "message"};
     std::vector<std::string> expectedHeader = header;
-    expectedHeader.insert(expectedHeader.end(), outcomeColumns.begin(), outcomeColumns.end());
-    EXPECT_EQ(out[0], expectedHeader);
+    for (const std::string &name : kAnswerColumns) {
+        if (std::find(header.begin(), header.end(), name) == header.end())
+            expectedHeader.push_back(name);
+    }
+    ASSERT_EQ(out[0], expectedHeader);
+    const auto at = [&](const std::vector<std::string> &row, std::string_view name) {
+        return row[columnOf(out[0], name)];
+    };
     for (size_t r = 1; r < in.size(); ++r) {
         const std::vector<std::string> &row = out[r];
-        ASSERT_EQ(row.size(), header.size() + 6);
-        EXPECT_EQ(std::vector(row.begin(), row.begin() + header.size()), in[r]);
-        const std::string &limitM3h = row[header.size()];
-        const std::string &limit = row[header.size() + 1];
-        const std::string &verdict = row[header.size() + 3];
-        const std::string &status = row[header.size() + 4];
-        const std::string &message = row[header.size() + 5];
+        ASSERT_EQ(row.size(), expectedHeader.size());
+        for (size_t i = 0; i < header.size(); ++i) {
+            if (std::find(kAnswerColumns.begin(), kAnswerColumns.end(), header[i]) ==
+                kAnswerColumns.end())
+                EXPECT_EQ(row[i], in[r][i]) << header[i];
+        }
+        const std::string status = at(row, "status");
+        const std::string message = at(row, "message");
+        const std::string limit = at(row, "limit");
 
         const std::vector<std::string> command = commandOf(header, in[r], options);
         std::vector<std::string_view> args(command.begin(), command.end());
@@ -98,20 +117,23 @@ void expectRowsAsSingleCalls(std::string_view input, const Outcome &outcome,
         SCOPED_TRACE(in[r][0] + ": " + plain.out + plain.err);
         if (status == "ok") {
             EXPECT_TRUE(plain.code == 0 || plain.code == 3);
-            EXPECT_EQ(verdict, plain.code == 3                 ? "fail"
-                               : plain.out.starts_with("PASS") ? "pass"
-                                                               : "");
+            EXPECT_EQ(at(row, "verdict"), plain.code == 3                 ? "fail"
+                                          : plain.out.starts_with("PASS") ? "pass"
+                                                                          : "");
             args.push_back("--json");
             const Outcome json = single(args);
-            EXPECT_EQ(limitM3h, jsonNumber(json.out, "leak"));
+            EXPECT_EQ(at(row, "limit_m3h"), jsonNumber(json.out, "leak"));
             EXPECT_EQ("\"" + limit + "\"", jsonNumber(json.out, "convertedText"));
+            const std::string percent = jsonNumber(json.out, "percentText");
+            EXPECT_EQ(at(row, "percent"), percent == "(none)" || percent == "null"
+                                              ? ""
+                                              : percent.substr(1, percent.size() - 2));
+            EXPECT_EQ("\"" + at(row, "limit_unit") + "\"", jsonNumber(json.out, "unit"));
             EXPECT_EQ(message, "");
-        } else if (status == "bad_option") {
-            // The command line refuses such a row's options by its usage, in its own words.
-            EXPECT_EQ(plain.code, 2);
         } else {
-            EXPECT_EQ(plain.code, 1);
-            EXPECT_EQ(plain.err, message + "\n");
+            // The command line refuses a bad option by its usage, anything else with exit 1.
+            EXPECT_EQ(plain.code, status == "bad_option" ? 2 : 1);
+            EXPECT_NE(message, "");
             EXPECT_EQ(limit, "");
         }
     }
@@ -143,6 +165,7 @@ TEST(Batch, AnswersEachRowAsItsSingleCommand)
     EXPECT_EQ(out[1][22], "3.6e-05");
     EXPECT_EQ(out[1][23], "0.6");
     EXPECT_EQ(out[1][25], "pass");
+    EXPECT_EQ(out[1][26], "93.8");
     EXPECT_EQ(out[2][25], "fail");
     EXPECT_EQ(out[2][21], "over");
     EXPECT_EQ(out[5][23], "3.15");
@@ -174,11 +197,13 @@ TEST(Batch, ARowWithAProblemIsToldAndTheBatchGoesOn)
         "bad_option", "bad_option", "bad_option",    "bad_option",     "too_large",  "ok"};
     ASSERT_EQ(out.size(), words.size() + 1);
     for (size_t i = 0; i < words.size(); ++i)
-        EXPECT_EQ(out[i + 1][13], words[i]) << out[i + 1][1];
-    EXPECT_EQ(out[3][14], "Please select Test Medium");
-    EXPECT_EQ(out[5][14], "en12266 takes no --pin");
-    EXPECT_EQ(out[7][14], "--inch takes 0 or 1, not 'yes'");
-    EXPECT_EQ(out[8][14], "standard must be en12266 or iec60534");
+        EXPECT_EQ(out[i + 1][14], words[i]) << out[i + 1][1];
+    EXPECT_EQ(out[3][15], "column 'medium' is empty");
+    EXPECT_EQ(out[4][15], "column 'dn' must be a number like 3.5, not '1,5'");
+    EXPECT_EQ(out[5][15], "column 'pin' must be empty for en12266, not '3'");
+    EXPECT_EQ(out[7][15], "column 'inch' must be 0 or 1, not 'yes'");
+    EXPECT_EQ(out[8][15], "column 'standard' must be en12266 or iec60534, not 'din'");
+    EXPECT_EQ(out[9][15], "column 'standard' is empty");
 }
 
 // Records as RFC 4180 has them, and what breaks them, row by row.
@@ -199,18 +224,18 @@ TEST(Batch, ReadsQuotedFieldsAndRefusesBrokenRows)
     const auto out = csvRecords(outcome.out);
     ASSERT_EQ(out.size(), 7u) << outcome.out;
     EXPECT_EQ(out[1][0], "a, \"quoted\"\ntag");
-    EXPECT_EQ(out[1][9], "ok");
-    EXPECT_EQ(out[2][9], "bad_quote");
+    EXPECT_EQ(out[1][10], "ok");
+    EXPECT_EQ(out[2][10], "bad_quote");
     EXPECT_EQ(out[2][0], "stray\"quote"); // as read, written back in quotes
     EXPECT_EQ(out[3],
-              (std::vector<std::string>{"short", "en12266", "D", "", "", "", "", "", "",
+              (std::vector<std::string>{"short", "en12266", "D", "", "", "", "", "", "", "",
                                         "ragged_row", "The row has 3 fields, the header 5."}));
-    EXPECT_EQ(out[4][9], "ragged_row");
-    EXPECT_EQ(out[4].size(), 11u); // the extra field is not written
-    EXPECT_EQ(out[5][9], "bad_quote");
-    EXPECT_EQ(out[6][9], "ok");
+    EXPECT_EQ(out[4][10], "ragged_row");
+    EXPECT_EQ(out[4].size(), 12u); // the extra field is not written
+    EXPECT_EQ(out[5][10], "bad_quote");
+    EXPECT_EQ(out[6][10], "ok");
     EXPECT_NE(outcome.out.find("\r\n\"a, \"\"quoted\"\"\ntag\",en12266,D,50,gas,0.0054,0.0054,"
-                               "m³/h,,ok,\r\n"),
+                               "m³/h,,,ok,\r\n"),
               std::string::npos);
 
     // A row beyond a megabyte is told and skipped to its end.
@@ -219,7 +244,7 @@ TEST(Batch, ReadsQuotedFieldsAndRefusesBrokenRows)
     const auto hugeOut = csvRecords(batch(huge).out);
     ASSERT_EQ(hugeOut.size(), 3u);
     EXPECT_EQ(hugeOut[1][0], "");
-    EXPECT_EQ(hugeOut[1][6], "row_too_long");
+    EXPECT_EQ(hugeOut[1][7], "row_too_long");
     EXPECT_EQ(hugeOut[2][1], "after");
 }
 
@@ -236,12 +261,21 @@ TEST(Batch, WithoutAHeaderNothingRuns)
                  "among them\n"},
         {"\n\nen12266,D,50,gas\nen12266,D,60,gas\n",
          "leakcalc: line 3 is no header: it names no 'standard' column (en12266,D,50,gas)\n"},
-        {"Standard,rate\n", "leakcalc: line 1 is no header: it names no 'standard' column "
-                            "(Standard,rate)\n"},
+        {"Standards,rate\n", "leakcalc: line 1 is no header: it names no 'standard' column "
+                             "(Standards,rate)\n"},
+        {"standard, Rate ,RATE\n", "leakcalc: line 1 is no header: it names the column 'RATE' "
+                                   "twice (standard, Rate ,RATE)\n"},
+        {"standard,Limit,limit \n",
+         "leakcalc: line 1 is no header: it names the column 'limit ' twice "
+         "(standard,Limit,limit )\n"},
+        {"standard,r\xe4te\n", "leakcalc: line 1 is no header: it names a column in bytes that "
+                               "are not UTF-8, 'r\\xe4te' (standard,r\\xe4te)\n"},
         {"standard,rate,rate\n",
          "leakcalc: line 1 is no header: it names the column 'rate' twice (standard,rate,rate)\n"},
         {"standard,\"rate\n",
-         "leakcalc: line 1 is no header: it is no CSV record (standard,\"rate\\x0a\")\n"},
+         "leakcalc: line 1 is no header: it opens a quote that is never closed (standard)\n"},
+        {"standard,\"ra\"te\n",
+         "leakcalc: line 1 is no header: it is no CSV record (standard,rate)\n"},
     };
     for (const auto &c : cases) {
         const Outcome outcome = batch(c.input);
@@ -264,7 +298,7 @@ TEST(Batch, OptionsApplyToEveryRow)
     // In psi the class VI valve fails; that wins over the en12266 row without a rate.
     EXPECT_EQ(outcome.code, 3);
     expectRowsAsSingleCalls(input, outcome, singleOptions);
-    EXPECT_NE(outcome.out.find(",3540.234856,l/h,,ok,"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(",3540.234856,l/h,,,ok,"), std::string::npos) << outcome.out;
 
     const std::vector<std::string_view> usage[] = {
         {"--set", "Nothing=1"}, {"--bubbles"}, {"a.csv", "b.csv"}, {"--json"}};
@@ -303,29 +337,66 @@ TEST(Batch, ReadsAFile)
     const Outcome outcome = batch("standard\niec60534\n", {path});
     std::remove(path);
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(outcome.out, "standard,rate,dn,medium,limit_m3h,limit,unit,verdict,status,message\r\n"
-                           "en12266,D,50,gas,0.0054,0.0054,m³/h,,ok,\r\n");
+    EXPECT_EQ(outcome.out, "standard,rate,dn,medium,limit_m3h,limit,limit_unit,verdict,percent,"
+                           "status,message\r\n"
+                           "en12266,D,50,gas,0.0054,0.0054,m³/h,,,ok,\r\n");
     const Outcome missing = batch("", {"/nonexistent/valves.csv"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err,
               "leakcalc: cannot read '/nonexistent/valves.csv': No such file or directory\n");
 }
 
-// Progress goes to a terminal, and nowhere else.
+// Progress goes to a terminal, and nowhere else: at least once a second while rows flow,
+// however slowly, and a summary at the end.
 TEST(Batch, ShowsProgressOnlyOnATerminal)
 {
+    // A source that gives one row per read, and a clock that moves 0.3 s per look.
+    struct Slow : StringStreams
+    {
+        using StringStreams::StringStreams;
+        long read(char *buffer, size_t size) override
+        {
+            const std::string_view rest = std::string_view(pending).substr(at);
+            const size_t line = std::min(rest.find('\n') + 1, std::min(size, rest.size()));
+            std::copy_n(rest.data(), line, buffer);
+            at += line;
+            return static_cast<long>(line);
+        }
+        std::chrono::steady_clock::time_point now() const override
+        {
+            looks += 1;
+            return std::chrono::steady_clock::time_point(std::chrono::milliseconds(300 * looks));
+        }
+        std::string pending;
+        size_t at = 0;
+        mutable long long looks = 0;
+    };
     std::string input = "standard,rate,dn,medium,measured\n";
-    for (int i = 0; i < 140000; ++i)
+    for (int i = 0; i < 20; ++i)
         input += i % 2 ? "en12266,D,50,gas,0\n" : "en12266,D,50,gas,1\n";
     input += "en12266,D,,gas,\n";
     const Outcome quiet = batch(input);
     EXPECT_EQ(quiet.code, 3);
     EXPECT_EQ(quiet.err, "");
-    const Outcome shown = batch(input, {}, true);
-    EXPECT_EQ(shown.out, quiet.out);
-    EXPECT_EQ(shown.err, "\rleakcalc batch: 131072 rows"
-                         "\rleakcalc batch: 140001 rows, 70000 passed, 70000 failed, 1 with a "
-                         "problem\n");
+
+    Slow slow("", true);
+    slow.pending = input;
+    const std::vector<std::string_view> args = {"batch"};
+    EXPECT_EQ(kalvor::cli::run(args, slow), 3);
+    EXPECT_EQ(slow.out, quiet.out);
+    // Rows counted as they come, each line at most a simulated second after the last.
+    std::vector<int> counts;
+    for (size_t at = 0; (at = slow.err.find("\rleakcalc batch: ", at)) != std::string::npos;) {
+        at += 17;
+        counts.push_back(std::stoi(slow.err.substr(at)));
+    }
+    ASSERT_GE(counts.size(), 6u) << slow.err;
+    EXPECT_LE(counts[0], 1);
+    for (size_t i = 1; i < counts.size(); ++i)
+        EXPECT_LE(counts[i] - counts[i - 1], 4) << slow.err;
+    EXPECT_TRUE(slow.err.ends_with("\rleakcalc batch: 21 rows, 10 passed, 10 failed, 1 with a "
+                                   "problem\n"))
+        << slow.err;
 }
 
 // Output that cannot be written stops the batch.

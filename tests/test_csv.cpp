@@ -120,14 +120,30 @@ TEST(Csv, ReaderTakesWhatFilesHold)
          "\xef\xbb\xbfstandard,tag\n",
          {{{"standard", "tag"}, P::None, 1}}},
         {"trailing comma", "a,\n,\n", {{{"a", ""}, P::None, 1}, {{"", ""}, P::None, 2}}},
-        {"lone CR is text", "a\rb,c\n", {{{"a\rb", "c"}, P::None, 1}}},
+        {"a lone CR ends a line", "a\rb,c\n", {{{"a"}, P::None, 1}, {{"b", "c"}, P::None, 2}}},
+        {"CR line ends",
+         "a,b\rc,d\r\r e \r",
+         {{{"a", "b"}, P::None, 1}, {{"c", "d"}, P::None, 2}, {{" e "}, P::None, 4}}},
+        {"CR, LF and CRLF mixed",
+         "a\r\nb\nc\rd\n\re",
+         {{{"a"}, P::None, 1},
+          {{"b"}, P::None, 2},
+          {{"c"}, P::None, 3},
+          {{"d"}, P::None, 4},
+          {{"e"}, P::None, 6}}},
+        {"a quoted CR stays text",
+         "\"a\rb\",c\rd\r",
+         {{{"a\rb", "c"}, P::None, 1}, {{"d"}, P::None, 3}}},
         {"stray quote stays",
          "a\"b,c\nd\n",
          {{{"a\"b", "c"}, P::BadQuote, 1}, {{"d"}, P::None, 2}}},
         {"text after closing quote",
          "\"ab\"c,d\ne\n",
          {{{"abc", "d"}, P::BadQuote, 1}, {{"e"}, P::None, 2}}},
-        {"quote never closed", "a,\"b\nc,d\n", {{{"a", "b\nc,d\n"}, P::BadQuote, 1}}},
+        {"quote never closed", "a,\"b\nc,d\n", {{{"a"}, P::OpenQuote, 1}}},
+        {"rows before an open quote",
+         "a\rb,\"c\r\n\"\"d\re\"\r\"f\ng\n",
+         {{{"a"}, P::None, 1}, {{"b", "c\r\n\"d\re"}, P::None, 2}, {{}, P::OpenQuote, 5}}},
         {"empty input", "", {}},
     };
     for (const auto &c : cases) {
@@ -153,6 +169,69 @@ TEST(Csv, ARecordTooLongIsSkippedToItsEnd)
         };
         EXPECT_EQ(read, expected) << piece;
     }
+}
+
+// A quote left open is told at the line where it opened, however long the rest is.
+TEST(Csv, AnOpenQuoteTellsItsLine)
+{
+    const std::string rest(200, 'x');
+    for (const size_t limit : {size_t{32}, size_t{1} << 20}) {
+        for (const size_t piece : {size_t{1}, size_t{7}, size_t{1} << 20}) {
+            csv::Reader reader = csv::Reader(
+                [piece, text = "a\rb\r\nc,\"d\n" + rest + "\r" + rest](char *buffer,
+                                                                       size_t size) mutable {
+                    const size_t count = std::min({size, piece, text.size()});
+                    std::memcpy(buffer, text.data(), count);
+                    text.erase(0, count);
+                    return static_cast<long>(count);
+                },
+                limit);
+            ASSERT_TRUE(reader.next());
+            ASSERT_TRUE(reader.next());
+            ASSERT_TRUE(reader.next());
+            EXPECT_EQ(reader.problem(), csv::RecordProblem::OpenQuote) << limit;
+            EXPECT_EQ(reader.line(), 3);
+            EXPECT_EQ(reader.quoteLine(), 3);
+            EXPECT_FALSE(reader.next());
+        }
+    }
+}
+
+// A list whose first line has semicolons and no comma is a semicolon list.
+TEST(Csv, ChoosesTheSeparatorByTheFirstLine)
+{
+    const struct
+    {
+        std::string_view text;
+        char separator;
+        std::vector<std::string> first;
+    } cases[] = {
+        {"\r\n  \nTag;Standard;Note\r\nV-1;en12266;\"a;b\"\r\n", ';', {"Tag", "Standard", "Note"}},
+        {"tag,standard;x\n", ',', {"tag", "standard;x"}},
+        {"\"a;b\";c\rd,e\r", ';', {"a;b", "c"}},
+        {"standard\n", ',', {"standard"}},
+        {"", ',', {}},
+    };
+    for (const auto &c : cases) {
+        csv::Reader reader = csv::Reader(
+            [text = c.text](char *buffer, size_t) mutable {
+                const size_t count = std::min<size_t>(1, text.size());
+                std::memcpy(buffer, text.data(), count);
+                text.remove_prefix(count);
+                return static_cast<long>(count);
+            },
+            1 << 20, csv::Reader::kChooseSeparator);
+        const bool read = reader.next();
+        EXPECT_EQ(reader.separator(), c.separator) << c.text;
+        if (!read)
+            continue;
+        EXPECT_EQ(std::vector<std::string>(reader.fields().begin(), reader.fields().end()),
+                  c.first);
+    }
+    std::string out;
+    csv::appendField(out, "a;b", ';');
+    csv::appendField(out, "1,5", ';');
+    EXPECT_EQ(out, "\"a;b\"1,5");
 }
 
 TEST(Csv, AReadErrorEndsTheInput)

@@ -75,7 +75,61 @@ std::string seatText(double seatDia, const iec60534::Configuration &configuratio
     return closest;
 }
 
+// The seats of the configuration's table, ascending, each once.
+std::vector<double> tableSeats(const iec60534::Configuration &configuration)
+{
+    std::vector<double> seats;
+    for (const TablePoint &point : configuration.seatTable)
+        seats.push_back(point.input);
+    std::sort(seats.begin(), seats.end());
+    seats.erase(std::unique(seats.begin(), seats.end()), seats.end());
+    return seats;
+}
+
+// A seat row's label and the text its run takes.
+void labelSeat(LimitRow &row, double seat, const iec60534::Configuration &configuration,
+               std::string_view separator)
+{
+    row.sizeText = seatText(seat, configuration, separator);
+    const std::optional<double> typed = parseNumber(row.sizeText, separator);
+    row.sizeLabel =
+        formatLeak(typed.value_or(seat), separator) + (configuration.useInch ? " in" : " mm");
+}
+
 } // namespace
+
+std::optional<std::string> en12266SizeOfLabel(std::string_view label, bool inch,
+                                              std::string_view separator)
+{
+    const std::string_view prefix = inch ? "NPS " : "DN ";
+    if (!label.starts_with(prefix))
+        return std::nullopt;
+    label.remove_prefix(prefix.size());
+    if (inch) {
+        for (const NominalPipeSize &size : kNpsSeries) {
+            if (label == size.label)
+                return withSeparator(size.inches, separator);
+        }
+        return std::nullopt;
+    }
+    return std::string(label);
+}
+
+std::optional<std::string> iec60534SeatOfLabel(std::string_view label,
+                                               const iec60534::Configuration &configuration,
+                                               std::string_view separator)
+{
+    const std::string_view suffix = configuration.useInch ? " in" : " mm";
+    if (!label.ends_with(suffix))
+        return std::nullopt;
+    for (const double seat : tableSeats(configuration)) {
+        LimitRow row;
+        labelSeat(row, seat, configuration, separator);
+        if (row.sizeLabel == label)
+            return row.sizeText;
+    }
+    return std::string(label.substr(0, label.size() - suffix.size()));
+}
 
 std::vector<LimitRow> en12266LimitsTable(int rateIndex, int mediumIndex, bool inch, int unitIndex,
                                          const CountVolumes &volumes, std::string_view separator)
@@ -112,18 +166,9 @@ std::vector<LimitRow> iec60534LimitsTable(iec60534::LeakCase leakCase, std::stri
     if (leakCase != iec60534::LeakCase::GasV && leakCase != iec60534::LeakCase::GasVI &&
         leakCase != iec60534::LeakCase::LiquidV)
         return rows;
-    std::vector<double> seats;
-    for (const TablePoint &point : configuration.seatTable)
-        seats.push_back(point.input);
-    std::sort(seats.begin(), seats.end());
-    seats.erase(std::unique(seats.begin(), seats.end()), seats.end());
-
-    for (const double seat : seats) {
+    for (const double seat : tableSeats(configuration)) {
         LimitRow &row = rows.emplace_back();
-        row.sizeText = seatText(seat, configuration, separator);
-        const std::optional<double> typed = parseNumber(row.sizeText, separator);
-        row.sizeLabel =
-            formatLeak(typed.value_or(seat), separator) + (configuration.useInch ? " in" : " mm");
+        labelSeat(row, seat, configuration, separator);
         iec60534::Inputs inputs;
         inputs.pin = pin;
         inputs.pout = pout;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,5 +63,18 @@ std::vector<LimitRow> iec60534LimitsTable(iec60534::LeakCase leakCase, std::stri
                                           const iec60534::Configuration &configuration,
                                           int unitIndex, const CountVolumes &volumes,
                                           std::string_view separator);
+
+// The DN text that a size label of en12266LimitsTable stands for: "DN 100" gives "100", with
+// inch "NPS 1¼" gives "1.25" (with the separator); nothing for any other text.
+std::optional<std::string> en12266SizeOfLabel(std::string_view label, bool inch,
+                                              std::string_view separator);
+
+// The seat text that a size label of iec60534LimitsTable stands for, with the configuration's
+// inch switch: a row's label ("1.9685039 in", "50 mm") gives the text the table ran for that row
+// ("1.968503937007874"), another number with the unit ("2 in") that number; nothing for a text
+// without " in" (inch) or " mm".
+std::optional<std::string> iec60534SeatOfLabel(std::string_view label,
+                                               const iec60534::Configuration &configuration,
+                                               std::string_view separator);
 
 } // namespace kalvor
