@@ -550,8 +550,10 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         result.en = en12266::Fields();
         result.en.UseMM = !valve.inch;
         // A size label that 'table' prints stands for its DN text.
-        const std::optional<std::string> size =
+        std::optional<std::string> size =
             en12266SizeOfLabel(texts[Key::Dn].value_or(""), valve.inch, kSeparator);
+        if (size && !isPlainNumber(*size))
+            size.reset(); // refused as given
         numberText(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], asTyped,
                    result.dn, result, Key::Dn);
     } else {
@@ -562,8 +564,10 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         const std::pair<Key, std::string *> numbers[] = {
             {Key::Pin, &inputs.pin},   {Key::Pout, &inputs.pout}, {Key::Kv, &inputs.kvs},
             {Key::Seat, &inputs.seat}, {Key::Xt, &inputs.xt},     {Key::Fl, &inputs.fl}};
-        const std::optional<std::string> seat =
+        std::optional<std::string> seat =
             iec60534SeatOfLabel(texts[Key::Seat].value_or(""), settings.configuration, kSeparator);
+        if (seat && !isPlainNumber(*seat))
+            seat.reset(); // refused as given
         for (const auto &[key, text] : numbers) {
             if (!status.ok())
                 text->clear();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/commandline.h"
+#include "cli/valve.h"
 #include "clireading.h"
 #include "data/csv.h"
 
@@ -246,6 +247,197 @@ TEST(Batch, ReadsQuotedFieldsAndRefusesBrokenRows)
     EXPECT_EQ(hugeOut[1][0], "");
     EXPECT_EQ(hugeOut[1][7], "row_too_long");
     EXPECT_EQ(hugeOut[2][1], "after");
+}
+
+// CR, LF and CRLF all end a line: a list gives the same answer whichever its line ends.
+TEST(Batch, EveryLineEndEndsALine)
+{
+    const std::vector<std::string> lines = {
+        "tag,standard,rate,dn,medium,measured", "V-1,en12266,D,50,gas,0.001",
+        "\"V-2\nsecond line\",en12266,D,100,gas,", "V-3,en12266,D,50,gas,1"};
+    const auto joined = [&](std::vector<std::string_view> ends) {
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            text += lines[i] + std::string(ends[i % ends.size()]);
+        return text;
+    };
+    const Outcome lf = batch(joined({"\n"}));
+    EXPECT_EQ(lf.code, 3);
+    EXPECT_EQ(csvRecords(lf.out).size(), 4u);
+    for (const auto &ends : std::vector<std::vector<std::string_view>>{
+             {"\r\n"}, {"\r"}, {"\r", "\n", "\r\n"}, {"\r\n", "\r", "\n", "\r\r\n"}}) {
+        const Outcome other = batch(joined(ends));
+        EXPECT_EQ(other.code, lf.code);
+        EXPECT_EQ(other.out, lf.out);
+    }
+    // A list with a header and no row truly has none.
+    for (const std::string_view empty : {"standard,dn\r", "standard,dn\r\n\r\n \r", "standard"})
+        EXPECT_EQ(batch(empty).code, 0) << empty;
+}
+
+// A quote never closed: the rows before it are answered, then it is told where it opened.
+TEST(Batch, AQuoteNeverClosedIsToldWhereItOpened)
+{
+    const std::string head = "tag,standard,rate,dn,medium,measured\n"
+                             "V-1,en12266,D,50,gas,\r";
+    const std::string open = "V-2,en12266,\"D,50,gas,\nV-3,en12266,D,50,gas,\n";
+    const Outcome outcome = batch(head + open);
+    EXPECT_EQ(outcome.code, 1);
+    const auto out = csvRecords(outcome.out);
+    ASSERT_EQ(out.size(), 3u) << outcome.out;
+    EXPECT_EQ(out[1][columnOf(out[0], "status")], "ok");
+    EXPECT_EQ(out[2], (std::vector<std::string>{"V-2", "en12266", "", "", "", "", "", "", "", "",
+                                                "", "bad_quote",
+                                                "the quote opened on line 3 is never closed"}));
+    // A failing valve before it still says so.
+    EXPECT_EQ(batch(head + "V-0,en12266,D,50,gas,1\n" + open).code, 3);
+}
+
+// Header names match without regard to case and the blanks around them.
+TEST(Batch, HeaderNamesMatchLoosely)
+{
+    const Outcome loose = batch(" Tag ,STANDARD,Rate,\tdn ,Medium\nV-1,en12266,D,50,gas\n");
+    const Outcome exact = batch("tag,standard,rate,dn,medium\nV-1,en12266,D,50,gas\n");
+    EXPECT_EQ(loose.code, 0) << loose.err;
+    const auto looseOut = csvRecords(loose.out);
+    const auto exactOut = csvRecords(exact.out);
+    ASSERT_EQ(looseOut.size(), 2u);
+    EXPECT_EQ(looseOut[0][3], "\tdn "); // written as read
+    EXPECT_EQ(looseOut[1], exactOut[1]);
+}
+
+// The output, run again, gives itself: the answers go into their own columns, 'unit' stays the
+// input it is.
+TEST(Batch, RunsAgainOnItsOwnOutput)
+{
+    const std::vector<std::string> lists = {
+        "tag,standard,rate,dn,medium,case,pin,pout,kv,seat,unit,measured,measured_unit,count,"
+        "seconds,counted\n"
+        "V-1,en12266,D,100,liquid,,,,,,ml/min,,,9,60,drops\n"
+        "V-2,iec60534,,,,gas-vi,3.5,0,,50,Bubbles/min,,,4,60,bubbles\n"
+        "V-3,iec60534,,,,gas-ii,3.5,0,,,l/h,,,,,\n"
+        "V-4,en12266,H,100,gas,,,,,,,,,,,\n"
+        "V-5,en12266,A,100,gas,,,,,,,0,,,,\n"
+        "\"V-6, \"\"main\"\"\",en12266,B,10,liquid,,,,,,,0.0000004,,,,\n",
+        "Tag;Standard;Rate;DN;Medium;Unit;Measured;Status;Note\r\n"
+        "V-1;en12266;D;100;liquid;ml/min;0,6003;;a, b\r\n"
+        "V-2;en12266;D;100;liquid;ml/min;0,3;old;\"x;y\"\r\n",
+    };
+    for (const std::string &list : lists) {
+        const Outcome first = batch(list);
+        const Outcome second = batch(first.out);
+        EXPECT_EQ(second.code, first.code);
+        EXPECT_EQ(second.out, first.out);
+        EXPECT_EQ(batch(second.out).out, first.out);
+    }
+    const auto out = csvRecords(batch(lists[0]).out);
+    EXPECT_EQ(out[0][10], "unit");
+    EXPECT_EQ(out[0][18], "limit_unit");
+    EXPECT_EQ(out[2][10], "Bubbles/min");
+    EXPECT_EQ(out[2][out[0].size() - 3], "127"); // percent
+    EXPECT_EQ(out[5][out[0].size() - 3], "");    // none for a limit of 0
+}
+
+// A semicolon list, as spreadsheets with a decimal comma write it, comes back in its own
+// separator and decimal mark.
+TEST(Batch, ReadsAndWritesSemicolonListsWithDecimalCommas)
+{
+    const Outcome outcome = batch("Tag;Standard;Case;Pin;Pout;Seat;Unit;Measured;Note\n"
+                                  "V-1;iec60534;gas-vi;3,5;0;50;ml/min;0,45;a, b\n"
+                                  "V-2;iec60534;gas-vi;3.5;0;50;ml/min;;\n"
+                                  "V-3;iec60534;gas-vi;3,5;0;50;ml/min;0,5;\"c;d\"\n");
+    EXPECT_EQ(outcome.code, 3);
+    EXPECT_EQ(outcome.out,
+              "Tag;Standard;Case;Pin;Pout;Seat;Unit;Measured;Note;limit_m3h;limit;limit_unit;"
+              "verdict;percent;status;message\r\n"
+              "V-1;iec60534;gas-vi;3,5;0;50;ml/min;0,45;a, b;2,835e-05;0,4725;ml/min;pass;95,2;"
+              "ok;\r\n"
+              "V-2;iec60534;gas-vi;3.5;0;50;ml/min;;;;;;;;invalid_number;column 'pin' must be a "
+              "number like 3,5, not '3.5'\r\n"
+              "V-3;iec60534;gas-vi;3,5;0;50;ml/min;0,5;\"c;d\";2,835e-05;0,4725;ml/min;fail;106;"
+              "ok;\r\n");
+    // A comma in the header makes it a comma list, semicolons and all.
+    const auto comma = csvRecords(batch("standard,note\nen12266,a;b\n").out);
+    ASSERT_EQ(comma.size(), 2u);
+    EXPECT_EQ(comma[1][1], "a;b");
+}
+
+// A row's message names the column and quotes the text as read.
+TEST(Batch, RowMessagesNameTheColumn)
+{
+    const std::string header = "standard,rate,dn,medium,case,pin,pout,kv,seat,xt,unit,measured,"
+                               "measured_unit,count,seconds,counted\n";
+    const struct
+    {
+        const char *row;
+        const char *status;
+        const char *message;
+    } cases[] = {
+        {"en12266,D,50,gas,,,,,,,,,,3,60,Bubbles ", "bad_option",
+         "column 'counted' must be bubbles, drops or ml, not 'Bubbles '"},
+        {"en12266,D,50,gas,,,,,,,,,,3,60,", "bad_option", "column 'counted' is empty"},
+        {"en12266,D,50,gas,,,,,,,,,,3,,drops", "bad_option", "column 'seconds' is empty"},
+        {"en12266,D,50,gas,,,,,,,,,,,60,", "bad_option", "column 'seconds' goes with 'count'"},
+        {"en12266,D,50,gas,,,,,,,,1,,3,60,drops", "bad_option",
+         "column 'measured' goes without 'count', 'seconds' and 'counted'"},
+        {"en12266,D,50,gas,,,,,,,,,ml/min,,,", "bad_option",
+         "column 'measured_unit' goes with 'measured'"},
+        {"en12266,H,50,gas,,,,,,,,,,,,", "bad_option",
+         "column 'rate' must be one of A, B, C, D, E, F, G, not 'H'"},
+        {"en12266,,50,gas,,,,,,,,,,,,", "bad_option", "column 'rate' is empty"},
+        {"en12266,D,50,Gas,,,,,,,,,,,,", "bad_option",
+         "column 'medium' must be liquid or gas, not 'Gas'"},
+        {"en12266,D,50,gas,,,,,,,furlongs,,,,,", "bad_option",
+         "column 'unit' must be a unit that 'leakcalc units' lists, not 'furlongs'"},
+        {"iec60534,,,,gas-vii,,,,,,,,,,,", "bad_option",
+         "column 'case' must be 0 to 12 or one of the case names, not 'gas-vii'"},
+        {"en12266,D,,gas,,,,,,,,,,,,", "invalid_number", "column 'dn' is empty"},
+        {"en12266,D,50,,,,,,,,,,,,,", "missing_input", "column 'medium' is empty"},
+        {"en12266,D,\"5\x1b[2J\",gas,,,,,,,,,,,,", "invalid_number",
+         "column 'dn' must be a number like 3.5, not '5\\x1b[2J'"},
+        {"iec60534,,,,gas-ii,3.5,0,,,,,,,,,", "missing_input", "column 'kv' is empty"},
+        {"iec60534,,,,gas-ii,,0,10,,,,,,,,", "missing_input", "column 'pin' is empty"},
+        {"iec60534,,,,gas-ii,\"3,5\",0,10,,,,,,,,", "invalid_number",
+         "column 'pin' must be a number like 3.5, not '3,5'"},
+        {"iec60534,,,,gas-ii,2,3,10,,,,,,,,", "refused",
+         "column 'pin' '2' is less than column 'pout' '3'"},
+        {"iec60534,,,,gas-ii,3.5,0,10,,0,,,,,,", "refused", "column 'xt' must not be 0"},
+        {"iec60534,,,,gas-vi,3.5,0,,20,,,,,,,", "refused",
+         "column 'seat' '20': The seat diameter is outside the seat table (25 to 400 mm)."},
+        {"iec60534,,,,gas-vi,3.5,0,,50,,,,,1,0,drops", "bad_measurement",
+         "column 'seconds' must be more than 0, not '0'"},
+        {"iec60534,,,,gas-vi,3.5,0,,50,,,1 ,,,,", "invalid_number",
+         "column 'measured' must be a number like 3.5, not '1 '"},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = batch(header + c.row + "\n");
+        const auto out = csvRecords(outcome.out);
+        ASSERT_EQ(out.size(), 2u) << c.row;
+        EXPECT_EQ(out[1][columnOf(out[0], "status")], c.status) << c.row;
+        EXPECT_EQ(out[1][columnOf(out[0], "message")], c.message) << c.row;
+    }
+}
+
+// Text that is not UTF-8 is refused for its row and written with escapes: the output is UTF-8.
+TEST(Batch, BytesThatAreNotUtf8AreRefused)
+{
+    const Outcome outcome = batch("tag,standard,rate,dn,medium,unit\n"
+                                  "V-\xb3,en12266,D,50,gas,\n"
+                                  "V-2,en12266,D,50,gas,ml/min\xff\n"
+                                  "V-\xc3\xa4,en12266,D,50,gas,\n"
+                                  "\"V-\xed\xa0\x80\",en12266,D,50,gas,\n");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_TRUE(kalvor::cli::isUtf8(outcome.out));
+    const auto out = csvRecords(outcome.out);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[1][0], "V-\\xb3");
+    EXPECT_EQ(out[1][11], "bad_text");
+    EXPECT_EQ(out[1][12], "column 'tag' is not UTF-8 text: 'V-\\xb3'");
+    EXPECT_EQ(out[2][5], "ml/min\\xff");
+    EXPECT_EQ(out[2][12], "column 'unit' is not UTF-8 text: 'ml/min\\xff'");
+    EXPECT_EQ(out[3][0], "V-ä");
+    EXPECT_EQ(out[3][11], "ok");
+    EXPECT_EQ(out[4][0], "V-\\xed\\xa0\\x80"); // an encoded surrogate is no UTF-8 either
 }
 
 TEST(Batch, WithoutAHeaderNothingRuns)

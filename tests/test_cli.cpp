@@ -633,16 +633,19 @@ void expectRowsAsSingleCalls(std::vector<std::string_view> table, std::string_vi
     });
     for (size_t i = 1; i < records.size(); ++i) {
         const std::vector<std::string> &row = records[i];
-        std::vector<std::string_view> args = single;
-        args.push_back(sizeOption == "dn" ? "--dn" : "--seat");
-        args.push_back(row[1]);
-        const Outcome plain = leakcalc(args);
-        ASSERT_EQ(plain.code, 0) << row[0] << plain.err;
-        EXPECT_EQ(row[3] + "\n", plain.out) << row[0];
-        args.push_back("--json");
-        EXPECT_EQ(row[2], jsonNumber(leakcalc(args).out, "leak")) << row[0];
-        args.back() = "--unit=Bubbles/min";
-        EXPECT_EQ(row[5] + "\n", leakcalc(args).out) << row[0];
+        // The size's text, and its label too ("NPS 1¼", "1.9685039 in"), give the same row.
+        for (const std::string &size : {row[1], row[0]}) {
+            std::vector<std::string_view> args = single;
+            args.push_back(sizeOption == "dn" ? "--dn" : "--seat");
+            args.push_back(size);
+            const Outcome plain = leakcalc(args);
+            ASSERT_EQ(plain.code, 0) << size << plain.err;
+            EXPECT_EQ(row[3] + "\n", plain.out) << size;
+            args.push_back("--json");
+            EXPECT_EQ(row[2], jsonNumber(leakcalc(args).out, "leak")) << size;
+            args.back() = "--unit=Bubbles/min";
+            EXPECT_EQ(row[5] + "\n", leakcalc(args).out) << size;
+        }
         EXPECT_EQ(row[7], "ok");
     }
 }
@@ -678,6 +681,32 @@ TEST(LeakcalcTable, EveryRowIsTheSingleCalculation)
             }
         }
     }
+}
+
+// A label is taken back only in its own mode, and a number with the unit is that number.
+TEST(LeakcalcTable, SizeLabelsBelongToTheirMode)
+{
+    const Case cases[] = {
+        {{"en12266", "--rate", "D", "--medium", "gas", "--dn", "NPS 2"},
+         "'NPS 2' is not a valid floating point value\n"},
+        {{"en12266", "--rate", "D", "--medium", "gas", "--dn", "DN 100", "--inch"},
+         "'DN 100' is not a valid floating point value\n"},
+        {{"en12266", "--rate", "D", "--medium", "gas", "--dn", "NPS 2¾", "--inch"},
+         "'NPS 2¾' is not a valid floating point value\n"},
+        {{"iec60534", "--case", "gas-v", "--seat", "2 in"},
+         "'2 in' is not a valid floating point value\n"},
+        {{"iec60534", "--case", "gas-v", "--seat", "2,5 in", "--inch"},
+         "'2,5 in' is not a valid floating point value\n"},
+    };
+    for (const Case &c : cases) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, 1) << c.expected;
+        EXPECT_EQ(outcome.err, c.expected);
+    }
+    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-v", "--seat", "2 in", "--inch"}).out,
+              leakcalc({"iec60534", "--case", "gas-v", "--seat", "2", "--inch"}).out);
+    EXPECT_EQ(leakcalc({"iec60534", "--case", "gas-v", "--seat", "33 mm"}).out,
+              leakcalc({"iec60534", "--case", "gas-v", "--seat", "33"}).out);
 }
 
 TEST(LeakcalcTable, WritesCsvAndTellsItsProblems)
