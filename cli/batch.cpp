@@ -313,7 +313,10 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
     Valve valve;
     ValveResult result;
     std::array<std::string, kKeyCount> converted; // the semicolon list's numbers with a point
-    std::array<std::string, kOutcomeColumns.size()> answers;
+    std::array<std::string_view, kOutcomeColumns.size()> answers;
+    std::string limitText;
+    std::string percentText;
+    ValveTexts commaTexts;
     while (reader.next()) {
         const std::span<const std::string_view> fields = reader.fields();
         ++counts.rows;
@@ -323,8 +326,7 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
         std::string message;
         bool valveRead = false;
         const std::string_view plainText = reader.plainText();
-        const bool utf8 = plainText.empty() ? std::all_of(fields.begin(), fields.end(), isUtf8)
-                                            : isUtf8(plainText);
+        const bool utf8 = reader.plainAscii() || std::all_of(fields.begin(), fields.end(), isUtf8);
         if (reader.problem() == csv::RecordProblem::OpenQuote) {
             word = "bad_quote";
             message = "the quote opened on line " + std::to_string(reader.quoteLine()) +
@@ -350,7 +352,6 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             word = "bad_text";
         } else {
             ValveTexts texts; // as the valve takes them
-            ValveTexts read;  // as the row holds them
             std::string_view standardName;
             for (size_t i = 0; i < columns; ++i) {
                 const int role = roles[i];
@@ -359,7 +360,10 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
                 else if (role >= 0 && role < kKeyCount && !fields[i].empty())
                     texts.values[static_cast<size_t>(role)] = fields[i];
             }
-            read = texts;
+            // As the row holds them: the same, but for a semicolon list's numbers.
+            if (decimalMark != '.')
+                commaTexts = texts;
+            const ValveTexts &read = decimalMark != '.' ? commaTexts : texts;
             std::optional<Key> notNumber;
             if (decimalMark != '.') {
                 for (const Key key : kNumberKeys) {
@@ -401,29 +405,30 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
 
         // The answer's texts.
         const bool answered = valveRead && result.status.ok();
-        for (std::string &answer : answers)
-            answer.clear();
+        answers = {};
         if (answered) {
             const bool measured = result.verdict.has_value();
             if (measured) {
                 const bool pass = result.verdict->pass;
-                answers[Limit] = formatVerdictLeaks(result.measuredConverted, result.converted,
-                                                    pass, decimalText)
-                                     .limit;
+                limitText = formatVerdictLimit(result.measuredConverted, result.converted, pass,
+                                               decimalText);
                 answers[VerdictColumn] = pass ? "pass" : "fail";
                 if (result.verdict->percent)
-                    answers[Percent] = formatPercent(*result.verdict->percent, pass, decimalText);
+                    answers[Percent] = percentText =
+                        formatPercent(*result.verdict->percent, pass, decimalText);
                 ++(pass ? counts.passed : counts.failed);
             } else {
-                answers[Limit] = formatLeak(result.converted, decimalText);
+                limitText = formatLeak(result.converted, decimalText);
             }
         } else {
             ++counts.problems;
         }
         if (valveRead)
             answers[LimitUnit] = kLeakUnits[static_cast<size_t>(valve.unit)].text;
+        if (answered)
+            answers[Limit] = limitText;
         answers[Status] = word;
-        answers[Message] = std::move(message);
+        answers[Message] = message;
 
         // The row as read with the answers in their columns, then the answers it had no column
         // for. Text that is not UTF-8 is written with escapes.
@@ -431,8 +436,10 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             if (k == LimitM3h) {
                 if (answered)
                     out.appendRoundTrip(result.leak, decimalMark);
-            } else {
+            } else if (k == Message) {
                 out.appendField(answers[k]);
+            } else {
+                out.append(answers[k]); // numbers and words: never quoted
             }
         };
         if (fields.size() == columns && !plainText.empty() && !answersInInput && utf8) {

@@ -166,6 +166,7 @@ bool Reader::splitPlainLine(const char *p, const char *lineEnd)
             _mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, returns));
         if (static_cast<unsigned>(_mm_movemask_epi8(odd)) & keep)
             return false;
+        m_highBytes |= static_cast<unsigned>(_mm_movemask_epi8(bytes)) & keep;
         addCommas(block,
                   static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, commas))) & keep);
         return true;
@@ -184,6 +185,7 @@ bool Reader::splitPlainLine(const char *p, const char *lineEnd)
     for (; p < lineEnd; ++p) {
         if (*p == '"' || *p == '\r')
             return false;
+        m_highBytes |= static_cast<unsigned char>(*p) & 0x80u;
         if (*p == m_separator) {
             addField(field, static_cast<size_t>(p - field));
             field = p + 1;
@@ -198,6 +200,7 @@ Reader::Parse Reader::parse()
     m_fieldCount = 0;
     m_unquoted.clear();
     m_problem = RecordProblem::None;
+    m_highBytes = 1;
     bool plain = true;
     m_lineEnds = 0;
     const char *const data = m_buffer.get();
@@ -225,6 +228,7 @@ Reader::Parse Reader::parse()
         const char *const next = lineEnd + 1;
         if (lineEnd > p && lineEnd[-1] == '\r')
             --lineEnd;
+        m_highBytes = 0;
         if (splitPlainLine(p, lineEnd)) {
             m_plain = true;
             m_plainText = std::string_view(start, static_cast<size_t>(lineEnd - start));
@@ -233,6 +237,7 @@ Reader::Parse Reader::parse()
             return Parse::Complete;
         }
         m_fieldCount = 0;
+        m_highBytes = 1;
     }
 
     for (;;) {

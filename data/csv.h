@@ -63,6 +63,9 @@ public:
     // fields joined by the separator, which is also how they are written. Empty for any other
     // record.
     std::string_view plainText() const { return m_plainText; }
+    // The record is plain text of bytes below 0x80 only: no byte of it needs a look as UTF-8.
+    // False when it is not known.
+    bool plainAscii() const { return !m_plainText.empty() && m_highBytes == 0; }
     RecordProblem problem() const { return m_problem; }
     // The line on which the record starts, from 1.
     long long line() const { return m_line; }
@@ -105,6 +108,7 @@ private:
     size_t m_fieldCount = 0;
     std::string m_unquoted; // the quoted fields with their quotes undone
     bool m_plain = false;
+    unsigned m_highBytes = 1; // of a plain line split the quick way; not 0 when not known
     std::string_view m_plainText;
     RecordProblem m_problem = RecordProblem::None;
     long long m_line = 1;

@@ -88,6 +88,44 @@ int compareDecimal(std::string_view a, std::string_view b)
     return 0;
 }
 
+// The fifteen significant digits of a value from 10⁻¹² to below 10¹⁵, rounded half away from
+// zero, and the power of ten of the first; false for a value outside, or one whose scaled
+// product lies so near a tie of the fifteenth digit that its own rounding could decide it.
+// Integer arithmetic in place of a formatter: a batch formats a percentage for every measured
+// row.
+bool fifteenDigits(long double value, char (&digits)[16], int &exponent)
+{
+    // Powers of ten up to 10²⁷ are exact in x87 extended precision.
+    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                              1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L};
+    if (!(value >= 1e-12L && value < 1e15L))
+        return false;
+    exponent = 14;
+    while (exponent > -12 && value < kPowers[exponent + 12] / kPowers[12])
+        --exponent;
+    long double scaled = value * kPowers[14 - exponent];
+    if (scaled < 1e14L && exponent > -12) {
+        --exponent; // the division above was a hair off
+        scaled = value * kPowers[14 - exponent];
+    }
+    if (scaled < 1e14L)
+        return false;
+    if (std::fabs(scaled - std::floor(scaled) - 0.5L) < 0.002L)
+        return false;
+    auto whole = static_cast<unsigned long long>(std::llroundl(scaled));
+    if (whole >= 1000000000000000ULL) {
+        whole /= 10;
+        ++exponent;
+    }
+    for (int i = 14; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    return true;
+}
+
 std::string withSeparator(std::string text, std::string_view separator)
 {
     if (const size_t point = text.find('.'); point != std::string::npos)
@@ -96,6 +134,19 @@ std::string withSeparator(std::string text, std::string_view separator)
 }
 
 } // namespace
+
+std::string formatVerdictLimit(long double measured, long double limit, bool pass,
+                               std::string_view separator)
+{
+    // A pass, or a fail that shows plainly, needs no look at the measured leak's text.
+    if (pass || measured >= limit * 1.002L) {
+        const int decimals = verdictDecimals(static_cast<double>(limit));
+        if (decimals == 7)
+            return formatLeak(limit, separator);
+        return withSeparator(fixedText(static_cast<double>(limit), decimals), separator);
+    }
+    return formatVerdictLeaks(measured, limit, pass, separator).limit;
+}
 
 VerdictTexts formatVerdictLeaks(long double measured, long double limit, bool pass,
                                 std::string_view separator)
@@ -182,19 +233,21 @@ std::string formatPercent(long double percent, bool pass, std::string_view separ
     // Fifteen significant digits "d.dddddddddddddde±x", then rounded to what is shown; a fail
     // short of 100.5 is cut to its first decimal that is not 0 instead, so that it reads over 100.
     static constexpr int kTaken = 15;
-    char sci[64];
-    const auto written =
-        std::to_chars(sci, sci + sizeof sci, percent, std::chars_format::scientific, kTaken - 1);
-    if (written.ec != std::errc())
-        return {};
     char digits[kTaken + 1];
-    digits[0] = sci[0];
-    for (int i = 1; i < kTaken; ++i)
-        digits[i] = sci[i + 1];
     digits[kTaken] = '0';
     int exponent = 0;
-    const char *exponentText = sci + kTaken + 2;
-    std::from_chars(exponentText + (*exponentText == '+'), written.ptr, exponent);
+    if (!fifteenDigits(percent, digits, exponent)) {
+        char sci[64];
+        const auto written = std::to_chars(sci, sci + sizeof sci, percent,
+                                           std::chars_format::scientific, kTaken - 1);
+        if (written.ec != std::errc())
+            return {};
+        digits[0] = sci[0];
+        for (int i = 1; i < kTaken; ++i)
+            digits[i] = sci[i + 1];
+        const char *exponentText = sci + kTaken + 2;
+        std::from_chars(exponentText + (*exponentText == '+'), written.ptr, exponent);
+    }
 
     const auto keptFor = [](int power) { return power >= 3 ? std::min(power + 1, kTaken) : 3; };
     int kept = keptFor(exponent);

@@ -69,6 +69,11 @@ struct VerdictTexts
 VerdictTexts formatVerdictLeaks(long double measured, long double limit, bool pass,
                                 std::string_view separator);
 
+// The limit's text of formatVerdictLeaks alone, without the work for the measured leak's text
+// where the limit's does not depend on it.
+std::string formatVerdictLimit(long double measured, long double limit, bool pass,
+                               std::string_view separator);
+
 // A verdict's percentage to three significant digits, half away from zero, with trailing zeros
 // dropped and never an exponent: "95.2", "127", "9.38", "50", "0.0123"; from 1000 on the whole
 // number ("1250"). The value is first taken to 15 significant digits, so that 93.75 computed as
