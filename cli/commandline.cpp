@@ -27,44 +27,113 @@ namespace kalvor::cli {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: leakcalc en12266 --rate A-G --dn TEXT --medium liquid|gas [--inch] [--unit UNIT]\n"
-    "                        [MEASUREMENT] [--as-typed] [--json]\n"
-    "       leakcalc iec60534 --case CASE [--pin TEXT] [--pout TEXT] [--kv TEXT] [--seat TEXT]\n"
-    "                         [--xt TEXT] [--fl TEXT] [--psi] [--inch] [--cv]\n"
-    "                         [--set NAME=TEXT]... [--unit UNIT] [MEASUREMENT] [--as-typed]\n"
-    "                         [--json]\n"
-    "       leakcalc table en12266 --rate A-G --medium liquid|gas [--inch] [--unit UNIT]\n"
-    "                              [--bubble-ml TEXT] [--drop-ml TEXT]\n"
-    "       leakcalc table iec60534 --case gas-v|gas-vi|liquid-v [--pin TEXT] [--pout TEXT]\n"
-    "                               [--psi] [--inch] [--set NAME=TEXT]... [--unit UNIT]\n"
-    "                               [--bubble-ml TEXT] [--drop-ml TEXT]\n"
-    "       leakcalc batch [FILE|-] [--bubble-ml TEXT] [--drop-ml TEXT] [--set NAME=TEXT]...\n"
-    "       leakcalc convert --leak NUMBER [--unit UNIT] [--json]\n"
-    "       leakcalc units\n"
-    "\n"
-    "CASE  0 to 12, or gas-flow-q gas-ii gas-iii gas-iv gas-iv-s1 gas-v gas-vi\n"
-    "      liquid-flow-q liquid-ii liquid-iii liquid-iv liquid-iv-s1 liquid-v\n"
-    "UNIT  one of the names that 'leakcalc units' lists (m3/h and mm3/sec also do);\n"
-    "      m\u00b3/h when omitted\n"
-    "TEXT  a number in '.' notation: digits with at most one '.' (3, 3.5, .5); anything\n"
-    "      else (3,5  -50  1e3  blanks, letters) is refused with exit 1. Left out or empty,\n"
-    "      it is an empty editor. With --as-typed a TEXT is taken as typed into the\n"
-    "      window instead and cleaned as the editor cleans it (digits and one '.' stay)\n"
-    "NAME  a column of the settings (GasT1, OtherPamb, LiquidPv, ...); the settings are\n"
-    "      the factory defaults otherwise\n"
-    "MEASUREMENT  what the bench measured, for a verdict: PASS (exit 0) or FAIL (exit 3),\n"
-    "      the measured leak and the limit in UNIT, and the percentage of the limit; either\n"
-    "      --measured TEXT [--measured-unit UNIT]   a leak read in a unit (--unit if omitted)\n"
-    "      or --count TEXT --seconds TEXT --bubbles|--drops|--ml [--bubble-ml TEXT]\n"
-    "      [--drop-ml TEXT]   a count over a time (a bubble 0.15 ml, a drop 0.0625 ml)\n"
-    "FILE  a CSV valve list (standard input when omitted or -): a header naming the columns,\n"
-    "      standard (en12266 or iec60534) among them, then one valve per row; the columns\n"
-    "      are the options' names (rate dn medium case pin pout kv seat xt fl inch psi cv\n"
-    "      unit measured measured_unit count seconds counted), inch, psi and cv 0 or 1,\n"
-    "      counted bubbles, drops or ml; other columns pass through. Each row is written\n"
-    "      again with limit_m3h, limit, unit, verdict, status and message. Exit 3 when a\n"
-    "      valve fails, else 1 when a row has a problem or there is no header, else 0\n";
+// The usage, by command: each command's lines, then the notes on the words they use.
+struct Synopsis
+{
+    std::string_view command;
+    std::string_view lines; // after "leakcalc "
+};
+constexpr Synopsis kSynopses[] = {
+    {"en12266", "en12266 --rate A-G --dn TEXT --medium liquid|gas [--inch] [--unit UNIT]\n"
+                "                        [MEASUREMENT] [--as-typed] [--json]\n"},
+    {"iec60534", "iec60534 --case CASE [--pin TEXT] [--pout TEXT] [--kv TEXT] [--seat TEXT]\n"
+                 "                         [--xt TEXT] [--fl TEXT] [--psi] [--inch] [--cv]\n"
+                 "                         [--set NAME=TEXT]... [--unit UNIT] [MEASUREMENT]\n"
+                 "                         [--as-typed] [--json]\n"},
+    {"table", "table en12266 --rate A-G --medium liquid|gas [--inch] [--unit UNIT]\n"
+              "                              [--bubble-ml TEXT] [--drop-ml TEXT]\n"},
+    {"table", "table iec60534 --case gas-v|gas-vi|liquid-v [--pin TEXT] [--pout TEXT]\n"
+              "                               [--psi] [--inch] [--set NAME=TEXT]... [--unit UNIT]\n"
+              "                               [--bubble-ml TEXT] [--drop-ml TEXT]\n"},
+    {"batch", "batch [FILE|-] [--bubble-ml TEXT] [--drop-ml TEXT] [--set NAME=TEXT]...\n"},
+    {"convert", "convert --leak NUMBER [--unit UNIT] [--json]\n"},
+    {"units", "units\n"},
+    {"", "--help | --version | COMMAND --help\n"},
+};
+
+struct Note
+{
+    std::string_view word;
+    std::string_view commands; // the commands that use it, or "" for every one
+    std::string_view text;
+};
+constexpr Note kNotes[] = {
+    {"CASE", "iec60534 table",
+     "CASE  0 to 12, or gas-flow-q gas-ii gas-iii gas-iv gas-iv-s1 gas-v gas-vi\n"
+     "      liquid-flow-q liquid-ii liquid-iii liquid-iv liquid-iv-s1 liquid-v\n"},
+    {"UNIT", "en12266 iec60534 table convert",
+     "UNIT  one of the names that 'leakcalc units' lists (m3/h and mm3/sec also do);\n"
+     "      m\u00b3/h when omitted\n"},
+    {"TEXT", "en12266 iec60534 table batch",
+     "TEXT  a number in '.' notation: digits with at most one '.' (3, 3.5, .5); anything\n"
+     "      else (3,5  -50  1e3  blanks, letters) is refused with exit 1. Left out or empty,\n"
+     "      it is an empty editor. With --as-typed a TEXT is taken as typed into the\n"
+     "      window instead and cleaned as the editor cleans it (digits and one '.' stay).\n"
+     "      --dn and --seat also take the size labels that 'leakcalc table' prints\n"
+     "      (DN 100, NPS 1\u00bc, 50 mm, 1.9685039 in) in their own mode\n"},
+    {"NAME", "iec60534 table batch",
+     "NAME  a column of the settings (GasT1, OtherPamb, LiquidPv, ...); the settings are\n"
+     "      the factory defaults otherwise\n"},
+    {"MEASUREMENT", "en12266 iec60534",
+     "MEASUREMENT  what the bench measured, for a verdict: PASS (exit 0) or FAIL (exit 3),\n"
+     "      the measured leak and the limit in UNIT, and the percentage of the limit; either\n"
+     "      --measured TEXT [--measured-unit UNIT]   a leak read in a unit (--unit if omitted)\n"
+     "      or --count TEXT --seconds TEXT --bubbles|--drops|--ml [--bubble-ml TEXT]\n"
+     "      [--drop-ml TEXT]   a count over a time (a bubble 0.15 ml, a drop 0.0625 ml)\n"},
+    {"FILE", "batch",
+     "FILE  a CSV valve list (standard input when omitted or -): a header naming the columns,\n"
+     "      standard (en12266 or iec60534) among them, then one valve per row; the columns\n"
+     "      are the options' names (rate dn medium case pin pout kv seat xt fl inch psi cv\n"
+     "      unit measured measured_unit count seconds counted), inch, psi and cv 0 or 1,\n"
+     "      counted bubbles, drops or ml; names match in any case, blanks around them aside;\n"
+     "      other columns pass through. A header with semicolons and no comma makes a\n"
+     "      semicolon list, whose numbers have a decimal comma (3,5). Each row is written\n"
+     "      again, in the list's separator and decimal mark, with limit_m3h, limit,\n"
+     "      limit_unit, verdict, percent, status and message, in the list's own columns of\n"
+     "      those names where it has them\n"},
+    {"EXIT", "",
+     "EXIT  0  done: the limit, a PASS, the table, or a batch whose every row has its answer\n"
+     "      1  an input problem: a number that is none, a refused run, a table or batch row\n"
+     "         with a problem, a list without a header, a file that cannot be read, or\n"
+     "         output that cannot be written; the reason goes to standard error (a batch\n"
+     "         row's to its status and message)\n"
+     "      2  a usage error: an unknown command or option, a missing or wrong choice; the\n"
+     "         usage follows\n"
+     "      3  a valve fails its verdict (FAIL); in a batch this wins over 1\n"},
+};
+
+// The usage of one command, or of all for an empty or unknown name.
+std::string usage(std::string_view command)
+{
+    const bool known = std::any_of(std::begin(kSynopses), std::end(kSynopses) - 1,
+                                   [&](const Synopsis &s) { return s.command == command; });
+    const bool all = !known;
+    std::string text;
+    for (const Synopsis &synopsis : kSynopses) {
+        if (!all && synopsis.command != command)
+            continue;
+        text += text.empty() ? "usage: leakcalc " : "       leakcalc ";
+        text += synopsis.lines;
+    }
+    text += '\n';
+    for (const Note &note : kNotes) {
+        bool used = all || note.commands.empty();
+        for (size_t at = 0; !used && at < note.commands.size();) {
+            const size_t end = std::min(note.commands.find(' ', at), note.commands.size());
+            used = note.commands.substr(at, end - at) == command;
+            at = end + 1;
+        }
+        if (used)
+            text += note.text;
+    }
+    return text;
+}
+
+bool asksForHelp(std::span<const std::string_view> args)
+{
+    return std::any_of(args.begin(), args.end(),
+                       [](std::string_view arg) { return arg == "--help" || arg == "-h"; });
+}
 
 struct UsageProblem
 {
@@ -662,7 +731,13 @@ int run(std::span<const std::string_view> args, Streams &streams)
     if (args.empty()) {
         problem.what = "a command is needed";
     } else if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        out += kUsage;
+        out += usage(args[0] == "help" && args.size() > 1 ? args[1] : "");
+        code = Success;
+    } else if (args[0] == "--version") {
+        out += "leakcalc " KALVOR_VERSION "\n";
+        code = Success;
+    } else if (asksForHelp(args.subspan(1))) {
+        out += usage(args[0]);
         code = Success;
     } else {
         const std::span<const std::string_view> rest = args.subspan(1);
@@ -683,7 +758,7 @@ int run(std::span<const std::string_view> args, Streams &streams)
     }
     if (code == UsageError) {
         err += "leakcalc: " + problem.what + "\n";
-        err += kUsage;
+        err += usage(args.empty() ? "" : args[0]);
     }
     if (!out.empty() && !streams.write(out))
         code = InputProblem;

@@ -172,6 +172,46 @@ TEST(Leakcalc, RefusesMisuseWithUsage)
     EXPECT_NE(help.out.find("usage: leakcalc"), std::string::npos);
 }
 
+// --help after any command gives that command's usage, with every exit code; --version says
+// which leakcalc this is.
+TEST(Leakcalc, HelpsWithEachCommand)
+{
+    const struct
+    {
+        std::vector<std::string_view> args;
+        const char *first; // the usage's first line
+    } cases[] = {
+        {{"--help"}, "usage: leakcalc en12266 "},
+        {{"help"}, "usage: leakcalc en12266 "},
+        {{"en12266", "--help"}, "usage: leakcalc en12266 "},
+        {{"iec60534", "--case", "gas-ii", "-h"}, "usage: leakcalc iec60534 "},
+        {{"table", "en12266", "--help"}, "usage: leakcalc table en12266 "},
+        {{"batch", "--help"}, "usage: leakcalc batch [FILE|-]"},
+        {{"help", "batch"}, "usage: leakcalc batch [FILE|-]"},
+        {{"convert", "--help"}, "usage: leakcalc convert "},
+        {{"units", "--help"}, "usage: leakcalc units\n"},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = leakcalc(c.args);
+        EXPECT_EQ(outcome.code, 0) << c.first;
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_TRUE(outcome.out.starts_with(c.first)) << outcome.out;
+        for (const char *code : {"EXIT  0  ", "      1  ", "      2  ", "      3  "})
+            EXPECT_NE(outcome.out.find(code), std::string::npos) << c.first << code;
+    }
+    EXPECT_EQ(leakcalc({"batch", "--help"}).out.find("en12266 --rate"), std::string::npos);
+    // A usage error shows the usage of its own command.
+    const Outcome wrong = leakcalc({"convert", "--unit", "l/h"});
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_TRUE(wrong.err.starts_with("leakcalc: convert needs --leak NUMBER\n"
+                                      "usage: leakcalc convert "))
+        << wrong.err;
+    const Outcome version = leakcalc({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.starts_with("leakcalc ")) << version.out;
+    EXPECT_EQ(version.out.back(), '\n');
+}
+
 TEST(Leakcalc, ListsTheUnits)
 {
     const Outcome outcome = leakcalc({"units"});
