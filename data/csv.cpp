@@ -96,15 +96,17 @@ Reader::Reader(Source source, size_t maxRecordBytes, char separator)
     m_fields.resize(16);
 }
 
-Reader Reader::fromText(std::string_view text)
+Reader Reader::fromText(std::string_view text, char separator)
 {
-    return Reader([text](char *buffer, size_t size) mutable {
-        const size_t count = std::min(size, text.size());
-        if (count > 0)
-            std::memcpy(buffer, text.data(), count);
-        text.remove_prefix(count);
-        return static_cast<long>(count);
-    });
+    return Reader(
+        [text](char *buffer, size_t size) mutable {
+            const size_t count = std::min(size, text.size());
+            if (count > 0)
+                std::memcpy(buffer, text.data(), count);
+            text.remove_prefix(count);
+            return static_cast<long>(count);
+        },
+        1 << 20, separator);
 }
 
 bool Reader::refill()

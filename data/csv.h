@@ -52,7 +52,7 @@ public:
 
     explicit Reader(Source source, size_t maxRecordBytes = 1 << 20, char separator = ',');
     // Reads text that outlives the reader.
-    static Reader fromText(std::string_view text);
+    static Reader fromText(std::string_view text, char separator = ',');
 
     // Moves to the next record; false at the end of the input or after a read error.
     bool next();

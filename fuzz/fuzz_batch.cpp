@@ -1,14 +1,18 @@
 // leakcalc batch, run in process on the input as its CSV valve list. Whatever the list holds, the
 // output is well-formed CSV: the header and one row for each input record, each as wide as the
-// header with the outcome columns, and the exit code says what the rows say.
+// header with the answer's columns, in UTF-8 whatever came in, and the exit code says what the
+// rows say.
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/commandline.h"
+#include "cli/valve.h"
 #include "data/csv.h"
 #include "fuzzcheck.h"
 
@@ -16,7 +20,8 @@ namespace {
 
 using kalvor::fuzz::escaped;
 
-constexpr size_t kOutcomeColumns = 6;
+constexpr const char *kAnswerColumns[] = {"limit_m3h", "limit",  "limit_unit", "verdict",
+                                          "percent",   "status", "message"};
 
 } // namespace
 
@@ -35,13 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                detail());
 
     // The input's records: the header, then the rows.
-    kalvor::csv::Reader in = kalvor::csv::Reader::fromText(input);
+    kalvor::csv::Reader in =
+        kalvor::csv::Reader::fromText(input, kalvor::csv::Reader::kChooseSeparator);
     size_t inputRecords = 0;
-    size_t headerWidth = 0;
-    while (in.next()) {
-        if (inputRecords++ == 0)
-            headerWidth = in.fields().size();
-    }
+    while (in.next())
+        ++inputRecords;
     if (streams.out.empty()) {
         // Refused before any row: no header.
         FUZZ_CHECK(code == kalvor::cli::InputProblem && streams.err.starts_with("leakcalc: "),
@@ -49,38 +52,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     FUZZ_CHECK(streams.err.empty(), detail());
+    // Whatever bytes came in, UTF-8 goes out.
+    FUZZ_CHECK(kalvor::cli::isUtf8(streams.out), detail());
 
-    kalvor::csv::Reader out = kalvor::csv::Reader::fromText(streams.out);
+    // The output in the input's separator and decimal mark, its answers found by their names.
+    kalvor::csv::Reader out = kalvor::csv::Reader::fromText(streams.out, in.separator());
+    const std::string decimalMark = in.separator() == ';' ? "," : ".";
     size_t records = 0;
     bool anyProblem = false;
     bool anyFail = false;
-    const size_t width = headerWidth + kOutcomeColumns;
+    size_t width = 0;
+    std::map<std::string, size_t> column;
     while (out.next()) {
         const auto fields = out.fields();
         FUZZ_CHECK(out.problem() == kalvor::csv::RecordProblem::None, detail());
-        FUZZ_CHECK(fields.size() == width, detail());
         if (records++ == 0) {
-            FUZZ_CHECK(fields[width - 2] == "status" && fields[width - 1] == "message", detail());
+            width = fields.size();
+            for (size_t i = 0; i < fields.size(); ++i) {
+                std::string name(fields[i]);
+                std::erase_if(name, [](char c) { return c == ' ' || c == '\t'; });
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+                column.emplace(name, i);
+            }
+            for (const char *name : kAnswerColumns)
+                FUZZ_CHECK(column.contains(name), detail());
             continue;
         }
-        const std::string_view limitM3h = fields[headerWidth];
-        const std::string_view limit = fields[headerWidth + 1];
-        const std::string_view verdict = fields[headerWidth + 3];
-        const std::string_view status = fields[headerWidth + 4];
-        const std::string_view message = fields[headerWidth + 5];
+        FUZZ_CHECK(fields.size() == width, detail());
+        const auto answer = [&](const char *name) { return fields[column.at(name)]; };
+        const std::string_view limitM3h = answer("limit_m3h");
+        const std::string_view limit = answer("limit");
+        const std::string_view verdict = answer("verdict");
+        const std::string_view percent = answer("percent");
+        const std::string_view status = answer("status");
+        const std::string_view message = answer("message");
         FUZZ_CHECK(kalvor::fuzz::isStatusWord(status), detail());
         if (status == "ok") {
+            std::string number(limitM3h);
+            std::replace(number.begin(), number.end(), ',', '.');
             double value = 0;
             const auto [end, ec] =
-                std::from_chars(limitM3h.data(), limitM3h.data() + limitM3h.size(), value);
-            FUZZ_CHECK(ec == std::errc() && end == limitM3h.data() + limitM3h.size() && value >= 0,
+                std::from_chars(number.data(), number.data() + number.size(), value);
+            FUZZ_CHECK(ec == std::errc() && end == number.data() + number.size() && value >= 0,
                        detail());
-            FUZZ_CHECK(kalvor::fuzz::isLeakText(limit, "."), detail());
+            std::string limitText(limit);
+            std::replace(limitText.begin(), limitText.end(), ',', '.');
+            FUZZ_CHECK(kalvor::fuzz::isVerdictLeakText(limitText), detail());
+            FUZZ_CHECK(limit.find(decimalMark == "," ? '.' : ',') == std::string_view::npos,
+                       detail());
             FUZZ_CHECK(message.empty(), detail());
             FUZZ_CHECK(verdict.empty() || verdict == "pass" || verdict == "fail", detail());
+            FUZZ_CHECK(verdict.empty() || !percent.empty() || limitM3h == "0", detail());
             anyFail = anyFail || verdict == "fail";
         } else {
-            FUZZ_CHECK(limitM3h.empty() && limit.empty() && verdict.empty(), detail());
+            FUZZ_CHECK(limitM3h.empty() && limit.empty() && verdict.empty() && percent.empty(),
+                       detail());
             FUZZ_CHECK(!message.empty(), detail());
             anyProblem = true;
         }

@@ -300,11 +300,11 @@ std::string shown(const std::vector<std::string_view> &args, const Outcome &outc
            "\", err \"" + escaped(outcome.err) + "\"";
 }
 
-// A leak text that reads back to the number beside it.
+// A leak text that reads back to the number beside it; a verdict's may have more decimals.
 bool leakTextMatches(const JsonValue &text, const JsonValue &number)
 {
     if (text.kind != JsonValue::String || number.kind != JsonValue::Number ||
-        !kalvor::fuzz::isLeakText(text.text, "."))
+        !kalvor::fuzz::isVerdictLeakText(text.text))
         return false;
     const std::optional<double> read = kalvor::parseNumber(text.text, ".");
     const double value = std::strtod(number.text.c_str(), nullptr);
@@ -366,7 +366,7 @@ std::string checkVerdictLine(std::string_view line, const auto &detail)
         const size_t space = line.find(' ');
         FUZZ_CHECK(space != std::string_view::npos, detail());
         const std::string leak(line.substr(0, space));
-        FUZZ_CHECK(kalvor::fuzz::isLeakText(leak, "."), detail());
+        FUZZ_CHECK(kalvor::fuzz::isVerdictLeakText(leak), detail());
         line.remove_prefix(space + 1);
         const size_t unitEnd = line.find(end);
         FUZZ_CHECK(unitEnd != std::string_view::npos, detail());
@@ -374,15 +374,21 @@ std::string checkVerdictLine(std::string_view line, const auto &detail)
         line.remove_prefix(unitEnd + end.size());
         return leak;
     };
+    const bool pass = line.starts_with("PASS");
     line.remove_prefix(4);
     take(" measured ");
-    leakThenUnit(", limit ");
+    const std::string measured = leakThenUnit(", limit ");
     const std::string limit = leakThenUnit(", ");
+    // What the line shows never contradicts its verdict.
+    FUZZ_CHECK((std::strtold(measured.c_str(), nullptr) <= std::strtold(limit.c_str(), nullptr)) ==
+                   pass,
+               detail());
     if (line != "no visible leakage allowed") {
         FUZZ_CHECK(line.ends_with(" %"), detail());
         line.remove_suffix(2);
         FUZZ_CHECK(!line.empty() && line.find_first_not_of("0123456789.") == std::string_view::npos,
                    detail());
+        FUZZ_CHECK((std::strtold(std::string(line).c_str(), nullptr) <= 100) == pass, detail());
     }
     return limit;
 }
@@ -460,6 +466,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const std::string_view command = args.empty() ? std::string_view() : args[0];
+    if (command == "--version") {
+        FUZZ_CHECK(outcome.out.starts_with("leakcalc ") && outcome.code == kalvor::cli::Success,
+                   detail());
+        return 0;
+    }
+    // --help after a command gives its usage.
+    if (std::any_of(args.begin() + (args.empty() ? 0 : 1), args.end(),
+                    [](std::string_view arg) { return arg == "--help" || arg == "-h"; })) {
+        FUZZ_CHECK(outcome.code == kalvor::cli::Success &&
+                       outcome.out.starts_with("usage: leakcalc"),
+                   detail());
+        return 0;
+    }
     if (command == "batch") {
         // Standard input is empty here: no header.
         FUZZ_CHECK(outcome.code == kalvor::cli::InputProblem && outcome.out.empty(), detail());

@@ -82,12 +82,23 @@ inline bool isLeakText(std::string_view text, std::string_view separator)
     return true;
 }
 
+// A verdict's leak text: like a leak text, with as many decimals as it takes.
+inline bool isVerdictLeakText(std::string_view text)
+{
+    const size_t point = text.find('.');
+    if (point == std::string_view::npos)
+        return isLeakText(text, ".");
+    const std::string_view decimals = text.substr(point + 1);
+    return isLeakText(text.substr(0, point), ".") && !decimals.empty() && decimals.back() != '0' &&
+           decimals.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The status words of a table or batch row.
 inline bool isStatusWord(std::string_view word)
 {
     for (const std::string_view known :
          {"ok", "invalid_number", "missing_input", "too_large", "bad_measurement", "refused",
-          "bad_option", "bad_quote", "ragged_row", "row_too_long"}) {
+          "bad_option", "bad_quote", "ragged_row", "row_too_long", "bad_text"}) {
         if (word == known)
             return true;
     }
