@@ -100,14 +100,18 @@ bool fifteenDigits(long double value, char (&digits)[16], int &exponent)
                                               1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                               1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
                                               1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L};
+    static constexpr long double kTens[] = {1e-12L, 1e-11L, 1e-10L, 1e-9L, 1e-8L, 1e-7L, 1e-6L,
+                                            1e-5L,  1e-4L,  1e-3L,  1e-2L, 1e-1L, 1e0L,  1e1L,
+                                            1e2L,   1e3L,   1e4L,   1e5L,  1e6L,  1e7L,  1e8L,
+                                            1e9L,   1e10L,  1e11L,  1e12L, 1e13L, 1e14L};
     if (!(value >= 1e-12L && value < 1e15L))
         return false;
     exponent = 14;
-    while (exponent > -12 && value < kPowers[exponent + 12] / kPowers[12])
+    while (exponent > -12 && value < kTens[exponent + 12])
         --exponent;
     long double scaled = value * kPowers[14 - exponent];
     if (scaled < 1e14L && exponent > -12) {
-        --exponent; // the division above was a hair off
+        --exponent; // a negative power's literal was a hair off
         scaled = value * kPowers[14 - exponent];
     }
     if (scaled < 1e14L)
@@ -279,19 +283,18 @@ std::string formatPercent(long double percent, bool pass, std::string_view separ
     if (integerDigits <= 0) {
         text = "0";
     } else {
-        for (int i = 0; i < integerDigits; ++i)
-            text += i < kept ? digits[i] : '0';
+        text.append(digits, static_cast<size_t>(std::min(integerDigits, kept)));
+        if (integerDigits > kept)
+            text.append(static_cast<size_t>(integerDigits - kept), '0');
     }
-    std::string decimals;
-    for (int place = -1; place >= exponent - kept + 1; --place) {
-        const int i = exponent - place;
-        decimals += i >= 0 && i < kept ? digits[i] : '0';
-    }
-    while (!decimals.empty() && decimals.back() == '0')
-        decimals.pop_back();
-    if (!decimals.empty()) {
+    const int first = std::max(integerDigits, 0);
+    int last = kept - 1;
+    while (last >= first && digits[last] == '0')
+        --last;
+    if (last >= first) {
         text += separator;
-        text += decimals;
+        text.append(static_cast<size_t>(std::max(-integerDigits, 0)), '0');
+        text.append(digits + first, static_cast<size_t>(last - first + 1));
     }
     return text;
 }
