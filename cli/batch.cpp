@@ -246,7 +246,8 @@ struct Counts
 
 void showProgress(Streams &streams, const Counts &counts, bool done)
 {
-    std::string line = "\rleakcalc batch: " + std::to_string(counts.rows) + " rows";
+    std::string line =
+        "\rleakcalc batch: " + std::to_string(counts.rows) + (counts.rows == 1 ? " row" : " rows");
     if (done) {
         line += ", " + std::to_string(counts.passed) + " passed, " + std::to_string(counts.failed) +
                 " failed, " + std::to_string(counts.problems) + " with a problem\n";
