@@ -550,8 +550,10 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         result.en = en12266::Fields();
         result.en.UseMM = !valve.inch;
         // A size label that 'table' prints stands for its DN text.
-        std::optional<std::string> size =
-            en12266SizeOfLabel(texts[Key::Dn].value_or(""), valve.inch, kSeparator);
+        const std::string_view dn = texts[Key::Dn].value_or("");
+        std::optional<std::string> size;
+        if (!dn.empty() && (dn[0] == 'D' || dn[0] == 'N')) // the labels' first letters
+            size = en12266SizeOfLabel(dn, valve.inch, kSeparator);
         if (size && !isPlainNumber(*size))
             size.reset(); // refused as given
         numberText(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], asTyped,

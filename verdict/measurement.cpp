@@ -106,7 +106,12 @@ bool fifteenDigits(long double value, char (&digits)[16], int &exponent)
                                             1e9L,   1e10L,  1e11L,  1e12L, 1e13L, 1e14L};
     if (!(value >= 1e-12L && value < 1e15L))
         return false;
-    exponent = 14;
+    // log10 from the binary exponent, then a step or two to the power itself.
+    int binary = 0;
+    std::frexp(value, &binary);
+    exponent = std::clamp(static_cast<int>(std::floor((binary - 1) * 0.30102999566398L)), -12, 14);
+    while (exponent < 14 && value >= kTens[exponent + 13])
+        ++exponent;
     while (exponent > -12 && value < kTens[exponent + 12])
         --exponent;
     long double scaled = value * kPowers[14 - exponent];
