@@ -377,16 +377,15 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
                     text = mine;
                 }
             }
-            const std::string_view standardText = standardName;
             ValveProblem refused;
-            if (standardText != "en12266" && standardText != "iec60534") {
+            if (standardName != "en12266" && standardName != "iec60534") {
                 word = "bad_option";
-                message = standardText.empty()
+                message = standardName.empty()
                               ? "column 'standard' is empty"
                               : "column 'standard' must be en12266 or iec60534, not '" +
-                                    printable(standardText) + "'";
+                                    printable(standardName) + "'";
             } else if (const Standard standard =
-                           standardText == "en12266" ? Standard::En12266 : Standard::Iec60534;
+                           standardName == "en12266" ? Standard::En12266 : Standard::Iec60534;
                        !readValve(standard, texts, valve, refused)) {
                 word = "bad_option";
                 message = columnProblem(refused, standard, read);
