@@ -139,8 +139,10 @@ constexpr OwnMessage kOwnMessages[] = {
      "and saves no record.",
      "Die Prüfprotokolle in \"%s\" können nicht verwendet werden (%r).\n\nDas Programm lässt "
      "sie unverändert und speichert kein Protokoll."},
-    {MessageId::ExportFailed, "The file \"%s\" was not written (%r).",
-     "Die Datei \"%s\" wurde nicht geschrieben (%r)."},
+    {MessageId::ExportFailed,
+     "The file \"%s\" was not written (%r).\n\nAn earlier file of that name is left as it was.",
+     "Die Datei \"%s\" wurde nicht geschrieben (%r).\n\nEine frühere Datei dieses Namens "
+     "bleibt unverändert."},
     {MessageId::DeleteRecord, "Delete record?", "Datensatz löschen?"},
     {MessageId::ButtonYes, "Yes", "Ja"},
     {MessageId::ButtonNo, "No", "Nein"},

@@ -181,14 +181,17 @@ void TFormRecords::buildContents()
     m_show = addRow(actions, QStringLiteral("ListShowRecord"), QStringLiteral("Show Record"));
     m_show->setChevron(true);
     m_exportCsv = addRow(actions, QStringLiteral("ListExportCsv"), QStringLiteral("Export as CSV"));
+    m_exportXlsx = addRow(actions, QStringLiteral("ListExportXlsx"),
+                          QStringLiteral("Export as Excel Workbook"));
     m_exportPdf = addRow(actions, QStringLiteral("ListExportPdf"), QStringLiteral("Export as PDF"));
-    for (ListRow *row : {m_exportCsv, m_exportPdf}) {
+    for (ListRow *row : {m_exportCsv, m_exportXlsx, m_exportPdf}) {
         row->setProperty("action", true);
         row->setClickable(true);
     }
     static_cast<QBoxLayout *>(list->layout())->addSpacing(15);
     connect(m_show, &ListRow::clicked, this, &TFormRecords::ListShowRecordClick);
     connect(m_exportCsv, &ListRow::clicked, this, &TFormRecords::ListExportCsvClick);
+    connect(m_exportXlsx, &ListRow::clicked, this, &TFormRecords::ListExportXlsxClick);
     connect(m_exportPdf, &ListRow::clicked, this, &TFormRecords::ListExportPdfClick);
     connect(m_grid, &QTableView::activated, this, &TFormRecords::ListShowRecordClick);
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -243,7 +246,7 @@ void TFormRecords::reload()
 void TFormRecords::updateActions()
 {
     const bool any = !selectedIds().empty();
-    for (ListRow *row : {m_show, m_exportCsv, m_exportPdf})
+    for (ListRow *row : {m_show, m_exportCsv, m_exportXlsx, m_exportPdf})
         row->setEnabled(any);
 }
 
@@ -319,35 +322,51 @@ void TFormRecords::BDeleteClick()
 
 void TFormRecords::ListExportCsvClick()
 {
-    exportSelected("ListExportCsv", "Message_CsvFiles", QStringLiteral(".csv"), false);
+    exportSelected(ExportKind::Csv);
+}
+
+void TFormRecords::ListExportXlsxClick()
+{
+    exportSelected(ExportKind::Workbook);
 }
 
 void TFormRecords::ListExportPdfClick()
 {
-    exportSelected("ListExportPdf", "Message_PdfFiles", QStringLiteral(".pdf"), true);
+    exportSelected(ExportKind::Pdf);
 }
 
-void TFormRecords::exportSelected(const char *rowText, const char *filterText,
-                                  const QString &extension, bool pdf)
+void TFormRecords::exportSelected(ExportKind kind)
 {
     const std::vector<TestRecord> records = selectedRecords();
     if (records.empty())
         return;
+    struct Kind
+    {
+        const char *row;
+        const char *filter;
+        QString extension;
+    };
+    const Kind about = kind == ExportKind::Csv ? Kind{"ListExportCsv", "Message_CsvFiles", ".csv"}
+                       : kind == ExportKind::Pdf
+                           ? Kind{"ListExportPdf", "Message_PdfFiles", ".pdf"}
+                           : Kind{"ListExportXlsx", "Message_XlsxFiles", ".xlsx"};
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(fromStd(recordText("LRecordsTitle", language())) + extension);
-    QString path = m_askSavePath(this, fromStd(recordText(rowText, language())), suggested,
-                                 fromStd(recordText(filterText, language())));
+            .filePath(fromStd(recordText("LRecordsTitle", language())) + about.extension);
+    QString path = m_askSavePath(this, fromStd(recordText(about.row, language())), suggested,
+                                 fromStd(recordText(about.filter, language())));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += extension;
-    const DataResult written =
-        pdf ? writeTestSheets(path, records, language()) : writeRecordsCsv(path, records);
+        path += about.extension;
+    const DataResult written = kind == ExportKind::Csv ? writeRecordsCsv(path, records, language())
+                               : kind == ExportKind::Pdf
+                                   ? writeTestSheets(path, records, language())
+                                   : writeRecordsWorkbook(path, records, language());
     if (!written.ok())
         showMessage(this, quotingMessage(MessageId::ExportFailed, language(),
                                          QDir::toNativeSeparators(path).toStdString(),
-                                         written.error().toStdString()));
+                                         written.error().toStdString(), Qt::ElideMiddle));
 }
 
 } // namespace kalvor

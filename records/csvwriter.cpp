@@ -14,6 +14,26 @@ constexpr std::array<std::string_view, 17> kColumnNames = {
     "operator", "inputs",      "settings",     "steps",   "limit_m3h", "limit",
     "unit",     "measurement", "measured_m3h", "verdict", "percent"};
 
+constexpr std::array<RecordColumnHeading, kColumnNames.size()> kHeadings = {{
+    {"Message_RecordNumber", "", true},
+    {"Message_Date", "", false},
+    {"Message_Standard", "", false},
+    {"Message_Choice", "", false},
+    {"Message_ValveTag", "", false},
+    {"Message_SerialNumber", "", false},
+    {"Message_Operator", "", false},
+    {"Message_Inputs", "", false},
+    {"Message_Settings", "", false},
+    {"Message_Steps", "", false},
+    {"Message_Limit", "m³/h", true},
+    {"Message_LimitInUnit", "", true},
+    {"Message_Unit", "", false},
+    {"Message_Measurement", "", false},
+    {"Message_Measurement", "m³/h", true},
+    {"Message_Verdict", "", false},
+    {"Message_Percent", "%", true},
+}};
+
 std::string idText(std::int64_t id)
 {
     char digits[24];
@@ -24,6 +44,30 @@ std::string idText(std::int64_t id)
 } // namespace
 
 const std::span<const std::string_view> kCsvColumns{kColumnNames};
+const std::span<const RecordColumnHeading> kRecordColumnHeadings{kHeadings};
+
+std::vector<std::string> recordCells(const TestRecord &record)
+{
+    return {
+        idText(record.id),
+        record.createdAt,
+        record.standard,
+        record.choice,
+        record.valveTag,
+        record.serialNumber,
+        record.operatorName,
+        flattenLines(record.inputs),
+        flattenLines(record.settings),
+        flattenLines(record.steps),
+        record.limitCubicMetresPerHour,
+        record.limit,
+        record.unit,
+        record.measurement,
+        record.measuredCubicMetresPerHour,
+        record.verdict,
+        record.percent,
+    };
+}
 
 std::string csvField(std::string_view text)
 {
@@ -64,28 +108,8 @@ std::string recordsCsv(std::span<const TestRecord> records)
         csv += csv::kLineEnd;
     };
     row(std::vector<std::string>(kColumnNames.begin(), kColumnNames.end()));
-    for (const TestRecord &record : records) {
-        const std::array<std::string, kColumnNames.size()> fields = {
-            idText(record.id),
-            record.createdAt,
-            record.standard,
-            record.choice,
-            record.valveTag,
-            record.serialNumber,
-            record.operatorName,
-            flattenLines(record.inputs),
-            flattenLines(record.settings),
-            flattenLines(record.steps),
-            record.limitCubicMetresPerHour,
-            record.limit,
-            record.unit,
-            record.measurement,
-            record.measuredCubicMetresPerHour,
-            record.verdict,
-            record.percent,
-        };
-        row(fields);
-    }
+    for (const TestRecord &record : records)
+        row(recordCells(record));
     return csv;
 }
 
