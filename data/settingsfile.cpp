@@ -217,7 +217,8 @@ DataResult checkSchema(SqliteConnection &connection)
     {
         auto objects = connection.prepare(
             QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view', 'trigger') "
-                           "OR name COLLATE NOCASE IN ('Settings', 'seat', 'uservalues')"));
+                           "OR name COLLATE NOCASE IN ('Settings', 'seat', 'uservalues', "
+                           "'countvolumes')"));
         if (!objects.ok())
             return objects.result();
         SqliteStatement &statement = *objects.value();
@@ -269,6 +270,12 @@ DataResult checkSchema(SqliteConnection &connection)
         if (DataResult checked = check(table, columns, maxRows); !checked.ok())
             return checked;
     }
+    // A later table is made where it is missing; one that is there is held to the same rules.
+    auto later = tableColumns(connection, toQString(kCountVolumesTable));
+    if (!later.ok())
+        return later.result();
+    if (!later.value().isEmpty())
+        return check(kCountVolumesTable, kCountVolumesColumns, kMaxSingleRowTableRows);
     return DataResult::success();
 }
 

@@ -42,9 +42,10 @@ DataResult createFactoryFile(const QString &path);
 // little for root, ACLs or immutable folders.
 bool isWritableFolder(const QString &folder);
 
-// Checks that an open database is one the program writes: the three tables as plain tables
-// with every column the program uses, no views or triggers anywhere, and no more rows than the
-// program reads. A file that fails is never read further nor written.
+// Checks that an open database is one the program writes: the three tables (and the count
+// volumes, when they are there) as plain tables with every column the program uses, no views
+// or triggers anywhere, and no more rows than the program reads. A file that fails is never read
+// further nor written.
 DataResult checkSchema(SqliteConnection &connection);
 
 } // namespace kalvor

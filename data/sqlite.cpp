@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QUrl>
+
 namespace kalvor {
 
 DataValue<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString &path, Mode mode)
@@ -17,12 +19,18 @@ DataValue<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QStrin
     case Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
+    case Mode::Unchanging:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        break;
     case Mode::Memory:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY;
         break;
     }
     sqlite3 *handle = nullptr;
-    const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:") : path.toUtf8();
+    const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:")
+                            : mode == Mode::Unchanging
+                                ? "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1"
+                                : path.toUtf8();
     const int result = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
     if (result != SQLITE_OK) {
         const QString why =

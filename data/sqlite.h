@@ -22,7 +22,9 @@ class SqliteStatement;
 class SqliteConnection
 {
 public:
-    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly, Memory };
+    // Unchanging: read-only, and the file is taken never to change while open, so that a file
+    // in WAL mode on read-only media can be read without the shared-memory file beside it.
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly, Unchanging, Memory };
 
     static DataValue<std::unique_ptr<SqliteConnection>> open(const QString &path, Mode mode);
     ~SqliteConnection();

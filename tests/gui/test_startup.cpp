@@ -126,6 +126,12 @@ private slots:
                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                    "WHERE i < 10001) INSERT INTO seat (SeatDia, Factor) SELECT i, i FROM n")
             << QStringLiteral("more than 10000 rows");
+        QTest::newRow("an oversized count-volumes table")
+            << QByteArray()
+            << QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                   "WHERE i < 1001) INSERT INTO countvolumes (BubbleMl, DropMl) SELECT i, i FROM n")
+            << QStringLiteral("\"countvolumes\" has more than 1000 rows");
         QTest::newRow("a value of many megabytes")
             << QByteArray() << QStringLiteral("UPDATE Settings SET GasName = zeroblob(5000000)")
             << QStringLiteral("too big");
@@ -289,15 +295,23 @@ private slots:
     void readOnlyFileOrFolderShowsTheStoredSettings_data()
     {
         QTest::addColumn<bool>("folder");
-        QTest::newRow("read-only file") << false;
-        QTest::newRow("read-only folder") << true;
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("read-only file") << false << false;
+        QTest::newRow("read-only folder") << true << false;
+        // Read-only media: SQLite cannot make the shared-memory file a WAL-mode file needs.
+        QTest::newRow("WAL mode in a read-only folder") << true << true;
     }
     void readOnlyFileOrFolderShowsTheStoredSettings()
     {
         QFETCH(bool, folder);
+        QFETCH(bool, wal);
         start();
         m_program.reset();
         fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
+        if (wal) {
+            fileExec(path(), QStringLiteral("PRAGMA journal_mode = WAL"));
+            QCOMPARE(fileBytes(path()).at(18), char(2)); // the header says WAL
+        }
         const QByteArray before = fileBytes(path());
         const QString target = folder ? m_folder->path() : path();
         if (!makeReadOnly(target, true))
