@@ -141,8 +141,10 @@ bool SqliteStatement::next()
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW)
         return true;
-    if (result != SQLITE_DONE)
+    if (result != SQLITE_DONE) {
         m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+        m_tooBig = (result & 0xff) == SQLITE_TOOBIG;
+    }
     return false;
 }
 
@@ -154,6 +156,7 @@ DataResult SqliteStatement::finished() const
 DataResult SqliteStatement::run()
 {
     m_error.clear();
+    m_tooBig = false;
     next();
     sqlite3_reset(m_statement);
     return finished();

@@ -57,6 +57,8 @@ public:
     bool next();
     // After next() said false: whether the rows ended or the reading failed.
     DataResult finished() const;
+    // Whether the reading failed on a value larger than a connection reads.
+    bool failedTooBig() const { return m_tooBig; }
     // Runs a statement that returns no rows.
     DataResult run();
     QVariant column(int index) const; // 0-based
@@ -67,6 +69,7 @@ private:
     explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}
     sqlite3_stmt *m_statement;
     QString m_error; // empty while no step failed
+    bool m_tooBig = false;
 };
 
 // "name" with inner quotes doubled: an identifier, never a value.

@@ -88,6 +88,11 @@ constexpr CatalogueEntry kEntries[] = {
     {Screen::Records, "Message_XlsxFiles", -1, "Excel workbooks (*.xlsx)",
      "Excel-Arbeitsmappen (*.xlsx)"},
     {Screen::Records, "Message_SheetName", -1, "Records", "Protokolle"},
+    // A record the store cannot read: in the list, and as its sheet.
+    {Screen::Records, "Message_UnreadableRow", -1, "No. %1: unreadable", "Nr. %1: nicht lesbar"},
+    {Screen::Records, "Message_UnreadableSheet", -1,
+     "Test record no. %1 cannot be read (%2). It can only be deleted.",
+     "Das Prüfprotokoll Nr. %1 kann nicht gelesen werden (%2). Es kann nur gelöscht werden."},
 };
 
 #undef KALVOR_RESULT_TEXTS

@@ -70,7 +70,9 @@ enum class MessageId {
     RecordNotSaved,
     RecordNotDeleted,
     RecordsUnusable,
-    ExportFailed, // subject: the file written to
+    RecordUnreadable, // detail: the record's number and why
+    RecordsLeftOut,   // subject: the file written; detail: the numbers left out
+    ExportFailed,     // subject: the file written to
     DeleteRecord,
     ButtonYes,
     ButtonNo,

@@ -81,6 +81,11 @@ public:
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
             return {};
         const Language language = m_form->language();
+        if (!shown.unreadable.empty()) {
+            if (index.column() != TagColumn)
+                return {};
+            return fromStd(recordText("Message_UnreadableRow", language)).arg(shown.id);
+        }
         switch (index.column()) {
         case DateColumn: {
             // The date above the time to the minute, so that the tag has room; the seconds
@@ -237,7 +242,7 @@ void TFormRecords::reload()
     m_empty->setVisible(m_model->rowCount() == 0);
     // The sheet of a record deleted meanwhile is not shown any longer.
     if (m_shown.id != 0 && tabControl()->currentIndex() == TabRecord &&
-        !m_data->records()->get(m_shown.id).ok()) {
+        !m_data->records()->contains(m_shown.id)) {
         m_shown = {};
         tabControl()->slideTo(TabRecords, SlidingPages::Direction::Back);
     }
@@ -263,13 +268,15 @@ std::vector<std::int64_t> TFormRecords::selectedIds() const
     return ids;
 }
 
-std::vector<TestRecord> TFormRecords::selectedRecords()
+std::vector<TestRecord> TFormRecords::selectedRecords(std::vector<std::int64_t> *unreadable)
 {
     std::vector<TestRecord> records;
     for (const std::int64_t id : selectedIds()) {
         auto record = m_data->records()->get(id);
         if (record.ok())
             records.push_back(std::move(record.value()));
+        else if (unreadable && m_data->records()->contains(id))
+            unreadable->push_back(id);
     }
     return records;
 }
@@ -298,15 +305,31 @@ void TFormRecords::ListShowRecordClick()
 void TFormRecords::showRecord(std::int64_t id)
 {
     auto record = m_data->records()->get(id);
-    if (!record.ok())
-        return; // gone meanwhile: the list follows
-    m_shown = std::move(record.value());
+    if (record.ok()) {
+        m_shown = std::move(record.value());
+    } else {
+        // One that cannot be read is shown as such, so that it can be deleted; one gone
+        // meanwhile is not shown: the list follows.
+        if (!m_data->records()->contains(id))
+            return;
+        m_shown = TestRecord();
+        m_shown.id = id;
+        m_shown.unreadable = record.result().error().toStdString();
+    }
     renderRecord();
     tabControl()->slideTo(TabRecord, SlidingPages::Direction::Forward);
 }
 
 void TFormRecords::renderRecord()
 {
+    if (!m_shown.unreadable.empty()) {
+        m_sheet->setHtml(QStringLiteral("<p>%1</p>")
+                             .arg(fromStd(recordText("Message_UnreadableSheet", language()))
+                                      .arg(m_shown.id)
+                                      .arg(fromStd(m_shown.unreadable))
+                                      .toHtmlEscaped()));
+        return;
+    }
     m_sheet->setHtml(testSheetHtml(m_shown, language(), SheetWidth::Narrow));
 }
 
@@ -337,8 +360,9 @@ void TFormRecords::ListExportPdfClick()
 
 void TFormRecords::exportSelected(ExportKind kind)
 {
-    const std::vector<TestRecord> records = selectedRecords();
-    if (records.empty())
+    std::vector<std::int64_t> unreadable;
+    const std::vector<TestRecord> records = selectedRecords(&unreadable);
+    if (records.empty() && unreadable.empty())
         return;
     struct Kind
     {
@@ -363,10 +387,22 @@ void TFormRecords::exportSelected(ExportKind kind)
                                : kind == ExportKind::Pdf
                                    ? writeTestSheets(path, records, language())
                                    : writeRecordsWorkbook(path, records, language());
-    if (!written.ok())
+    if (!written.ok()) {
         showMessage(this, quotingMessage(MessageId::ExportFailed, language(),
                                          QDir::toNativeSeparators(path).toStdString(),
                                          written.error().toStdString(), Qt::ElideMiddle));
+        return;
+    }
+    // A file without some of the records chosen says so.
+    if (!unreadable.empty()) {
+        QStringList numbers;
+        for (const std::int64_t id : unreadable)
+            numbers << QString::number(id);
+        showMessage(this, quotingMessage(MessageId::RecordsLeftOut, language(),
+                                         QDir::toNativeSeparators(path).toStdString(),
+                                         numbers.join(QStringLiteral(", ")).toStdString(),
+                                         Qt::ElideMiddle));
+    }
 }
 
 } // namespace kalvor

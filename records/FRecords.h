@@ -53,7 +53,8 @@ private:
     void renderRecord();
     void updateActions();
     std::vector<std::int64_t> selectedIds() const;
-    std::vector<TestRecord> selectedRecords();
+    // The chosen records that can be read; the ids of those that cannot go to unreadable.
+    std::vector<TestRecord> selectedRecords(std::vector<std::int64_t> *unreadable = nullptr);
     enum class ExportKind { Csv, Pdf, Workbook };
     void exportSelected(ExportKind kind);
 

@@ -279,6 +279,58 @@ private slots:
                  qPrintable(told));
     }
 
+    // A record too large to read (written by another program) is said once, listed with its
+    // number, left out of an export with a word, and can be deleted.
+    void aRecordTooLargeToReadCanBeDeleted()
+    {
+        startAsUser();
+        for (const char *tag : {"V-1", "V-2", "V-3"})
+            QVERIFY(store()->add(savedRecord(tag, "Pass")).ok());
+        m_program.reset();
+        fileExec(path(), QStringLiteral("UPDATE records SET ValveTag = hex(zeroblob(600000)) "
+                                        "WHERE ValveTag = 'V-2'"));
+        restart();
+        m_dialogs->expect(QMessageBox::Ok);
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        QVERIFY2(m_dialogs->seen()[0].contains(QLatin1String("record no. 2 (")),
+                 qPrintable(m_dialogs->seen()[0]));
+        m_dialogs->clear();
+        QTableView *list = grid(QStringLiteral("Records"));
+        QCOMPARE(list->model()->rowCount(), 3);
+        QCOMPARE(shownCell(list, 1, 1), QStringLiteral("No. 2: unreadable"));
+
+        // Chosen with the others and exported: the file holds the two that can be read, and
+        // says so; the failed read was told already.
+        clickRow(list, 0);
+        clickRow(list, 2, Qt::ShiftModifier);
+        const QString target = m_folder->filePath(QStringLiteral("records.csv"));
+        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+            [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
+        m_dialogs->expect(QMessageBox::Ok);
+        click(findControl(m_window, QStringLiteral("Export as CSV")));
+        const QByteArray csv = fileBytes(target);
+        QVERIFY(csv.contains(",V-1,") && csv.contains(",V-3,") && !csv.contains(",V-2,"));
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        QVERIFY2(m_dialogs->seen()[0].contains(QLatin1String("without the test records no. 2,")),
+                 qPrintable(m_dialogs->seen()[0]));
+        m_dialogs->clear();
+
+        // Its sheet says so; Delete takes it away, and the list reads whole again.
+        clickRow(list, 1);
+        click(findControl(m_window, QStringLiteral("Show Record")));
+        QTextBrowser *sheet = control<QTextBrowser>(m_window, QStringLiteral("Record"));
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY2(sheet->toPlainText().contains(QLatin1String("no. 2 cannot be read")),
+                 qPrintable(sheet->toPlainText()));
+        m_dialogs->expect(QMessageBox::Yes);
+        click(findControl(m_window, QStringLiteral("Delete")));
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(storedRecords(), 2);
+        QCOMPARE(m_dialogs->seen().size(), 1); // the question, nothing more
+    }
+
     // A file that cannot be written is told in the window's language; nothing is left behind.
     void anExportThatCannotBeWrittenSaysSo()
     {
