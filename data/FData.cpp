@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "data/interpolation.h"
 #include "data/numbertext.h"
@@ -142,14 +143,16 @@ DataResult TDMData::openTables()
         const MessageId notSaved = table == TableSeat()         ? MessageId::SeatTableNotSaved
                                    : table == TableUserValues() ? MessageId::InputsNotSaved
                                                                 : MessageId::SettingsNotSaved;
+        // Every attempt that fails is told, once: the writes of one attempt (a save, the
+        // default seat rows, both calculators' inputs at the end) fail together, and are told
+        // together. The attempt is over when the program waits for the user again.
         connect(table, &Table::failed, this, [this, notSaved](const QString &message) {
-            if (!m_toldNotSaved.contains(notSaved)) {
-                m_toldNotSaved.insert(notSaved);
-                report(notSaved, message);
-            }
+            if (m_toldNotSaved.contains(notSaved))
+                return;
+            m_toldNotSaved.insert(notSaved);
+            report(notSaved, message);
+            QTimer::singleShot(0, this, [this, notSaved] { m_toldNotSaved.remove(notSaved); });
         });
-        connect(table, &Table::written, this,
-                [this, notSaved] { m_toldNotSaved.remove(notSaved); });
     }
     return DataResult::success();
 }

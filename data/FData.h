@@ -94,8 +94,7 @@ private:
     std::unique_ptr<Table> m_countVolumes;
     std::unique_ptr<RecordStore> m_records;
     bool m_fallback = false;
-    // What was not saved and has been told: said once, not at every later try, until a save of
-    // the same kind succeeds again.
+    // What was not saved and has been told in the attempt under way.
     QSet<MessageId> m_toldNotSaved;
 };
 

@@ -248,11 +248,12 @@ DataResult RecordStore::checkKey()
 
 DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
 {
+    const bool refusalTold = m_toldRefused;
     DataResult saved =
         m_writable ? ensureTable()
                    : DataResult::failure(QStringLiteral("the settings file is not written"));
-    // A refused table has been told of in its own words.
-    if (!saved.ok() && m_state == State::Refused)
+    // A table refused just now has been told of in its own words.
+    if (!saved.ok() && m_state == State::Refused && !refusalTold)
         return saved;
     std::int64_t id = 0;
     if (saved.ok()) {
@@ -294,14 +295,11 @@ DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
             saved = insert.result();
         }
     }
+    // Each save is one press of a button: each failed one is told.
     if (!saved.ok()) {
-        if (!m_toldNotSaved) {
-            m_toldNotSaved = true;
-            tell(MessageId::RecordNotSaved, saved.error());
-        }
+        tell(MessageId::RecordNotSaved, saved.error());
         return saved;
     }
-    m_toldNotSaved = false;
     emit changed();
     return id;
 }

@@ -41,7 +41,7 @@ public:
                 QObject *parent = nullptr);
 
     // Saves a record as given (its id is ignored) with texts cut to kMaxText; returns its id.
-    // A failure is reported once, until a record is saved again, and returned every time.
+    // Each failure is reported and returned.
     DataValue<std::int64_t> add(const TestRecord &record);
     // Newest first (by the order of saving, not by the clock). Summary leaves the three lists
     // empty, for listing many records. A record too large to read is listed with its id and
@@ -77,7 +77,6 @@ private:
     Reporter m_report;
     State m_state = State::Unchecked;
     QString m_refusal;
-    bool m_toldNotSaved = false;
     bool m_toldRefused = false;
     QSet<std::int64_t> m_toldUnreadable;
 };

@@ -240,7 +240,7 @@ TEST_F(RecordStoreTest, AnOldFileGetsTheTableAndKeepsItsOwnTablesAsTheyWere)
     EXPECT_TRUE(told.empty());
 }
 
-TEST_F(RecordStoreTest, AReadOnlyFileSavesNothingAndSaysSoOnce)
+TEST_F(RecordStoreTest, AReadOnlyFileSavesNothingAndSaysSoAtEachTry)
 {
     {
         auto data = open();
@@ -264,7 +264,7 @@ TEST_F(RecordStoreTest, AReadOnlyFileSavesNothingAndSaysSoOnce)
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(told,
               (std::vector<MessageId>{MessageId::SettingsFileReadOnly, MessageId::RecordNotSaved,
-                                      MessageId::RecordNotDeleted}));
+                                      MessageId::RecordNotSaved, MessageId::RecordNotDeleted}));
     data.reset();
     makeImmutable(false);
     EXPECT_EQ(bytes(), before);
@@ -300,7 +300,9 @@ TEST_F(RecordStoreTest, AForeignRecordsTableIsRefusedAndLeftAlone)
             EXPECT_FALSE(data->records()->remove(5).ok());
             EXPECT_FALSE(data->records()->get(5).ok());
         }
-        EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnusable});
+        // The table is refused in its own words; a save tried later is told as not saved.
+        EXPECT_EQ(told,
+                  (std::vector<MessageId>{MessageId::RecordsUnusable, MessageId::RecordNotSaved}));
         EXPECT_EQ(query(foreignTable), before);
     }
 }
