@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libsqlite3-dev libxlsxwriter-dev fonts-dejavu-core
+    qt6-base-dev qt6-base-dev-tools libsqlite3-dev libxlsxwriter-dev libminizip-dev
+    fonts-dejavu-core
 )
 if [ "${1:-}" = test ]; then
     packages+=(

@@ -205,7 +205,10 @@ private slots:
     {
         startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
         QVERIFY(store()->add(savedRecord("=1+2", "Pass")).ok());
-        QVERIFY(store()->add(savedRecord("V-2", "Fail")).ok());
+        // A number that needs all 17 digits to read back as itself.
+        TestRecord exact = savedRecord("V-2", "Fail");
+        exact.limitCubicMetresPerHour = "0.30000000000000004";
+        QVERIFY(store()->add(exact).ok());
         m_window = openFromMenu(QStringLiteral("BRecords"));
         QTableView *list = grid(QStringLiteral("Protokolle"));
         clickRow(list, 0);
@@ -234,6 +237,8 @@ private slots:
             for (const WorkbookCell &cell : row)
                 QVERIFY2(cell.kind != u"f", qPrintable(cell.value));
         }
+        QCOMPARE(book.rows[1][10].kind + book.rows[1][10].value,
+                 QStringLiteral("n0.30000000000000004"));
         const QList<WorkbookCell> &first = book.rows[2];
         QCOMPARE(first[0].kind + first[0].value, QStringLiteral("n1.0"));
         QCOMPARE(first[4].kind + first[4].value, QStringLiteral("s=1+2"));
