@@ -264,6 +264,19 @@ int main(int argc, char **argv)
     shoot(limits, QStringLiteral("limits-en12266"));
     control<QPushButton>(limits, QStringLiteral("BLimitsPdf"))->click();
     control<QPushButton>(limits, QStringLiteral("BLimitsXlsx"))->click();
+    // An export that cannot be written, into a deep folder that is not there: which file, why.
+    limits->setSavePathAsker([](QWidget *, const QString &, const QString &, const QString &) {
+        return QStringLiteral("/media/operator/USB-STICK/Prüfstand 3/Grenzwerttabellen 2026/"
+                              "Dezember/EN 12266 Leckage Klasse D/limits.csv");
+    });
+    QTimer::singleShot(300, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            box->grab().save(
+                output.filePath(QStringLiteral("export-failed") + suffix + QStringLiteral(".png")));
+            box->close();
+        }
+    });
+    control<QPushButton>(limits, QStringLiteral("BLimitsCsv"))->click();
     limits->hide();
     en->hide();
     iec->show();
