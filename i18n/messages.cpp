@@ -139,6 +139,8 @@ constexpr OwnMessage kOwnMessages[] = {
      "and saves no record.",
      "Die Prüfprotokolle in \"%s\" können nicht verwendet werden (%r).\n\nDas Programm lässt "
      "sie unverändert und speichert kein Protokoll."},
+    {MessageId::RecordsUnreadable, "The test records in \"%s\" cannot be read (%r).",
+     "Die Prüfprotokolle in \"%s\" können nicht gelesen werden (%r)."},
     {MessageId::RecordUnreadable,
      "The test record no. %r cannot be read from \"%s\".\n\nIt is listed as unreadable and "
      "can be deleted.",

@@ -375,7 +375,13 @@ std::optional<std::int64_t> RecordStore::nextId(std::optional<std::int64_t> belo
 
 DataValue<std::vector<TestRecord>> RecordStore::list(Detail detail)
 {
-    return select(std::nullopt, detail);
+    auto listed = select(std::nullopt, detail);
+    // A list that cannot be read shows none: said once (a refused table in its own words).
+    if (!listed.ok() && m_state != State::Refused && !m_toldListUnreadable) {
+        m_toldListUnreadable = true;
+        tell(MessageId::RecordsUnreadable, listed.result().error());
+    }
+    return listed;
 }
 
 DataValue<TestRecord> RecordStore::get(std::int64_t id)

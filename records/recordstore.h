@@ -79,6 +79,7 @@ private:
     QString m_refusal;
     bool m_toldRefused = false;
     QSet<std::int64_t> m_toldUnreadable;
+    bool m_toldListUnreadable = false;
 };
 
 } // namespace kalvor

@@ -430,3 +430,31 @@ TEST_F(RecordStoreTest, ARecordsTableWithoutItsKeyIsRefused)
     EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnusable});
     EXPECT_EQ(query(QStringLiteral("SELECT ID FROM records")), before);
 }
+
+// A records table the file cannot give back (a damaged page): the list is empty, and that is
+// said once, however often it is read; the settings stay usable.
+TEST_F(RecordStoreTest, AListThatCannotBeReadIsSaidOnce)
+{
+    {
+        auto data = open();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(data->records()->add(awkwardRecord()).ok());
+    }
+    const int page = query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                          "'records'"))
+                         .value(0)
+                         .toInt();
+    const int pageSize = query(QStringLiteral("PRAGMA page_size")).value(0).toInt();
+    ASSERT_GT(page, 1);
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\x5a')), pageSize);
+    }
+    auto data = open();
+    EXPECT_FALSE(data->usesFactoryFallback());
+    EXPECT_FALSE(data->records()->list().ok());
+    EXPECT_FALSE(data->records()->list(RecordStore::Detail::Summary).ok());
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnreadable});
+}
