@@ -14,11 +14,12 @@ namespace kalvor {
 // The header row's names, in column order.
 extern const std::span<const std::string_view> kCsvColumns;
 
-// What a workbook's heading row says of each column, in column order: the heading's text in
-// the records window's catalogue ("Message_Limit"), its unit, and whether the column holds
-// numbers.
+// Each column in order: its name in the CSV header, what a workbook's heading row says of it
+// (a text of the records window's catalogue, "Message_Limit", and its unit), and whether it
+// holds numbers.
 struct RecordColumnHeading
 {
+    std::string_view name;
     std::string_view text;
     std::string_view unit;
     bool number;
