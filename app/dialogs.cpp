@@ -34,13 +34,13 @@ void nameButtons(QMessageBox &box, const QWidget *parent)
 } // namespace
 
 QString quotingMessage(MessageId id, Language language, const std::string &subject,
-                       const std::string &detail)
+                       const std::string &detail, Qt::TextElideMode elide)
 {
     QFont messageFont;
     messageFont.setPixelSize(kMessagePixelSize);
     const QString quoted =
         QFontMetrics(messageFont)
-            .elidedText(QString::fromStdString(subject), Qt::ElideRight, PhoneForm::kWidth - 80);
+            .elidedText(QString::fromStdString(subject), elide, PhoneForm::kWidth - 80);
     return QString::fromStdString(messageText(id, language, quoted.toStdString(), detail));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QString>
+#include <Qt>
 
 #include "i18n/messages.h"
 
@@ -12,9 +13,10 @@ class QWidget;
 namespace kalvor {
 
 // One of the program's own messages in a language, a quoted text in it cut to what fits across
-// the window: a pasted page of text would make the message wider than the screen.
+// the window: a pasted page of text would make the message wider than the screen. A path is
+// cut in the middle, so that its file name stays.
 QString quotingMessage(MessageId id, Language language, const std::string &subject,
-                       const std::string &detail = {});
+                       const std::string &detail = {}, Qt::TextElideMode elide = Qt::ElideRight);
 
 // A plain modal message with an OK button.
 void showMessage(QWidget *parent, const QString &text);

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "data/interpolation.h"
 #include "data/numbertext.h"
@@ -61,7 +63,6 @@ DataResult TDMData::DataModuleCreate()
     m_connection = std::move(connection.value());
     if (DataResult checked = checkSchema(*m_connection); !checked.ok())
         return checked;
-    m_schemaOk = true;
     if (DataResult writable = canWrite(); !writable.ok())
         return writable;
     return openTables();
@@ -86,14 +87,22 @@ DataResult TDMData::canWrite()
 }
 
 // A file that can be read but not written: its settings are copied into memory, so that the
-// program shows what the user stored and every save goes nowhere instead of failing.
+// program shows what the user stored and every save goes nowhere instead of failing. A file in
+// WAL mode on read-only media is read as unchanging: SQLite cannot make its shared-memory file.
 bool TDMData::openSnapshot()
 {
-    if (!m_schemaOk)
-        return false;
-    auto file = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadOnly);
+    std::unique_ptr<SqliteConnection> file;
+    for (const auto mode : {SqliteConnection::Mode::ReadOnly, SqliteConnection::Mode::Unchanging}) {
+        if (mode == SqliteConnection::Mode::Unchanging && !isUnchangingWalFile())
+            break;
+        auto opened = SqliteConnection::open(m_path, mode);
+        if (opened.ok() && checkSchema(*opened.value()).ok()) {
+            file = std::move(opened.value());
+            break;
+        }
+    }
     auto memory = SqliteConnection::open({}, SqliteConnection::Mode::Memory);
-    if (!file.ok() || !memory.ok() || !file.value()->copyTo(*memory.value()).ok())
+    if (!file || !memory.ok() || !file->copyTo(*memory.value()).ok())
         return false;
     m_connection = std::move(memory.value());
     if (!openTables().ok()) {
@@ -102,6 +111,20 @@ bool TDMData::openSnapshot()
     }
     m_fallback = true;
     return true;
+}
+
+// A WAL-mode file that nobody is writing: no write-ahead log beside it, and none can be made in
+// its folder (read-only media). Only such a file may be read without the locks that keep a
+// writer's half-done change out of sight.
+bool TDMData::isUnchangingWalFile() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    const bool wal = header.size() == 20 && header.at(18) == 2 && header.at(19) == 2;
+    return wal && !QFileInfo::exists(m_path + QStringLiteral("-wal")) &&
+           !isWritableFolder(QFileInfo(m_path).path());
 }
 
 DataResult TDMData::openTables()
@@ -120,14 +143,16 @@ DataResult TDMData::openTables()
         const MessageId notSaved = table == TableSeat()         ? MessageId::SeatTableNotSaved
                                    : table == TableUserValues() ? MessageId::InputsNotSaved
                                                                 : MessageId::SettingsNotSaved;
+        // Every attempt that fails is told, once: the writes of one attempt (a save, the
+        // default seat rows, both calculators' inputs at the end) fail together, and are told
+        // together. The attempt is over when the program waits for the user again.
         connect(table, &Table::failed, this, [this, notSaved](const QString &message) {
-            if (!m_toldNotSaved.contains(notSaved)) {
-                m_toldNotSaved.insert(notSaved);
-                report(notSaved, message);
-            }
+            if (m_toldNotSaved.contains(notSaved))
+                return;
+            m_toldNotSaved.insert(notSaved);
+            report(notSaved, message);
+            QTimer::singleShot(0, this, [this, notSaved] { m_toldNotSaved.remove(notSaved); });
         });
-        connect(table, &Table::written, this,
-                [this, notSaved] { m_toldNotSaved.remove(notSaved); });
     }
     return DataResult::success();
 }

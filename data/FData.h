@@ -79,6 +79,7 @@ private:
     DataResult DataModuleCreate();
     DataResult canWrite();
     bool openSnapshot();
+    bool isUnchangingWalFile() const;
     DataResult openTables();
     void openFallback();
     void report(MessageId message, const QString &detail) const;
@@ -93,9 +94,7 @@ private:
     std::unique_ptr<Table> m_countVolumes;
     std::unique_ptr<RecordStore> m_records;
     bool m_fallback = false;
-    bool m_schemaOk = false;
-    // What was not saved and has been told: said once, not at every later try, until a save of
-    // the same kind succeeds again.
+    // What was not saved and has been told in the attempt under way.
     QSet<MessageId> m_toldNotSaved;
 };
 

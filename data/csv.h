@@ -15,6 +15,8 @@
 namespace kalvor::csv {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
+// Opens a file for spreadsheets, which otherwise read UTF-8 in the system's code page.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A field holding the separator, a quote, CR or LF must be quoted.
 bool needsQuotes(std::string_view field, char separator = ',');

@@ -1,5 +1,7 @@
 #include "settingsfile.h"
 
+#include <sys/stat.h>
+
 #include <span>
 #include <tuple>
 
@@ -164,6 +166,11 @@ DataResult createFactoryFile(const QString &path)
             return written;
         }
     }
+    // A file made in a folder that only its owner may enter is the owner's alone too.
+    struct stat folder = {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0 &&
+        (folder.st_mode & 077) == 0)
+        (void)::chmod(QFile::encodeName(partial).constData(), 0600);
     // rename() does not replace: a file that appeared meanwhile is somebody's data and stays.
     if (!QFile::rename(partial, path)) {
         const bool appeared = QFile::exists(path);
@@ -187,7 +194,20 @@ QString settingsFolder(const QString &executableFolder, const QString &userDataF
         QDir(executableFolder).filePath(QString::fromLatin1(kPackagedMarkerName)));
     if (!packaged)
         return executableFolder;
-    QDir().mkpath(userDataFolder);
+    // A user's settings and records are that user's alone, also on a shared bench PC: every
+    // folder made for them is 0700, and a folder or file of an earlier version is tightened.
+    const QString folder = QDir::cleanPath(QDir(userDataFolder).absolutePath());
+    QString made;
+    for (const QString &part : folder.split(u'/', Qt::SkipEmptyParts)) {
+        made += u'/' + part;
+        (void)::mkdir(QFile::encodeName(made).constData(), 0700); // one that is there stays
+    }
+    (void)::chmod(QFile::encodeName(folder).constData(), 0700);
+    const QByteArray file =
+        QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName)));
+    struct stat existing = {};
+    if (::lstat(file.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        (void)::chmod(file.constData(), 0600);
     return userDataFolder;
 }
 
@@ -197,7 +217,8 @@ DataResult checkSchema(SqliteConnection &connection)
     {
         auto objects = connection.prepare(
             QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('view', 'trigger') "
-                           "OR name COLLATE NOCASE IN ('Settings', 'seat', 'uservalues')"));
+                           "OR name COLLATE NOCASE IN ('Settings', 'seat', 'uservalues', "
+                           "'countvolumes')"));
         if (!objects.ok())
             return objects.result();
         SqliteStatement &statement = *objects.value();
@@ -249,6 +270,12 @@ DataResult checkSchema(SqliteConnection &connection)
         if (DataResult checked = check(table, columns, maxRows); !checked.ok())
             return checked;
     }
+    // A later table is made where it is missing; one that is there is held to the same rules.
+    auto later = tableColumns(connection, toQString(kCountVolumesTable));
+    if (!later.ok())
+        return later.result();
+    if (!later.value().isEmpty())
+        return check(kCountVolumesTable, kCountVolumesColumns, kMaxSingleRowTableRows);
     return DataResult::success();
 }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QUrl>
+
 namespace kalvor {
 
 DataValue<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString &path, Mode mode)
@@ -17,12 +19,18 @@ DataValue<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QStrin
     case Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
+    case Mode::Unchanging:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        break;
     case Mode::Memory:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY;
         break;
     }
     sqlite3 *handle = nullptr;
-    const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:") : path.toUtf8();
+    const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:")
+                            : mode == Mode::Unchanging
+                                ? "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1"
+                                : path.toUtf8();
     const int result = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
     if (result != SQLITE_OK) {
         const QString why =
@@ -133,8 +141,10 @@ bool SqliteStatement::next()
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW)
         return true;
-    if (result != SQLITE_DONE)
+    if (result != SQLITE_DONE) {
         m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+        m_tooBig = (result & 0xff) == SQLITE_TOOBIG;
+    }
     return false;
 }
 
@@ -146,6 +156,7 @@ DataResult SqliteStatement::finished() const
 DataResult SqliteStatement::run()
 {
     m_error.clear();
+    m_tooBig = false;
     next();
     sqlite3_reset(m_statement);
     return finished();

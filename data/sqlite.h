@@ -22,7 +22,9 @@ class SqliteStatement;
 class SqliteConnection
 {
 public:
-    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly, Memory };
+    // Unchanging: read-only, and the file is taken never to change while open, so that a file
+    // in WAL mode on read-only media can be read without the shared-memory file beside it.
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly, Unchanging, Memory };
 
     static DataValue<std::unique_ptr<SqliteConnection>> open(const QString &path, Mode mode);
     ~SqliteConnection();
@@ -55,6 +57,8 @@ public:
     bool next();
     // After next() said false: whether the rows ended or the reading failed.
     DataResult finished() const;
+    // Whether the reading failed on a value larger than a connection reads.
+    bool failedTooBig() const { return m_tooBig; }
     // Runs a statement that returns no rows.
     DataResult run();
     QVariant column(int index) const; // 0-based
@@ -65,6 +69,7 @@ private:
     explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}
     sqlite3_stmt *m_statement;
     QString m_error; // empty while no step failed
+    bool m_tooBig = false;
 };
 
 // "name" with inner quotes doubled: an identifier, never a value.

@@ -49,6 +49,8 @@ constexpr CatalogueEntry kEntries[] = {
     {Screen::Records, "ListShowRecord", -1, "Show Record", "Protokoll anzeigen"},
     {Screen::Records, "ListExportCsv", -1, "Export as CSV", "Als CSV exportieren"},
     {Screen::Records, "ListExportPdf", -1, "Export as PDF", "Als PDF exportieren"},
+    {Screen::Records, "ListExportXlsx", -1, "Export as Excel Workbook",
+     "Als Excel-Arbeitsmappe exportieren"},
     {Screen::Records, "BBack2", -1, "Back", "Zurück"},
     {Screen::Records, "LRecordTitle", -1, "Record", "Protokoll"},
     {Screen::Records, "BDelete", -1, "Delete", "Löschen"},
@@ -68,6 +70,8 @@ constexpr CatalogueEntry kEntries[] = {
     {Screen::Records, "Message_Name", -1, "Name", "Bezeichnung"},
     {Screen::Records, "Message_Value", -1, "Value", "Wert"},
     {Screen::Records, "Message_Unit", -1, "Unit", "Einheit"},
+    {Screen::Records, "Message_LimitInUnit", -1, "Leak limit in the unit",
+     "Max. Leckage in der Einheit"},
     {Screen::Records, "Message_NoLines", -1, "none", "keine"},
     {Screen::Records, "Message_Result", -1, "Result", "Ergebnis"},
     {Screen::Records, "Message_Limit", -1, "Leak limit", "Max. Leckage"},
@@ -81,6 +85,14 @@ constexpr CatalogueEntry kEntries[] = {
      "Datum, Unterschrift des Prüfers"},
     {Screen::Records, "Message_CsvFiles", -1, "CSV files (*.csv)", "CSV-Dateien (*.csv)"},
     {Screen::Records, "Message_PdfFiles", -1, "PDF files (*.pdf)", "PDF-Dateien (*.pdf)"},
+    {Screen::Records, "Message_XlsxFiles", -1, "Excel workbooks (*.xlsx)",
+     "Excel-Arbeitsmappen (*.xlsx)"},
+    {Screen::Records, "Message_SheetName", -1, "Records", "Protokolle"},
+    // A record the store cannot read: in the list, and as its sheet.
+    {Screen::Records, "Message_UnreadableRow", -1, "No. %1: unreadable", "Nr. %1: nicht lesbar"},
+    {Screen::Records, "Message_UnreadableSheet", -1,
+     "Test record no. %1 cannot be read (%2). It can only be deleted.",
+     "Das Prüfprotokoll Nr. %1 kann nicht gelesen werden (%2). Es kann nur gelöscht werden."},
 };
 
 #undef KALVOR_RESULT_TEXTS

@@ -139,8 +139,21 @@ constexpr OwnMessage kOwnMessages[] = {
      "and saves no record.",
      "Die Prüfprotokolle in \"%s\" können nicht verwendet werden (%r).\n\nDas Programm lässt "
      "sie unverändert und speichert kein Protokoll."},
-    {MessageId::ExportFailed, "The file \"%s\" was not written (%r).",
-     "Die Datei \"%s\" wurde nicht geschrieben (%r)."},
+    {MessageId::RecordsUnreadable, "The test records in \"%s\" cannot be read (%r).",
+     "Die Prüfprotokolle in \"%s\" können nicht gelesen werden (%r)."},
+    {MessageId::RecordUnreadable,
+     "The test record no. %r cannot be read from \"%s\".\n\nIt is listed as unreadable and "
+     "can be deleted.",
+     "Das Prüfprotokoll Nr. %r kann nicht aus \"%s\" gelesen werden.\n\nEs wird als nicht "
+     "lesbar aufgeführt und kann gelöscht werden."},
+    {MessageId::RecordsLeftOut,
+     "The file \"%s\" was written without the test records no. %r, which cannot be read.",
+     "Die Datei \"%s\" wurde ohne die Prüfprotokolle Nr. %r geschrieben, die nicht gelesen "
+     "werden können."},
+    {MessageId::ExportFailed,
+     "The file \"%s\" was not written (%r).\n\nAn earlier file of that name is left as it was.",
+     "Die Datei \"%s\" wurde nicht geschrieben (%r).\n\nEine frühere Datei dieses Namens "
+     "bleibt unverändert."},
     {MessageId::DeleteRecord, "Delete record?", "Datensatz löschen?"},
     {MessageId::ButtonYes, "Yes", "Ja"},
     {MessageId::ButtonNo, "No", "Nein"},

@@ -70,7 +70,10 @@ enum class MessageId {
     RecordNotSaved,
     RecordNotDeleted,
     RecordsUnusable,
-    ExportFailed, // subject: the file written to
+    RecordsUnreadable, // the list
+    RecordUnreadable,  // detail: the record's number and why
+    RecordsLeftOut,    // subject: the file written; detail: the numbers left out
+    ExportFailed,      // subject: the file written to
     DeleteRecord,
     ButtonYes,
     ButtonNo,

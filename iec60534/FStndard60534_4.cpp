@@ -381,10 +381,17 @@ std::optional<LimitsTable> TFormStandard60534_4::limitsTable()
     const iec60534::Configuration configuration = configurationFor(true);
     LimitsTable table;
     table.title = QStringLiteral("IEC 60534-4 · ") + CBLeakClass->currentText();
-    if (leakCase != LeakCase::GasV)
+    table.standard = QStringLiteral("IEC 60534-4");
+    table.choice = CBLeakClass->currentText();
+    table.medium = LClass1TestMedium->text();
+    if (leakCase != LeakCase::GasV) {
         table.title += QStringLiteral(" · %1 %2 %3, %4 %5 %3")
                            .arg(m_pinRow->text(), EClass1PIN->currentText(),
                                 LClass1GasPINUnit->text(), m_poutRow->text(), EClass1POUT->text());
+        table.inletPressure = EClass1PIN->currentText();
+        table.outletPressure = EClass1POUT->text();
+        table.pressureUnit = LClass1GasPINUnit->text();
+    }
     table.sizeHeading = m_seatRow->text();
     table.unit = CBClass1ConversionFactor->currentText();
     table.separator = m_separator;

@@ -1,6 +1,6 @@
 #include "FLimitsTable.h"
 
-#include <QFile>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPageSize>
@@ -14,6 +14,9 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs.h"
+#include "data/csv.h"
+#include "data/wholefile.h"
+#include "data/workbook.h"
 
 namespace kalvor {
 
@@ -73,6 +76,8 @@ void TFormLimitsTable::buildContents()
     };
     addButton(QStringLiteral("BLimitsPrint"), QStringLiteral("Print"), &TFormLimitsTable::print);
     addButton(QStringLiteral("BLimitsCsv"), QStringLiteral("CSV"), &TFormLimitsTable::exportCsv);
+    addButton(QStringLiteral("BLimitsXlsx"), QStringLiteral("Excel"),
+              &TFormLimitsTable::exportWorkbook);
     addButton(QStringLiteral("BLimitsPdf"), QStringLiteral("PDF"), &TFormLimitsTable::exportPdf);
     layout->addLayout(buttons);
     fill();
@@ -119,41 +124,63 @@ void TFormLimitsTable::fill()
     }
 }
 
-void TFormLimitsTable::exportCsv()
+void TFormLimitsTable::exportTo(const QString &caption, const QString &suggested,
+                                const QString &filter,
+                                const std::function<DataResult(const QString &path)> &write)
 {
-    const QString path = m_askSavePath(this, added("Export CSV", "CSV exportieren"),
-                                       QStringLiteral("limits.csv"), QStringLiteral("CSV (*.csv)"));
+    const QString path = m_askSavePath(this, caption, suggested, filter);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    const std::string csv = limitsTableCsv(m_table);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
-            static_cast<qint64>(csv.size()) ||
-        !file.flush()) {
-        showMessage(this, added("The file could not be written: ", "Die Datei konnte nicht "
-                                                                   "geschrieben werden: ") +
-                              path);
-    }
+    if (const DataResult written = write(path); !written.ok())
+        showMessage(this, quotingMessage(MessageId::ExportFailed, language(),
+                                         QDir::toNativeSeparators(path).toStdString(),
+                                         written.error().toStdString(), Qt::ElideMiddle));
+}
+
+void TFormLimitsTable::exportCsv()
+{
+    exportTo(added("Export CSV", "CSV exportieren"), QStringLiteral("limits.csv"),
+             QStringLiteral("CSV (*.csv)"), [this](const QString &path) {
+                 return writeWholeFile(path, language(),
+                                       std::string(csv::kByteOrderMark) + limitsTableCsv(m_table));
+             });
+}
+
+void TFormLimitsTable::exportWorkbook()
+{
+    exportTo(added("Export Excel workbook", "Excel-Arbeitsmappe exportieren"),
+             QStringLiteral("limits.xlsx"),
+             added("Excel workbooks (*.xlsx)", "Excel-Arbeitsmappen (*.xlsx)"),
+             [this](const QString &path) {
+                 WorkbookSheet sheet;
+                 sheet.name = added("Limits", "Grenzwerte").toStdString();
+                 for (const LimitsColumn &column : limitsTableColumns(m_table, language())) {
+                     sheet.headings.push_back(column.heading.toStdString());
+                     sheet.numberColumns.push_back(column.number);
+                 }
+                 sheet.rows = limitsTableCells(m_table);
+                 return writeWholeFileByName(path, language(), [&](const QString &temporary) {
+                     return writeWorkbook(temporary, sheet, language());
+                 });
+             });
 }
 
 void TFormLimitsTable::exportPdf()
 {
-    const QString path = m_askSavePath(this, added("Export PDF", "PDF exportieren"),
-                                       QStringLiteral("limits.pdf"), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    QPdfWriter writer(path);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+    exportTo(added("Export PDF", "PDF exportieren"), QStringLiteral("limits.pdf"),
+             QStringLiteral("PDF (*.pdf)"), [this](const QString &path) {
+                 return writeWholeFile(path, language(), [this](QIODevice &device) {
+                     QPdfWriter writer(&device);
+                     writer.setPageLayout(
+                         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("KalvorCalc"));
-    writer.setTitle(m_table.title);
-    printOn(writer);
-    if (!QFile::exists(path) || QFile(path).size() == 0)
-        showMessage(this, added("The file could not be written: ", "Die Datei konnte nicht "
-                                                                   "geschrieben werden: ") +
-                              path);
+                     writer.setResolution(300);
+                     writer.setCreator(QStringLiteral("KalvorCalc"));
+                     writer.setTitle(m_table.title);
+                     printOn(writer);
+                     return DataResult::success();
+                 });
+             });
 }
 
 void TFormLimitsTable::print()

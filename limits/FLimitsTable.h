@@ -4,6 +4,7 @@
 
 #include "app/dialogs.h"
 #include "app/phoneform.h"
+#include "data/dataresult.h"
 #include "limits/limitstable.h"
 
 class QLabel;
@@ -13,8 +14,8 @@ class QTableWidget;
 namespace kalvor {
 
 // The limits of a whole size range for the calculator's current choice: a table of the limit in
-// the chosen unit and in bubbles and drops per minute for each size, printed, or exported as CSV
-// or PDF.
+// the chosen unit and in bubbles and drops per minute for each size, printed, or exported as CSV,
+// Excel workbook or PDF.
 class TFormLimitsTable : public PhoneForm
 {
     Q_OBJECT
@@ -35,6 +36,10 @@ private:
     QStringList headings() const;
     void exportCsv();
     void exportPdf();
+    void exportWorkbook();
+    // Writes an export through the one writer for exports; a failure is told.
+    void exportTo(const QString &caption, const QString &suggested, const QString &filter,
+                  const std::function<DataResult(const QString &path)> &write);
     void print();
     void printOn(QPagedPaintDevice &device) const;
     QString added(const char *english, const char *german) const;

@@ -1,30 +1,81 @@
 #include "limitstable.h"
 
 #include "data/csv.h"
+#include "data/numbertext.h"
 
 namespace kalvor {
 
-std::string limitsTableCsv(const LimitsTable &table)
+std::vector<LimitsColumn> limitsTableColumns(const LimitsTable &table, Language language)
 {
-    // The rows carry their numbers with the window's mark; a file takes them with a point.
+    const bool german = language == Language::German;
+    const auto text = [german](const char *english, const char *inGerman) {
+        return QString::fromUtf8(german ? inGerman : english);
+    };
+    const QString pressureUnit =
+        table.pressureUnit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(table.pressureUnit);
+    return {
+        {"standard", text("Standard", "Norm"), false},
+        {"class", text("Leak class", "Leckageklasse"), false},
+        {"medium", text("Test medium", "Prüfmedium"), false},
+        {"p_in", QStringLiteral("P in") + pressureUnit, true},
+        {"p_out", QStringLiteral("P out") + pressureUnit, true},
+        {"pressure_unit", text("Pressure unit", "Druckeinheit"), false},
+        {"size", table.sizeHeading, false},
+        {"size_value", table.sizeHeading + text(" as calculated", " wie berechnet"), true},
+        {"limit_m3h", text("Leak limit [m³/h]", "Max. Leckage [m³/h]"), true},
+        {"limit_" + table.unit.toStdString(),
+         text("Leak limit [%1]", "Max. Leckage [%1]").arg(table.unit), true},
+        {"bubbles_per_min", text("Bubbles per min", "Blasen pro min"), true},
+        {"drops_per_min", text("Drops per min", "Tropfen pro min"), true},
+        {"status", text("Status", "Status"), false},
+    };
+}
+
+std::vector<std::vector<std::string>> limitsTableCells(const LimitsTable &table)
+{
+    // The rows and pressures carry their numbers with the window's mark; a file takes a point.
     const std::string mark = table.separator.toStdString();
     const auto withPoint = [&mark](std::string text) {
-        if (mark != ".") {
+        if (!mark.empty() && mark != ".") {
             if (const size_t at = text.find(mark); at != std::string::npos)
                 text.replace(at, mark.size(), ".");
         }
         return text;
     };
-    const std::string limitHeading = "limit_" + table.unit.toStdString();
-    std::string out;
-    csv::appendRecord(
-        out, {"size", "size_value", limitHeading, "bubbles_per_min", "drops_per_min", "status"});
+    std::vector<std::vector<std::string>> cells;
     for (const LimitRow &row : table.rows) {
-        const std::string status = row.status.ok() ? "ok" : "refused";
-        csv::appendRecord(out,
-                          {row.sizeLabel, withPoint(row.sizeText), withPoint(row.limitText),
-                           withPoint(row.bubblesPerMinute), withPoint(row.dropsPerMinute), status});
+        cells.push_back({
+            table.standard.toStdString(),
+            table.choice.toStdString(),
+            table.medium.toStdString(),
+            withPoint(table.inletPressure.toStdString()),
+            withPoint(table.outletPressure.toStdString()),
+            table.pressureUnit.toStdString(),
+            row.sizeLabel,
+            withPoint(row.sizeText),
+            row.status.ok() ? formatRoundTrip(row.limit, ".") : std::string(),
+            withPoint(row.limitText),
+            withPoint(row.bubblesPerMinute),
+            withPoint(row.dropsPerMinute),
+            row.status.ok() ? "ok" : "refused",
+        });
     }
+    return cells;
+}
+
+std::string limitsTableCsv(const LimitsTable &table)
+{
+    std::string out;
+    std::vector<std::string> names;
+    for (const LimitsColumn &column : limitsTableColumns(table, Language::English))
+        names.push_back(column.name);
+    const auto record = [&out](const std::vector<std::string> &fields) {
+        const std::vector<std::string_view> views(fields.begin(), fields.end());
+        csv::appendRecord(out, views);
+    };
+    record(names);
+    for (const std::vector<std::string> &row : limitsTableCells(table))
+        record(row);
     return out;
 }
 

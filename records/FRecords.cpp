@@ -81,6 +81,11 @@ public:
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
             return {};
         const Language language = m_form->language();
+        if (!shown.unreadable.empty()) {
+            if (index.column() != TagColumn)
+                return {};
+            return fromStd(recordText("Message_UnreadableRow", language)).arg(shown.id);
+        }
         switch (index.column()) {
         case DateColumn: {
             // The date above the time to the minute, so that the tag has room; the seconds
@@ -181,14 +186,17 @@ void TFormRecords::buildContents()
     m_show = addRow(actions, QStringLiteral("ListShowRecord"), QStringLiteral("Show Record"));
     m_show->setChevron(true);
     m_exportCsv = addRow(actions, QStringLiteral("ListExportCsv"), QStringLiteral("Export as CSV"));
+    m_exportXlsx = addRow(actions, QStringLiteral("ListExportXlsx"),
+                          QStringLiteral("Export as Excel Workbook"));
     m_exportPdf = addRow(actions, QStringLiteral("ListExportPdf"), QStringLiteral("Export as PDF"));
-    for (ListRow *row : {m_exportCsv, m_exportPdf}) {
+    for (ListRow *row : {m_exportCsv, m_exportXlsx, m_exportPdf}) {
         row->setProperty("action", true);
         row->setClickable(true);
     }
     static_cast<QBoxLayout *>(list->layout())->addSpacing(15);
     connect(m_show, &ListRow::clicked, this, &TFormRecords::ListShowRecordClick);
     connect(m_exportCsv, &ListRow::clicked, this, &TFormRecords::ListExportCsvClick);
+    connect(m_exportXlsx, &ListRow::clicked, this, &TFormRecords::ListExportXlsxClick);
     connect(m_exportPdf, &ListRow::clicked, this, &TFormRecords::ListExportPdfClick);
     connect(m_grid, &QTableView::activated, this, &TFormRecords::ListShowRecordClick);
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -234,7 +242,7 @@ void TFormRecords::reload()
     m_empty->setVisible(m_model->rowCount() == 0);
     // The sheet of a record deleted meanwhile is not shown any longer.
     if (m_shown.id != 0 && tabControl()->currentIndex() == TabRecord &&
-        !m_data->records()->get(m_shown.id).ok()) {
+        !m_data->records()->contains(m_shown.id)) {
         m_shown = {};
         tabControl()->slideTo(TabRecords, SlidingPages::Direction::Back);
     }
@@ -243,7 +251,7 @@ void TFormRecords::reload()
 void TFormRecords::updateActions()
 {
     const bool any = !selectedIds().empty();
-    for (ListRow *row : {m_show, m_exportCsv, m_exportPdf})
+    for (ListRow *row : {m_show, m_exportCsv, m_exportXlsx, m_exportPdf})
         row->setEnabled(any);
 }
 
@@ -260,13 +268,15 @@ std::vector<std::int64_t> TFormRecords::selectedIds() const
     return ids;
 }
 
-std::vector<TestRecord> TFormRecords::selectedRecords()
+std::vector<TestRecord> TFormRecords::selectedRecords(std::vector<std::int64_t> *unreadable)
 {
     std::vector<TestRecord> records;
     for (const std::int64_t id : selectedIds()) {
         auto record = m_data->records()->get(id);
         if (record.ok())
             records.push_back(std::move(record.value()));
+        else if (unreadable && m_data->records()->contains(id))
+            unreadable->push_back(id);
     }
     return records;
 }
@@ -295,15 +305,31 @@ void TFormRecords::ListShowRecordClick()
 void TFormRecords::showRecord(std::int64_t id)
 {
     auto record = m_data->records()->get(id);
-    if (!record.ok())
-        return; // gone meanwhile: the list follows
-    m_shown = std::move(record.value());
+    if (record.ok()) {
+        m_shown = std::move(record.value());
+    } else {
+        // One that cannot be read is shown as such, so that it can be deleted; one gone
+        // meanwhile is not shown: the list follows.
+        if (!m_data->records()->contains(id))
+            return;
+        m_shown = TestRecord();
+        m_shown.id = id;
+        m_shown.unreadable = record.result().error().toStdString();
+    }
     renderRecord();
     tabControl()->slideTo(TabRecord, SlidingPages::Direction::Forward);
 }
 
 void TFormRecords::renderRecord()
 {
+    if (!m_shown.unreadable.empty()) {
+        m_sheet->setHtml(QStringLiteral("<p>%1</p>")
+                             .arg(fromStd(recordText("Message_UnreadableSheet", language()))
+                                      .arg(m_shown.id)
+                                      .arg(fromStd(m_shown.unreadable))
+                                      .toHtmlEscaped()));
+        return;
+    }
     m_sheet->setHtml(testSheetHtml(m_shown, language(), SheetWidth::Narrow));
 }
 
@@ -319,35 +345,64 @@ void TFormRecords::BDeleteClick()
 
 void TFormRecords::ListExportCsvClick()
 {
-    exportSelected("ListExportCsv", "Message_CsvFiles", QStringLiteral(".csv"), false);
+    exportSelected(ExportKind::Csv);
+}
+
+void TFormRecords::ListExportXlsxClick()
+{
+    exportSelected(ExportKind::Workbook);
 }
 
 void TFormRecords::ListExportPdfClick()
 {
-    exportSelected("ListExportPdf", "Message_PdfFiles", QStringLiteral(".pdf"), true);
+    exportSelected(ExportKind::Pdf);
 }
 
-void TFormRecords::exportSelected(const char *rowText, const char *filterText,
-                                  const QString &extension, bool pdf)
+void TFormRecords::exportSelected(ExportKind kind)
 {
-    const std::vector<TestRecord> records = selectedRecords();
-    if (records.empty())
+    std::vector<std::int64_t> unreadable;
+    const std::vector<TestRecord> records = selectedRecords(&unreadable);
+    if (records.empty() && unreadable.empty())
         return;
+    struct Kind
+    {
+        const char *row;
+        const char *filter;
+        QString extension;
+    };
+    const Kind about = kind == ExportKind::Csv ? Kind{"ListExportCsv", "Message_CsvFiles", ".csv"}
+                       : kind == ExportKind::Pdf
+                           ? Kind{"ListExportPdf", "Message_PdfFiles", ".pdf"}
+                           : Kind{"ListExportXlsx", "Message_XlsxFiles", ".xlsx"};
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(fromStd(recordText("LRecordsTitle", language())) + extension);
-    QString path = m_askSavePath(this, fromStd(recordText(rowText, language())), suggested,
-                                 fromStd(recordText(filterText, language())));
+            .filePath(fromStd(recordText("LRecordsTitle", language())) + about.extension);
+    QString path = m_askSavePath(this, fromStd(recordText(about.row, language())), suggested,
+                                 fromStd(recordText(about.filter, language())));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += extension;
-    const DataResult written =
-        pdf ? writeTestSheets(path, records, language()) : writeRecordsCsv(path, records);
-    if (!written.ok())
+        path += about.extension;
+    const DataResult written = kind == ExportKind::Csv ? writeRecordsCsv(path, records, language())
+                               : kind == ExportKind::Pdf
+                                   ? writeTestSheets(path, records, language())
+                                   : writeRecordsWorkbook(path, records, language());
+    if (!written.ok()) {
         showMessage(this, quotingMessage(MessageId::ExportFailed, language(),
                                          QDir::toNativeSeparators(path).toStdString(),
-                                         written.error().toStdString()));
+                                         written.error().toStdString(), Qt::ElideMiddle));
+        return;
+    }
+    // A file without some of the records chosen says so.
+    if (!unreadable.empty()) {
+        QStringList numbers;
+        for (const std::int64_t id : unreadable)
+            numbers << QString::number(id);
+        showMessage(this, quotingMessage(MessageId::RecordsLeftOut, language(),
+                                         QDir::toNativeSeparators(path).toStdString(),
+                                         numbers.join(QStringLiteral(", ")).toStdString(),
+                                         Qt::ElideMiddle));
+    }
 }
 
 } // namespace kalvor

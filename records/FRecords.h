@@ -19,9 +19,9 @@ class ListRow;
 class RecordListModel;
 class TDMData;
 
-// The saved test records: a list, newest first, from which records are shown, exported as CSV
-// or as PDF test sheets (several at once), and, one at a time from its sheet, deleted. The list
-// follows the store: a record saved by a calculator shows at once.
+// The saved test records: a list, newest first, from which records are shown, exported as CSV,
+// as an Excel workbook or as PDF test sheets (several at once), and, one at a time from its sheet,
+// deleted. The list follows the store: a record saved by a calculator shows at once.
 class TFormRecords : public ScrollableForm
 {
     Q_OBJECT
@@ -42,6 +42,7 @@ public:
     void ListShowRecordClick();
     void ListExportCsvClick();
     void ListExportPdfClick();
+    void ListExportXlsxClick();
 
 protected:
     void buildContents() override;
@@ -52,9 +53,10 @@ private:
     void renderRecord();
     void updateActions();
     std::vector<std::int64_t> selectedIds() const;
-    std::vector<TestRecord> selectedRecords();
-    void exportSelected(const char *rowText, const char *filterText, const QString &extension,
-                        bool pdf);
+    // The chosen records that can be read; the ids of those that cannot go to unreadable.
+    std::vector<TestRecord> selectedRecords(std::vector<std::int64_t> *unreadable = nullptr);
+    enum class ExportKind { Csv, Pdf, Workbook };
+    void exportSelected(ExportKind kind);
 
     TDMData *m_data;
     SavePathAsker m_askSavePath;
@@ -64,6 +66,7 @@ private:
     ListRow *m_show = nullptr;
     ListRow *m_exportCsv = nullptr;
     ListRow *m_exportPdf = nullptr;
+    ListRow *m_exportXlsx = nullptr;
     QTextBrowser *m_sheet = nullptr;
     QPushButton *m_delete = nullptr;
     TestRecord m_shown;

@@ -9,10 +9,34 @@ namespace kalvor {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kColumnNames = {
-    "id",       "created_at",  "standard",     "choice",  "valve_tag", "serial_number",
-    "operator", "inputs",      "settings",     "steps",   "limit_m3h", "limit",
-    "unit",     "measurement", "measured_m3h", "verdict", "percent"};
+// Each column once: its CSV name, and its workbook heading (a text of the records window's
+// catalogue, its unit) and kind.
+constexpr RecordColumnHeading kColumns[] = {
+    {"id", "Message_RecordNumber", "", true},
+    {"created_at", "Message_Date", "", false},
+    {"standard", "Message_Standard", "", false},
+    {"choice", "Message_Choice", "", false},
+    {"valve_tag", "Message_ValveTag", "", false},
+    {"serial_number", "Message_SerialNumber", "", false},
+    {"operator", "Message_Operator", "", false},
+    {"inputs", "Message_Inputs", "", false},
+    {"settings", "Message_Settings", "", false},
+    {"steps", "Message_Steps", "", false},
+    {"limit_m3h", "Message_Limit", "m³/h", true},
+    {"limit", "Message_LimitInUnit", "", true},
+    {"unit", "Message_Unit", "", false},
+    {"measurement", "Message_Measurement", "", false},
+    {"measured_m3h", "Message_Measurement", "m³/h", true},
+    {"verdict", "Message_Verdict", "", false},
+    {"percent", "Message_Percent", "%", true},
+};
+
+constexpr auto kColumnNames = [] {
+    std::array<std::string_view, std::size(kColumns)> names{};
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = kColumns[i].name;
+    return names;
+}();
 
 std::string idText(std::int64_t id)
 {
@@ -24,6 +48,30 @@ std::string idText(std::int64_t id)
 } // namespace
 
 const std::span<const std::string_view> kCsvColumns{kColumnNames};
+const std::span<const RecordColumnHeading> kRecordColumnHeadings{kColumns};
+
+std::vector<std::string> recordCells(const TestRecord &record)
+{
+    return {
+        idText(record.id),
+        record.createdAt,
+        record.standard,
+        record.choice,
+        record.valveTag,
+        record.serialNumber,
+        record.operatorName,
+        flattenLines(record.inputs),
+        flattenLines(record.settings),
+        flattenLines(record.steps),
+        record.limitCubicMetresPerHour,
+        record.limit,
+        record.unit,
+        record.measurement,
+        record.measuredCubicMetresPerHour,
+        record.verdict,
+        record.percent,
+    };
+}
 
 std::string csvField(std::string_view text)
 {
@@ -64,28 +112,8 @@ std::string recordsCsv(std::span<const TestRecord> records)
         csv += csv::kLineEnd;
     };
     row(std::vector<std::string>(kColumnNames.begin(), kColumnNames.end()));
-    for (const TestRecord &record : records) {
-        const std::array<std::string, kColumnNames.size()> fields = {
-            idText(record.id),
-            record.createdAt,
-            record.standard,
-            record.choice,
-            record.valveTag,
-            record.serialNumber,
-            record.operatorName,
-            flattenLines(record.inputs),
-            flattenLines(record.settings),
-            flattenLines(record.steps),
-            record.limitCubicMetresPerHour,
-            record.limit,
-            record.unit,
-            record.measurement,
-            record.measuredCubicMetresPerHour,
-            record.verdict,
-            record.percent,
-        };
-        row(fields);
-    }
+    for (const TestRecord &record : records)
+        row(recordCells(record));
     return csv;
 }
 

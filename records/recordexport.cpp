@@ -5,9 +5,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
+#include "data/csv.h"
+#include "data/wholefile.h"
+#include "data/workbook.h"
 #include "records/csvwriter.h"
 #include "records/recordformat.h"
 
@@ -45,6 +47,12 @@ QString amount(const std::string &value, const std::string &unit, Language langu
     if (!unit.empty())
         shown += QStringLiteral("&nbsp;") + escaped(unit);
     return shown;
+}
+
+QString pdfFailure(Language language)
+{
+    return QString::fromUtf8(language == Language::German ? "das PDF kann nicht erstellt werden"
+                                                          : "the PDF cannot be made");
 }
 
 QString heading(const char *title, Language language)
@@ -155,10 +163,12 @@ QString testSheetHtml(const TestRecord &record, Language language, SheetWidth wi
     return html + QStringLiteral("</body></html>");
 }
 
-DataResult writeTestSheets(const QString &path, std::span<const TestRecord> records,
+namespace {
+
+DataResult paintTestSheets(QIODevice &device, std::span<const TestRecord> records,
                            Language language)
 {
-    QPdfWriter writer(path);
+    QPdfWriter writer(&device);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
     writer.setResolution(300);
@@ -166,7 +176,7 @@ DataResult writeTestSheets(const QString &path, std::span<const TestRecord> reco
     writer.setTitle(QString::fromStdString(recordText("Message_SheetTitle", language)));
     QPainter painter;
     if (!painter.begin(&writer))
-        return DataResult::failure(QStringLiteral("it cannot be written"));
+        return DataResult::failure(pdfFailure(language));
     const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
@@ -204,21 +214,43 @@ DataResult writeTestSheets(const QString &path, std::span<const TestRecord> reco
                          QString::fromStdString(recordText("Message_Signature", language)));
     }
     if (!painter.end())
-        return DataResult::failure(QStringLiteral("it cannot be written"));
+        return DataResult::failure(pdfFailure(language));
     return DataResult::success();
 }
 
-DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records)
+} // namespace
+
+DataResult writeTestSheets(const QString &path, std::span<const TestRecord> records,
+                           Language language)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return DataResult::failure(file.errorString());
-    const std::string csv = recordsCsv(records);
-    if (file.write(csv.data(), qint64(csv.size())) != qint64(csv.size()))
-        return DataResult::failure(file.errorString());
-    if (!file.commit())
-        return DataResult::failure(file.errorString());
-    return DataResult::success();
+    return writeWholeFile(path, language, [&](QIODevice &device) {
+        return paintTestSheets(device, records, language);
+    });
+}
+
+DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records,
+                           Language language)
+{
+    return writeWholeFile(path, language, std::string(csv::kByteOrderMark) + recordsCsv(records));
+}
+
+DataResult writeRecordsWorkbook(const QString &path, std::span<const TestRecord> records,
+                                Language language)
+{
+    WorkbookSheet sheet;
+    sheet.name = recordText("Message_SheetName", language);
+    for (const RecordColumnHeading &column : kRecordColumnHeadings) {
+        std::string heading = recordText(column.text, language);
+        if (!column.unit.empty())
+            heading.append(" [").append(column.unit).append("]");
+        sheet.headings.push_back(std::move(heading));
+        sheet.numberColumns.push_back(column.number);
+    }
+    for (const TestRecord &record : records)
+        sheet.rows.push_back(recordCells(record));
+    return writeWholeFileByName(path, language, [&](const QString &temporary) {
+        return writeWorkbook(temporary, sheet, language);
+    });
 }
 
 } // namespace kalvor

@@ -18,11 +18,19 @@ enum class SheetWidth { Page, Narrow };
 QString testSheetHtml(const TestRecord &record, Language language,
                       SheetWidth width = SheetWidth::Page);
 
+// Each export is written whole or not at all (data/wholefile.h); a failure says why in the
+// language given.
+
 // One PDF page per record, in the order given. A sheet longer than a page is drawn smaller.
 DataResult writeTestSheets(const QString &path, std::span<const TestRecord> records,
                            Language language);
 
-// The records as CSV (records/csvwriter.h), written whole or not at all.
-DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records);
+// The records as CSV (records/csvwriter.h), with a byte order mark for spreadsheets.
+DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records,
+                           Language language);
+
+// The records as an Excel workbook: the CSV's columns, headed in the language with their units.
+DataResult writeRecordsWorkbook(const QString &path, std::span<const TestRecord> records,
+                                Language language);
 
 } // namespace kalvor

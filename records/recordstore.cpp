@@ -210,17 +210,50 @@ DataResult RecordStore::checkTable()
                 QStringLiteral("its table \"%1\" has no column \"%2\"")
                     .arg(QString::fromLatin1(kTable), QString::fromLatin1(column)));
     }
+    // Deleting by ID must delete one record: ID is the row's own key, and the only one.
+    if (DataResult keyed = checkKey(); !keyed.ok())
+        return keyed;
     m_state = State::Ready;
+    return DataResult::success();
+}
+
+DataResult RecordStore::checkKey()
+{
+    const QString table = quotedIdentifier(QString::fromLatin1(kTable));
+    const DataResult noKey =
+        DataResult::failure(QStringLiteral("its table \"%1\" has no \"ID INTEGER PRIMARY KEY\"")
+                                .arg(QString::fromLatin1(kTable)));
+    auto info = m_connection->prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    if (!info.ok())
+        return info.result();
+    int keys = 0;
+    bool idIsKey = false;
+    while (info.value()->next()) {
+        const int key = info.value()->column(5).toInt();
+        keys += key > 0 ? 1 : 0;
+        idIsKey = idIsKey || (info.value()->column(1).toString().compare(
+                                  QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
+                              info.value()->column(2).toString().compare(
+                                  QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
+                              key == 1);
+    }
+    if (DataResult read = info.value()->finished(); !read.ok())
+        return read;
+    // A table without row ids has no rowid to ask for: its key is not the row's own.
+    if (keys != 1 || !idIsKey ||
+        !m_connection->prepare(QStringLiteral("SELECT rowid = \"ID\" FROM %1").arg(table)).ok())
+        return noKey;
     return DataResult::success();
 }
 
 DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
 {
+    const bool refusalTold = m_toldRefused;
     DataResult saved =
         m_writable ? ensureTable()
                    : DataResult::failure(QStringLiteral("the settings file is not written"));
-    // A refused table has been told of in its own words.
-    if (!saved.ok() && m_state == State::Refused)
+    // A table refused just now has been told of in its own words.
+    if (!saved.ok() && m_state == State::Refused && !refusalTold)
         return saved;
     std::int64_t id = 0;
     if (saved.ok()) {
@@ -262,56 +295,117 @@ DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
             saved = insert.result();
         }
     }
+    // Each save is one press of a button: each failed one is told.
     if (!saved.ok()) {
-        if (!m_toldNotSaved) {
-            m_toldNotSaved = true;
-            tell(MessageId::RecordNotSaved, saved.error());
-        }
+        tell(MessageId::RecordNotSaved, saved.error());
         return saved;
     }
-    m_toldNotSaved = false;
     emit changed();
     return id;
 }
 
-DataValue<std::vector<TestRecord>> RecordStore::select(const QString &where, std::int64_t id,
+DataValue<std::vector<TestRecord>> RecordStore::select(std::optional<std::int64_t> only,
                                                        Detail detail)
 {
     if (DataResult ready = ensureTable(); !ready.ok())
         return ready;
     if (m_state == State::Missing)
         return std::vector<TestRecord>();
-    auto query =
-        m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4 DESC LIMIT %5")
-                                  .arg(columnList(detail == Detail::Summary),
-                                       quotedIdentifier(QString::fromLatin1(kTable)), where,
-                                       quotedIdentifier(QString::fromLatin1(kColumns[ID])))
-                                  .arg(kMaxRecords));
-    if (!query.ok())
-        return query.result();
-    if (!where.isEmpty())
-        query.value()->bind(1, qint64(id));
+    const QString table = quotedIdentifier(QString::fromLatin1(kTable));
+    const QString id = quotedIdentifier(QString::fromLatin1(kColumns[ID]));
     std::vector<TestRecord> records;
-    while (query.value()->next())
-        records.push_back(readRow(*query.value()));
-    if (DataResult read = query.value()->finished(); !read.ok())
-        return read;
+    // Read newest first; a row that is too large to read stops the reading, stands in the list
+    // as unreadable, and the reading goes on below it.
+    while (records.size() < size_t(kMaxRecords)) {
+        const std::optional<std::int64_t> below =
+            records.empty() ? std::nullopt : std::optional(records.back().id);
+        const QString where = only    ? QStringLiteral("WHERE %1 = ?1").arg(id)
+                              : below ? QStringLiteral("WHERE %1 < ?1").arg(id)
+                                      : QString();
+        auto query =
+            m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4 DESC LIMIT %5")
+                                      .arg(columnList(detail == Detail::Summary), table, where, id)
+                                      .arg(kMaxRecords - qint64(records.size())));
+        if (!query.ok())
+            return query.result();
+        if (only || below)
+            query.value()->bind(1, qint64(only ? *only : *below));
+        while (query.value()->next())
+            records.push_back(readRow(*query.value()));
+        const DataResult read = query.value()->finished();
+        if (read.ok())
+            break;
+        if (!query.value()->failedTooBig())
+            return read;
+        // The row after the last one read.
+        const std::optional<std::int64_t> unreadable =
+            only ? only : nextId(records.empty() ? std::nullopt : std::optional(records.back().id));
+        if (!unreadable)
+            return read;
+        TestRecord placeholder;
+        placeholder.id = *unreadable;
+        placeholder.unreadable = read.error().toStdString();
+        records.push_back(std::move(placeholder));
+        if (!m_toldUnreadable.contains(*unreadable)) {
+            m_toldUnreadable.insert(*unreadable);
+            tell(MessageId::RecordUnreadable,
+                 QStringLiteral("%1 (%2)").arg(*unreadable).arg(read.error()));
+        }
+        if (only)
+            break;
+    }
     return records;
+}
+
+std::optional<std::int64_t> RecordStore::nextId(std::optional<std::int64_t> below)
+{
+    const QString id = quotedIdentifier(QString::fromLatin1(kColumns[ID]));
+    auto query = m_connection->prepare(
+        QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %1 DESC LIMIT 1")
+            .arg(id, quotedIdentifier(QString::fromLatin1(kTable)),
+                 below ? QStringLiteral("WHERE %1 < ?1").arg(id) : QString()));
+    if (!query.ok())
+        return std::nullopt;
+    if (below)
+        query.value()->bind(1, qint64(*below));
+    if (!query.value()->next())
+        return std::nullopt;
+    return query.value()->column(0).toLongLong();
 }
 
 DataValue<std::vector<TestRecord>> RecordStore::list(Detail detail)
 {
-    return select({}, 0, detail);
+    auto listed = select(std::nullopt, detail);
+    // A list that cannot be read shows none: said once (a refused table in its own words).
+    if (!listed.ok() && m_state != State::Refused && !m_toldListUnreadable) {
+        m_toldListUnreadable = true;
+        tell(MessageId::RecordsUnreadable, listed.result().error());
+    }
+    return listed;
 }
 
 DataValue<TestRecord> RecordStore::get(std::int64_t id)
 {
-    auto found = select(QStringLiteral("WHERE \"ID\" = ?1"), id, Detail::Full);
+    auto found = select(id, Detail::Full);
     if (!found.ok())
         return found.result();
     if (found.value().empty())
         return DataResult::failure(QStringLiteral("there is no record %1").arg(id));
+    if (!found.value().front().unreadable.empty())
+        return DataResult::failure(QString::fromStdString(found.value().front().unreadable));
     return std::move(found.value().front());
+}
+
+bool RecordStore::contains(std::int64_t id)
+{
+    if (!ensureTable().ok() || m_state != State::Ready)
+        return false;
+    auto query = m_connection->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"ID\" = ?1")
+                                           .arg(quotedIdentifier(QString::fromLatin1(kTable))));
+    if (!query.ok())
+        return false;
+    query.value()->bind(1, qint64(id));
+    return query.value()->next();
 }
 
 DataResult RecordStore::remove(std::int64_t id)

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "data/dataresult.h"
@@ -39,14 +41,17 @@ public:
                 QObject *parent = nullptr);
 
     // Saves a record as given (its id is ignored) with texts cut to kMaxText; returns its id.
-    // A failure is reported once, until a record is saved again, and returned every time.
+    // Each failure is reported and returned.
     DataValue<std::int64_t> add(const TestRecord &record);
     // Newest first (by the order of saving, not by the clock). Summary leaves the three lists
-    // empty, for listing many records.
+    // empty, for listing many records. A record too large to read is listed with its id and
+    // why (TestRecord::unreadable), and said once.
     enum class Detail { Full, Summary };
     DataValue<std::vector<TestRecord>> list(Detail detail = Detail::Full);
-    // A record by its id; a failure when there is none.
+    // A record by its id; a failure when there is none or it cannot be read (said once).
     DataValue<TestRecord> get(std::int64_t id);
+    // Whether a record of that id is stored, readable or not.
+    bool contains(std::int64_t id);
     // Deleting a record that is not there is no failure.
     DataResult remove(std::int64_t id);
 
@@ -60,7 +65,11 @@ private:
     enum class State { Unchecked, Ready, Missing, Refused };
     DataResult ensureTable();
     DataResult checkTable();
-    DataValue<std::vector<TestRecord>> select(const QString &where, std::int64_t id, Detail detail);
+    DataResult checkKey();
+    // Every record, or the one with the id only.
+    DataValue<std::vector<TestRecord>> select(std::optional<std::int64_t> only, Detail detail);
+    // The id that follows below a given one (or the newest), if any.
+    std::optional<std::int64_t> nextId(std::optional<std::int64_t> below);
     void tell(MessageId message, const QString &detail);
 
     SqliteConnection *m_connection;
@@ -68,8 +77,9 @@ private:
     Reporter m_report;
     State m_state = State::Unchecked;
     QString m_refusal;
-    bool m_toldNotSaved = false;
     bool m_toldRefused = false;
+    QSet<std::int64_t> m_toldUnreadable;
+    bool m_toldListUnreadable = false;
 };
 
 } // namespace kalvor

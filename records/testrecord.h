@@ -36,6 +36,9 @@ struct TestRecord
     std::string valveTag;
     std::string serialNumber;
     std::string operatorName;
+    // Why the store could not read the record (a value larger than it reads); empty when it
+    // could. Such a record has its id alone.
+    std::string unreadable;
 };
 
 } // namespace kalvor

@@ -6,13 +6,14 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libsqlite3-dev fonts-dejavu-core
+    qt6-base-dev qt6-base-dev-tools libsqlite3-dev libxlsxwriter-dev libminizip-dev
+    fonts-dejavu-core
 )
 if [ "${1:-}" = test ]; then
     packages+=(
         libgtest-dev googletest libbenchmark-dev clang-format
         xvfb xauth xdotool imagemagick dbus hyperfine sqlite3 dpkg-dev e2fsprogs
-        clang libclang-rt-14-dev
+        clang libclang-rt-14-dev python3-openpyxl
     )
 fi
 

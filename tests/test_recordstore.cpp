@@ -1,5 +1,6 @@
 // The test records in the settings file: every field back as saved, from the file itself; the
 // order, deleting, old files, and files the store must not write to or must refuse.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -239,7 +240,7 @@ TEST_F(RecordStoreTest, AnOldFileGetsTheTableAndKeepsItsOwnTablesAsTheyWere)
     EXPECT_TRUE(told.empty());
 }
 
-TEST_F(RecordStoreTest, AReadOnlyFileSavesNothingAndSaysSoOnce)
+TEST_F(RecordStoreTest, AReadOnlyFileSavesNothingAndSaysSoAtEachTry)
 {
     {
         auto data = open();
@@ -263,7 +264,7 @@ TEST_F(RecordStoreTest, AReadOnlyFileSavesNothingAndSaysSoOnce)
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(told,
               (std::vector<MessageId>{MessageId::SettingsFileReadOnly, MessageId::RecordNotSaved,
-                                      MessageId::RecordNotDeleted}));
+                                      MessageId::RecordNotSaved, MessageId::RecordNotDeleted}));
     data.reset();
     makeImmutable(false);
     EXPECT_EQ(bytes(), before);
@@ -299,7 +300,9 @@ TEST_F(RecordStoreTest, AForeignRecordsTableIsRefusedAndLeftAlone)
             EXPECT_FALSE(data->records()->remove(5).ok());
             EXPECT_FALSE(data->records()->get(5).ok());
         }
-        EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnusable});
+        // The table is refused in its own words; a save tried later is told as not saved.
+        EXPECT_EQ(told,
+                  (std::vector<MessageId>{MessageId::RecordsUnusable, MessageId::RecordNotSaved}));
         EXPECT_EQ(query(foreignTable), before);
     }
 }
@@ -344,4 +347,114 @@ TEST_F(RecordStoreTest, ValuesWrittenByHandAreReadAsFarAsTheyGo)
     EXPECT_EQ(read.value().createdAt, "");
     EXPECT_EQ(read.value().operatorName, std::string(RecordStore::kMaxText, 'x'));
     EXPECT_TRUE(told.empty());
+}
+
+// A value larger than the store reads (written by another program): the record is listed as
+// unreadable with its id, said once, and can be deleted; the others read as ever. In a list
+// column it hides the record from the list's summary, in a sheet's list only from its sheet.
+TEST_F(RecordStoreTest, ARecordTooLargeToReadIsListedAndCanBeDeleted)
+{
+    for (const char *column : {"ValveTag", "Steps"}) {
+        SCOPED_TRACE(column);
+        QFile::remove(path());
+        told.clear();
+        std::vector<std::int64_t> ids;
+        {
+            auto data = open();
+            for (const char *tag : {"first", "huge", "third"}) {
+                TestRecord record = awkwardRecord();
+                record.valveTag = tag;
+                ids.push_back(data->records()->add(record).value());
+            }
+        }
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        const QByteArray sql = QStringLiteral("UPDATE records SET %1 = hex(zeroblob(600000)) "
+                                              "WHERE ID = %2")
+                                   .arg(QLatin1String(column))
+                                   .arg(ids[1])
+                                   .toUtf8();
+        EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+
+        auto data = open();
+        RecordStore *store = data->records();
+        const bool inSummary = std::string_view(column) == "ValveTag";
+        for (int round = 0; round < 2; ++round) {
+            for (const auto detail : {RecordStore::Detail::Summary, RecordStore::Detail::Full}) {
+                auto listed = store->list(detail);
+                ASSERT_TRUE(listed.ok()) << listed.result().error().toStdString();
+                ASSERT_EQ(listed.value().size(), 3u);
+                const bool unreadable = detail == RecordStore::Detail::Full || inSummary;
+                EXPECT_EQ(listed.value()[0].valveTag, "third");
+                EXPECT_EQ(listed.value()[1].id, ids[1]);
+                EXPECT_EQ(listed.value()[1].unreadable.empty(), !unreadable);
+                EXPECT_EQ(listed.value()[2].valveTag, "first");
+            }
+            EXPECT_FALSE(store->get(ids[1]).ok());
+            EXPECT_TRUE(store->get(ids[2]).ok());
+        }
+        // Said once, with its number, however often it is read.
+        EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordUnreadable});
+        ASSERT_TRUE(store->remove(ids[1]).ok());
+        auto listed = store->list();
+        ASSERT_TRUE(listed.ok());
+        EXPECT_EQ(listed.value().size(), 2u);
+        EXPECT_TRUE(listed.value()[0].unreadable.empty() && listed.value()[1].unreadable.empty());
+    }
+}
+
+// A records table whose ID is not the row's own key lets one delete remove two records: it is
+// refused like any other table of another program, and left as it is.
+TEST_F(RecordStoreTest, ARecordsTableWithoutItsKeyIsRefused)
+{
+    {
+        auto data = open();
+        ASSERT_TRUE(data->records()->add(awkwardRecord()).ok());
+    }
+    // Every column the store writes, but ID a plain column: the same ID twice.
+    exec(QStringLiteral("CREATE TABLE copy AS SELECT * FROM records; DROP TABLE records; "
+                        "ALTER TABLE copy RENAME TO records; "
+                        "INSERT INTO records SELECT * FROM records"));
+    const QStringList before = query(QStringLiteral("SELECT ID FROM records"));
+    ASSERT_EQ(before.size(), 2);
+    {
+        auto data = open();
+        EXPECT_FALSE(data->usesFactoryFallback());
+        EXPECT_FALSE(data->records()->remove(before[0].toLongLong()).ok());
+        auto listed = data->records()->list();
+        ASSERT_FALSE(listed.ok());
+        EXPECT_NE(listed.result().error().indexOf(QLatin1String("ID INTEGER PRIMARY KEY")), -1)
+            << listed.result().error().toStdString();
+    }
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnusable});
+    EXPECT_EQ(query(QStringLiteral("SELECT ID FROM records")), before);
+}
+
+// A records table the file cannot give back (a damaged page): the list is empty, and that is
+// said once, however often it is read; the settings stay usable.
+TEST_F(RecordStoreTest, AListThatCannotBeReadIsSaidOnce)
+{
+    {
+        auto data = open();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(data->records()->add(awkwardRecord()).ok());
+    }
+    const int page = query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                          "'records'"))
+                         .value(0)
+                         .toInt();
+    const int pageSize = query(QStringLiteral("PRAGMA page_size")).value(0).toInt();
+    ASSERT_GT(page, 1);
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\x5a')), pageSize);
+    }
+    auto data = open();
+    EXPECT_FALSE(data->usesFactoryFallback());
+    EXPECT_FALSE(data->records()->list().ok());
+    EXPECT_FALSE(data->records()->list(RecordStore::Detail::Summary).ok());
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnreadable});
 }

@@ -1,12 +1,21 @@
 #include "guitest.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <sqlite3.h>
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -335,6 +344,78 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ReadWorkbook readWorkbook(const QString &path)
+{
+    static const char kScript[] = R"(
+import json, sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+def cell(c):
+    value = c.value
+    if isinstance(value, (int, float)) and not isinstance(value, bool):
+        value = repr(float(value))
+    return [c.data_type, "" if value is None else str(value)]
+print(json.dumps({"sheet": sheet.title, "frozen": sheet.freeze_panes or "",
+                  "filtered": sheet.auto_filter.ref or "",
+                  "rows": [[cell(c) for c in row] for row in sheet.iter_rows()]}))
+)";
+    QProcess python;
+    // The system's Python, where Debian's python3-openpyxl is; not one of a user's own.
+    const QString system = QStringLiteral("/usr/bin/python3");
+    python.start(QFile::exists(system) ? system : QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kScript), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        qWarning("openpyxl: %s", python.readAllStandardError().constData());
+        return {};
+    }
+    const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    ReadWorkbook workbook{read[QStringLiteral("sheet")].toString(),
+                          read[QStringLiteral("frozen")].toString(),
+                          read[QStringLiteral("filtered")].toString(),
+                          {}};
+    for (const QJsonValue &row : read[QStringLiteral("rows")].toArray()) {
+        QList<WorkbookCell> cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells.append({cell[0].toString(), cell[1].toString()});
+        workbook.rows.append(cells);
+    }
+    return workbook;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+void limitFileSize(qint64 bytes)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes > 0 ? rlim_t(bytes) : limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void exportOntoAFullDisk(DialogAnswerer &dialogs, const QString &target, qint64 room,
+                         const std::function<void()> &exportIt, QString *told)
+{
+    const QByteArray earlier(room / 2, 'e');
+    {
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        QCOMPARE(written.write(earlier), earlier.size());
+    }
+    dialogs.clear();
+    dialogs.expect(QMessageBox::Ok);
+    limitFileSize(room);
+    exportIt();
+    limitFileSize(0);
+    QCOMPARE(dialogs.seen().size(), 1);
+    *told = dialogs.seen()[0];
+    dialogs.clear();
+    QCOMPARE(fileBytes(target), earlier);
+    QCOMPARE(filesIn(QFileInfo(target).path()), QStringList{QFileInfo(target).fileName()});
 }
 
 } // namespace kalvortest

@@ -112,4 +112,35 @@ void fileExec(const QString &path, const QString &sql);
 
 QByteArray fileBytes(const QString &path);
 
+// An Excel workbook's first sheet as a spreadsheet program reads it (python3-openpyxl): its
+// name, the frozen cell ("A2"), the filtered range, and each cell as its kind ("n" number, "s"
+// text, "f" formula) and value (a number as the shortest text that reads back as it). An empty
+// object when it cannot be read.
+struct WorkbookCell
+{
+    QString kind;
+    QString value;
+};
+struct ReadWorkbook
+{
+    QString sheet;
+    QString frozen;
+    QString filtered;
+    QList<QList<WorkbookCell>> rows;
+};
+ReadWorkbook readWorkbook(const QString &path);
+
+// The files in a folder, hidden ones included: an export leaves nothing but its file.
+QStringList filesIn(const QString &folder);
+
+// Lets the process write files of at most this many bytes, as a full disk would (0: no limit
+// again). A write beyond it fails with "file too large" instead of ending the process.
+void limitFileSize(qint64 bytes);
+
+// Runs an export aimed at target over an earlier file there, while files can grow to room
+// bytes only (a disk that fills up mid-write). Checks that one message was told (put in told)
+// and that the earlier file stayed byte for byte with nothing left beside it.
+void exportOntoAFullDisk(DialogAnswerer &dialogs, const QString &target, qint64 room,
+                         const std::function<void()> &exportIt, QString *told);
+
 } // namespace kalvortest

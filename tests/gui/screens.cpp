@@ -246,7 +246,10 @@ int main(int argc, char **argv)
     (void)writeTestSheets(
         output.filePath(QStringLiteral("records") + suffix + QStringLiteral(".pdf")), sheets,
         german ? Language::German : Language::English);
-    // The limits table of each calculator's choice, and its PDF page.
+    (void)writeRecordsWorkbook(
+        output.filePath(QStringLiteral("records") + suffix + QStringLiteral(".xlsx")), sheets,
+        german ? Language::German : Language::English);
+    // The limits table of each calculator's choice, its PDF page and its workbook.
     TFormLimitsTable *limits = program.FormLimitsTable();
     limits->setSavePathAsker(
         [&](QWidget *, const QString &, const QString &suggested, const QString &) {
@@ -260,6 +263,20 @@ int main(int argc, char **argv)
     en->findChild<ListRow *>(QStringLiteral("ListLimitsTable"))->clicked();
     shoot(limits, QStringLiteral("limits-en12266"));
     control<QPushButton>(limits, QStringLiteral("BLimitsPdf"))->click();
+    control<QPushButton>(limits, QStringLiteral("BLimitsXlsx"))->click();
+    // An export that cannot be written, into a deep folder that is not there: which file, why.
+    limits->setSavePathAsker([](QWidget *, const QString &, const QString &, const QString &) {
+        return QStringLiteral("/media/operator/USB-STICK/Prüfstand 3/Grenzwerttabellen 2026/"
+                              "Dezember/EN 12266 Leckage Klasse D/limits.csv");
+    });
+    QTimer::singleShot(300, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            box->grab().save(
+                output.filePath(QStringLiteral("export-failed") + suffix + QStringLiteral(".png")));
+            box->close();
+        }
+    });
+    control<QPushButton>(limits, QStringLiteral("BLimitsCsv"))->click();
     limits->hide();
     en->hide();
     iec->show();

@@ -769,9 +769,9 @@ private slots:
                  4);
     }
 
-    // Another program holds the file: the inputs cannot be saved, and that is said once, in
-    // the current language, however often the program tries again.
-    void aFailedSaveIsToldOnce()
+    // Another program holds the file: the inputs cannot be saved, and that is said at every
+    // attempt, in the current language; once per attempt, though both calculators save.
+    void aFailedSaveIsToldAtEveryAttempt()
     {
         m_program.reset();
         m_folder = std::make_unique<QTemporaryDir>();
@@ -779,24 +779,27 @@ private slots:
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        m_dialogs->expect(QMessageBox::Ok);
+        for (int i = 0; i < 2; ++i)
+            m_dialogs->expect(QMessageBox::Ok);
         openCase(1);
         enter(QStringLiteral("P ein"), QStringLiteral("7"));
         click(find(QStringLiteral("BBack1")));
         click(find(QStringLiteral("BCancelMain"))); // hiding saves: the first failure
+        QTest::qWait(1);                            // the program waits for the user
         openEn();
-        click(find(QStringLiteral("BBack")));
+        click(find(QStringLiteral("BBack"))); // nothing changed here: nothing to save
+        QTest::qWait(1);
         openCase(1);
-        m_program.reset(); // and both again at the end
+        m_program.reset(); // both calculators at the end: the second, told once
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
-        QCOMPARE(m_dialogs->seen().size(), 1);
-        const QString told = m_dialogs->seen().first();
-        QVERIFY2(told.startsWith(
-                     QStringLiteral("Die letzten Eingaben der Rechner wurden nicht in \"%1\" "
-                                    "gespeichert")
-                         .arg(QDir::toNativeSeparators(path()))),
-                 qPrintable(told));
+        QCOMPARE(m_dialogs->seen().size(), 2);
+        for (const QString &told : m_dialogs->seen())
+            QVERIFY2(told.startsWith(
+                         QStringLiteral("Die letzten Eingaben der Rechner wurden nicht in \"%1\" "
+                                        "gespeichert")
+                             .arg(QDir::toNativeSeparators(path()))),
+                     qPrintable(told));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT PIN FROM uservalues")).toDouble(), 0.0);
     }
 

@@ -105,13 +105,80 @@ private slots:
         QFile csv(out.filePath(QStringLiteral("limits.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = csv.readAll().split('\n');
-        QCOMPARE(lines.value(0),
-                 QByteArray("size,size_value,limit_ml/min,bubbles_per_min,drops_per_min,status\r"));
-        QVERIFY(lines.contains("DN 100,100,0.6,4,9.6,ok\r"));
+        // A byte order mark, so that a spreadsheet reads UTF-8; the title's parts as columns.
+        QCOMPARE(lines.value(0), QByteArray("\xEF\xBB\xBFstandard,class,medium,p_in,p_out,"
+                                            "pressure_unit,size,size_value,limit_m3h,limit_ml/"
+                                            "min,bubbles_per_min,drops_per_min,status\r"));
+        QVERIFY2(lines.contains("EN 12266,D,Water,,,,DN 100,100,3.6e-05,0.6,4,9.6,ok\r"),
+                 lines.value(10).constData());
         click(findControl(window, QStringLiteral("BLimitsPdf")));
         QFile pdf(out.filePath(QStringLiteral("limits.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // The table as a workbook in the window's language: a number is a numeric cell, a text is
+    // text (never a formula), and the limit in m³/h keeps the digits the shown 0.0000115 drops.
+    void theTableAsAWorkbook_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::newRow("English") << false;
+        QTest::newRow("German") << true;
+    }
+    void theTableAsAWorkbook()
+    {
+        QFETCH(bool, german);
+        startIn(german);
+        m_window = openFromMenu(QStringLiteral("BStandard12266"));
+        choose(list(QStringLiteral("CBLeakClass")), QStringLiteral("D"));
+        enter(QStringLiteral("EDN"), QStringLiteral("32"));
+        choose(list(QStringLiteral("CBTestMedium")), 0);
+        choose(list(QStringLiteral("CBConversionFactor")), QStringLiteral("m³/h"));
+        QTableWidget *grid =
+            openTable(german ? QStringLiteral("Grenzwerttabelle") : QStringLiteral("Limits Table"));
+        QCOMPARE(rowOf(grid, QStringLiteral("DN 32")).value(1),
+                 german ? QStringLiteral("0,0000115") : QStringLiteral("0.0000115"));
+        QTemporaryDir out;
+        auto *window = m_program->FormLimitsTable();
+        window->setSavePathAsker([&](QWidget *, const QString &, const QString &suggested,
+                                     const QString &) { return out.filePath(suggested); });
+        click(findControl(window, QStringLiteral("BLimitsXlsx")));
+        QCOMPARE(filesIn(out.path()), QStringList{QStringLiteral("limits.xlsx")});
+        const ReadWorkbook book = readWorkbook(out.filePath(QStringLiteral("limits.xlsx")));
+        QCOMPARE(book.sheet, german ? QStringLiteral("Grenzwerte") : QStringLiteral("Limits"));
+        QCOMPARE(book.frozen, QStringLiteral("A2"));
+        QCOMPARE(book.filtered, QStringLiteral("A1:M27"));
+        QCOMPARE(book.rows.size(), 27);
+        QStringList headings;
+        for (const WorkbookCell &cell : book.rows[0])
+            headings << cell.value;
+        QCOMPARE(headings.value(1),
+                 german ? QStringLiteral("Leckageklasse") : QStringLiteral("Leak class"));
+        QCOMPARE(headings.value(8), german ? QStringLiteral("Max. Leckage [m³/h]")
+                                           : QStringLiteral("Leak limit [m³/h]"));
+        for (const QList<WorkbookCell> &row : book.rows) {
+            for (const WorkbookCell &cell : row)
+                QVERIFY2(cell.kind != u"f", qPrintable(cell.value));
+        }
+        const QList<WorkbookCell> dn32 = book.rows[5];
+        const auto kinds = [](const QList<WorkbookCell> &cells) {
+            QString written;
+            for (const WorkbookCell &cell : cells)
+                written += cell.value.isEmpty() ? QStringLiteral("-") : cell.kind;
+            return written;
+        };
+        // Standard, class, medium as text; no pressures for EN 12266; the size as both.
+        QCOMPARE(kinds(dn32), QStringLiteral("sss---snnnnns"));
+        QCOMPARE(dn32[0].value, QStringLiteral("EN 12266"));
+        QCOMPARE(dn32[6].value, QStringLiteral("DN 32"));
+        QCOMPARE(dn32[7].value, QStringLiteral("32.0"));
+        QCOMPARE(dn32[8].value, QStringLiteral("1.152e-05"));
+        QCOMPARE(dn32[9].value, QStringLiteral("1.15e-05"));
+        QCOMPARE(dn32[12].value, QStringLiteral("ok"));
+
+        click(findControl(window, QStringLiteral("BLimitsCsv")));
+        QVERIFY(fileBytes(out.filePath(QStringLiteral("limits.csv")))
+                    .contains("\r\nEN 12266,D,Water,,,,DN 32,32,1.152e-05,0.0000115,"));
     }
 
     void iec60534OverTheSeatTable()
@@ -127,6 +194,52 @@ private slots:
         const QStringList seat50 = rowOf(grid, QStringLiteral("50 mm"));
         QCOMPARE(seat50.value(1), QStringLiteral("0.4725"));
         QCOMPARE(seat50.value(2), QStringLiteral("3.15"));
+        // The file says which class and pressures its limits are for.
+        QTemporaryDir out;
+        auto *window = m_program->FormLimitsTable();
+        window->setSavePathAsker([&](QWidget *, const QString &, const QString &suggested,
+                                     const QString &) { return out.filePath(suggested); });
+        click(findControl(window, QStringLiteral("BLimitsCsv")));
+        const QByteArray csv = fileBytes(out.filePath(QStringLiteral("limits.csv")));
+        QVERIFY2(csv.contains("\r\nIEC 60534-4,Gas - Leak Class VI,Air,3.5,0,bar,50 mm,50,"),
+                 csv.constData());
+    }
+
+    // A disk that fills up mid-write: the export says so in the window's language, and the
+    // earlier file stays byte for byte, with nothing left beside it.
+    void aFullDiskLeavesTheEarlierExport_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "BLimitsCsv"
+                             << "limits.csv";
+        QTest::newRow("workbook") << "BLimitsXlsx"
+                                  << "limits.xlsx";
+        QTest::newRow("PDF") << "BLimitsPdf"
+                             << "limits.pdf";
+    }
+    void aFullDiskLeavesTheEarlierExport()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        startIn(true);
+        m_window = openFromMenu(QStringLiteral("BStandard12266"));
+        choose(list(QStringLiteral("CBLeakClass")), QStringLiteral("D"));
+        choose(list(QStringLiteral("CBTestMedium")), 0);
+        openTable(QStringLiteral("Grenzwerttabelle"));
+        QTemporaryDir out;
+        const QString target = out.filePath(file);
+        auto *window = m_program->FormLimitsTable();
+        window->setSavePathAsker(
+            [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
+        QString told;
+        exportOntoAFullDisk(
+            *m_dialogs, target, 800, [&] { click(findControl(window, button)); }, &told);
+        // Which file, why, and that the earlier one is kept.
+        QVERIFY2(told.contains(file + QStringLiteral("\" wurde nicht geschrieben (die Datei ist "
+                                                     "größer als erlaubt)")) &&
+                     told.contains(u"bleibt unverändert"),
+                 qPrintable(told));
     }
 
     void aCaseWithoutASizeRangeIsSaid()

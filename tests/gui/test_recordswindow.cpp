@@ -149,7 +149,7 @@ private slots:
         answer = m_folder->filePath(QStringLiteral("records.csv"));
         click(findControl(m_window, names[4]));
         const QByteArray csv = fileBytes(answer);
-        QVERIFY2(csv.startsWith("id,created_at,"), csv.constData());
+        QVERIFY2(csv.startsWith("\xEF\xBB\xBFid,created_at,"), csv.constData());
         QCOMPARE(csv.count("\r\n"), 3);
         QVERIFY(csv.contains(",\"V-103, \"\"north\"\"\","));
         QVERIFY(csv.contains(",V-102,"));
@@ -197,6 +197,143 @@ private slots:
         const QString text =
             control<QTextBrowser>(m_window, QStringLiteral("Record"))->toPlainText();
         QVERIFY2(text.contains(QLatin1String("EN 12266")), qPrintable(text));
+    }
+
+    // The records as a workbook, headed in the window's language with units: numbers are
+    // numeric cells as stored, and a tag that looks like a formula stays text.
+    void recordsAsAWorkbook()
+    {
+        startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
+        QVERIFY(store()->add(savedRecord("=1+2", "Pass")).ok());
+        // A number that needs all 17 digits to read back as itself.
+        TestRecord exact = savedRecord("V-2", "Fail");
+        exact.limitCubicMetresPerHour = "0.30000000000000004";
+        QVERIFY(store()->add(exact).ok());
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QTableView *list = grid(QStringLiteral("Protokolle"));
+        clickRow(list, 0);
+        clickRow(list, 1, Qt::ControlModifier);
+        const QString target = m_folder->filePath(QStringLiteral("Protokolle"));
+        QString filter;
+        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+            [&](QWidget *, const QString &, const QString &, const QString &offered) {
+                filter = offered;
+                return target;
+            });
+        click(findControl(m_window, QStringLiteral("Als Excel-Arbeitsmappe exportieren")));
+        QCOMPARE(filter, QStringLiteral("Excel-Arbeitsmappen (*.xlsx)"));
+        const ReadWorkbook book = readWorkbook(target + QStringLiteral(".xlsx"));
+        QCOMPARE(book.sheet, QStringLiteral("Protokolle"));
+        QCOMPARE(book.frozen, QStringLiteral("A2"));
+        QCOMPARE(book.filtered, QStringLiteral("A1:Q3"));
+        QCOMPARE(book.rows.size(), 3);
+        QStringList headings;
+        for (const WorkbookCell &cell : book.rows[0])
+            headings << cell.value;
+        QCOMPARE(headings.value(0), QStringLiteral("Protokoll-Nr."));
+        QCOMPARE(headings.value(10), QStringLiteral("Max. Leckage [m³/h]"));
+        QCOMPARE(headings.value(16), QStringLiteral("Anteil am Grenzwert [%]"));
+        for (const QList<WorkbookCell> &row : book.rows) {
+            for (const WorkbookCell &cell : row)
+                QVERIFY2(cell.kind != u"f", qPrintable(cell.value));
+        }
+        QCOMPARE(book.rows[1][10].kind + book.rows[1][10].value,
+                 QStringLiteral("n0.30000000000000004"));
+        const QList<WorkbookCell> &first = book.rows[2];
+        QCOMPARE(first[0].kind + first[0].value, QStringLiteral("n1.0"));
+        QCOMPARE(first[4].kind + first[4].value, QStringLiteral("s=1+2"));
+        QCOMPARE(first[10].kind + first[10].value, QStringLiteral("n0.011875"));
+        QCOMPARE(first[14].kind + first[14].value, QStringLiteral("n2.7e-05"));
+        QCOMPARE(first[13].kind + first[13].value, QStringLiteral("s0.45 ml/min"));
+        QCOMPARE(m_dialogs->seen().size(), 0);
+    }
+
+    // A disk that fills up mid-write: each export says so, and the earlier file stays byte for
+    // byte, with nothing left beside it.
+    void aFullDiskLeavesTheEarlierExport_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << "Als CSV exportieren"
+                             << "records.csv";
+        QTest::newRow("workbook") << "Als Excel-Arbeitsmappe exportieren"
+                                  << "records.xlsx";
+        QTest::newRow("PDF") << "Als PDF exportieren"
+                             << "records.pdf";
+    }
+    void aFullDiskLeavesTheEarlierExport()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, file);
+        startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(store()->add(savedRecord("V-" + std::to_string(i), "Pass")).ok());
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QTableView *list = grid(QStringLiteral("Protokolle"));
+        clickRow(list, 0);
+        clickRow(list, 19, Qt::ShiftModifier);
+        QTemporaryDir out;
+        const QString target = out.filePath(file);
+        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+            [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
+        QString told;
+        exportOntoAFullDisk(
+            *m_dialogs, target, 4000, [&] { click(findControl(m_window, row)); }, &told);
+        QVERIFY2(told.contains(file +
+                               QStringLiteral("\" wurde nicht geschrieben (die Datei ist größer")),
+                 qPrintable(told));
+    }
+
+    // A record too large to read (written by another program) is said once, listed with its
+    // number, left out of an export with a word, and can be deleted.
+    void aRecordTooLargeToReadCanBeDeleted()
+    {
+        startAsUser();
+        for (const char *tag : {"V-1", "V-2", "V-3"})
+            QVERIFY(store()->add(savedRecord(tag, "Pass")).ok());
+        m_program.reset();
+        fileExec(path(), QStringLiteral("UPDATE records SET ValveTag = hex(zeroblob(600000)) "
+                                        "WHERE ValveTag = 'V-2'"));
+        restart();
+        m_dialogs->expect(QMessageBox::Ok);
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        QVERIFY2(m_dialogs->seen()[0].contains(QLatin1String("record no. 2 (")),
+                 qPrintable(m_dialogs->seen()[0]));
+        m_dialogs->clear();
+        QTableView *list = grid(QStringLiteral("Records"));
+        QCOMPARE(list->model()->rowCount(), 3);
+        QCOMPARE(shownCell(list, 1, 1), QStringLiteral("No. 2: unreadable"));
+
+        // Chosen with the others and exported: the file holds the two that can be read, and
+        // says so; the failed read was told already.
+        clickRow(list, 0);
+        clickRow(list, 2, Qt::ShiftModifier);
+        const QString target = m_folder->filePath(QStringLiteral("records.csv"));
+        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+            [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
+        m_dialogs->expect(QMessageBox::Ok);
+        click(findControl(m_window, QStringLiteral("Export as CSV")));
+        const QByteArray csv = fileBytes(target);
+        QVERIFY(csv.contains(",V-1,") && csv.contains(",V-3,") && !csv.contains(",V-2,"));
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        QVERIFY2(m_dialogs->seen()[0].contains(QLatin1String("without the test records no. 2,")),
+                 qPrintable(m_dialogs->seen()[0]));
+        m_dialogs->clear();
+
+        // Its sheet says so; Delete takes it away, and the list reads whole again.
+        clickRow(list, 1);
+        click(findControl(m_window, QStringLiteral("Show Record")));
+        QTextBrowser *sheet = control<QTextBrowser>(m_window, QStringLiteral("Record"));
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY2(sheet->toPlainText().contains(QLatin1String("no. 2 cannot be read")),
+                 qPrintable(sheet->toPlainText()));
+        m_dialogs->expect(QMessageBox::Yes);
+        click(findControl(m_window, QStringLiteral("Delete")));
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(storedRecords(), 2);
+        QCOMPARE(m_dialogs->seen().size(), 1); // the question, nothing more
     }
 
     // A file that cannot be written is told in the window's language; nothing is left behind.

@@ -449,6 +449,36 @@ private slots:
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM seat")).toInt(), 12);
     }
 
+    // Another program holds the file: each press of Save is told, not only the first, and
+    // loading the defaults, which writes every seat row, is told once for what it did not save.
+    void everyFailedSaveIsToldOncePerAttempt()
+    {
+        openSettings();
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        click(find(QStringLiteral("Use PSI")));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            m_dialogs->expect(QMessageBox::Ok);
+            save();
+            QTest::qWait(1); // the program waits for the user
+        }
+        QCOMPARE(m_dialogs->seen().size(), 2);
+        for (const QString &told : m_dialogs->seen())
+            QVERIFY2(told.startsWith(QLatin1String("The settings were not saved")),
+                     qPrintable(told));
+        m_dialogs->clear();
+        m_dialogs->expect(QMessageBox::Yes);
+        m_dialogs->expect(QMessageBox::Ok);
+        click(find(QStringLiteral("Load Default Values")));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(m_dialogs->seen().size(), 2); // the question, and one word of what failed
+        QVERIFY2(m_dialogs->seen()[1].startsWith(QLatin1String("The seat table was not saved")),
+                 qPrintable(m_dialogs->seen()[1]));
+        m_dialogs->clear();
+    }
+
     // A file that can be read but not written says so in the stored language.
     void aFileHeldByAnotherProgramIsReportedInGerman()
     {

@@ -1,6 +1,7 @@
 // Program start on a settings folder: a missing file is created, a file that cannot be used is
 // reported and left alone, the main menu and the first-run language chooser.
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDesktopServices>
@@ -125,6 +126,12 @@ private slots:
                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                    "WHERE i < 10001) INSERT INTO seat (SeatDia, Factor) SELECT i, i FROM n")
             << QStringLiteral("more than 10000 rows");
+        QTest::newRow("an oversized count-volumes table")
+            << QByteArray()
+            << QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                   "WHERE i < 1001) INSERT INTO countvolumes (BubbleMl, DropMl) SELECT i, i FROM n")
+            << QStringLiteral("\"countvolumes\" has more than 1000 rows");
         QTest::newRow("a value of many megabytes")
             << QByteArray() << QStringLiteral("UPDATE Settings SET GasName = zeroblob(5000000)")
             << QStringLiteral("too big");
@@ -288,15 +295,23 @@ private slots:
     void readOnlyFileOrFolderShowsTheStoredSettings_data()
     {
         QTest::addColumn<bool>("folder");
-        QTest::newRow("read-only file") << false;
-        QTest::newRow("read-only folder") << true;
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("read-only file") << false << false;
+        QTest::newRow("read-only folder") << true << false;
+        // Read-only media: SQLite cannot make the shared-memory file a WAL-mode file needs.
+        QTest::newRow("WAL mode in a read-only folder") << true << true;
     }
     void readOnlyFileOrFolderShowsTheStoredSettings()
     {
         QFETCH(bool, folder);
+        QFETCH(bool, wal);
         start();
         m_program.reset();
         fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
+        if (wal) {
+            fileExec(path(), QStringLiteral("PRAGMA journal_mode = WAL"));
+            QCOMPARE(fileBytes(path()).at(18), char(2)); // the header says WAL
+        }
         const QByteArray before = fileBytes(path());
         const QString target = folder ? m_folder->path() : path();
         if (!makeReadOnly(target, true))
@@ -387,6 +402,61 @@ private slots:
             QCOMPARE(m_dialogs->seen().size(), 2); // told at each start, never written
         if (packaged)
             QCOMPARE(fileValue(used, QStringLiteral("SELECT count(*) FROM seat")).toInt(), 12);
+    }
+
+    // Installed, each user's folder and file are that user's alone: made so at the first start,
+    // and tightened at the start when an earlier version left them open. A portable file keeps
+    // the mode it has.
+    void theInstalledLayoutIsPrivate_data()
+    {
+        QTest::addColumn<bool>("packaged");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("installed, first start") << true << false;
+        QTest::newRow("installed, an open folder and file") << true << true;
+        QTest::newRow("portable") << false << false;
+    }
+    void theInstalledLayoutIsPrivate()
+    {
+        QFETCH(bool, packaged);
+        QFETCH(bool, existing);
+        QTemporaryDir executable;
+        QTemporaryDir userData;
+        const QString company = userData.filePath(QStringLiteral("Kalvor GmbH"));
+        const QString data = company + QStringLiteral("/KalvorCalc");
+        if (packaged) {
+            QFile marker(executable.filePath(QString::fromLatin1(kPackagedMarkerName)));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+        }
+        const QString file =
+            QDir(packaged ? data : executable.path()).filePath(QStringLiteral("KalvorCalc.db"));
+        if (existing) {
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(createFactoryFile(file).ok());
+            QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        }
+        const auto mode = [](const QString &path) {
+            struct stat status = {};
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0
+                       ? QString::number(status.st_mode & 0777, 8)
+                       : QStringLiteral("missing");
+        };
+        // A portable copy in a folder others may read.
+        if (!packaged)
+            QVERIFY(::chmod(QFile::encodeName(executable.path()).constData(), 0755) == 0);
+        const mode_t mask = ::umask(022);
+        startAsUser(QStringLiteral("."), QStringLiteral("English"),
+                    settingsFolder(executable.path(), data));
+        m_program.reset();
+        ::umask(mask);
+        if (packaged) {
+            QCOMPARE(mode(data), QStringLiteral("700"));
+            if (!existing)
+                QCOMPARE(mode(company), QStringLiteral("700"));
+            QCOMPARE(mode(file), QStringLiteral("600"));
+        } else {
+            QCOMPARE(mode(file), QStringLiteral("644"));
+        }
     }
 
     void theChooserComesBackUntilALanguageIsPicked()
