@@ -55,12 +55,17 @@ void CalculatorForm::ConvertResults()
         convertedLeakText(leak(), m_units->currentIndex(), m_separator.toStdString());
     if (text)
         m_converted->setText(QString::fromStdString(*text));
+    showStale(!limitIsCurrent());
 }
 
 void CalculatorForm::recordSaved()
 {
     m_recordSaved->setText(added("Test record saved.", "Prüfprotokoll gespeichert."));
     m_recordSaved->show();
+    bringIntoView(m_recordSaved);
+    // The next valve gets its own tag and serial number; the operator stays at the bench.
+    m_valveTag->clear();
+    m_serialNumber->clear();
 }
 
 CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const ResultNames &names)
@@ -252,6 +257,26 @@ QString CalculatorForm::shown(double value) const
     return QString::fromStdString(formatLeak(value, m_separator.toStdString()));
 }
 
+void CalculatorForm::showStale(bool stale)
+{
+    // What the last run showed stays readable, but no longer looks like the answer.
+    const QString description =
+        stale ? added("for the previous inputs", "für die vorigen Eingaben") : QString();
+    for (QWidget *shown : {static_cast<QWidget *>(m_leak), static_cast<QWidget *>(m_converted),
+                           static_cast<QWidget *>(m_noVisibleLeakage)}) {
+        const auto *field = qobject_cast<QLineEdit *>(shown);
+        const bool dimmed = stale && (!field || !field->text().isEmpty());
+        if (shown->property("stale").toBool() == dimmed &&
+            shown->accessibleDescription() == (dimmed ? description : QString()))
+            continue;
+        shown->setProperty("stale", dimmed);
+        shown->setAccessibleDescription(dimmed ? description : QString());
+        shown->style()->unpolish(shown);
+        shown->style()->polish(shown);
+        shown->update();
+    }
+}
+
 void CalculatorForm::updateMeasurementRows()
 {
     m_secondsRow->setVisible(m_measuredIn->currentIndex() >= kLeakUnitCount);
@@ -267,6 +292,7 @@ void CalculatorForm::updateVerdict()
         m_verdict->style()->unpolish(m_verdict);
         m_verdict->style()->polish(m_verdict);
     };
+    showStale(!limitIsCurrent());
     if (!limitIsCurrent()) {
         m_recordSaved->hide();
         show(added("Calculate first", "Erst berechnen"), "none");
@@ -333,6 +359,8 @@ void CalculatorForm::showWorking()
     for (const WorkingStep &step : limitIsCurrent() ? m_steps : std::vector<WorkingStep>()) {
         const QString name = toQString(step.name(language()));
         auto *value = NumberField::result(QString(), ListRow::kWideWidth);
+        // Read, not typed into: Tab goes from Back straight on, a click still selects.
+        value->setFocusPolicy(Qt::ClickFocus);
         QString text = step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
                                   : shown(step.value);
         if (!step.unit.empty())
@@ -382,8 +410,19 @@ void CalculatorForm::saveRecord()
     record.valveTag = m_valveTag->text().toStdString();
     record.serialNumber = m_serialNumber->text().toStdString();
     record.operatorName = m_operator->text().toStdString();
-    emit recordRequested(record);
+    // A record that names no valve, or judges nothing, is most often a slip: asked first.
+    const bool noTag = m_valveTag->text().trimmed().isEmpty();
+    const bool noMeasurement = record.measurement.empty();
+    if ((noTag || noMeasurement) &&
+        !confirm(this, noTag && noMeasurement
+                           ? added("Save without a valve tag and without a measurement?",
+                                   "Ohne Armaturen-Nr. und ohne Messwert speichern?")
+                       : noTag ? added("Save without a valve tag?", "Ohne Armaturen-Nr. speichern?")
+                               : added("Save without a measurement?", "Ohne Messwert speichern?")))
+        return;
+    // Back on the results first, so that the note of the saved record shows where it was asked.
     tabControl()->slideTo(m_resultsPage, SlidingPages::Direction::Back);
+    emit recordRequested(record);
 }
 
 void CalculatorForm::cleanWhenLeft(QLineEdit *editor)

@@ -2,9 +2,11 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QScreen>
 
@@ -54,6 +56,48 @@ void PhoneForm::closeEvent(QCloseEvent *event)
     // A window lives for the whole run: the frame's close button only hides it.
     event->ignore();
     hide();
+}
+
+void PhoneForm::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // A button leaves Enter to its window unless it sits in a dialog.
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+            button && button->isEnabled() && button->isVisible()) {
+            button->click();
+            return;
+        }
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        if (QAbstractButton *button = escapeButton()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QAbstractButton *PhoneForm::escapeButton() const
+{
+    QAbstractButton *leftmost = nullptr;
+    int left = 0;
+    for (QFrame *toolBar : findChildren<QFrame *>()) {
+        if (toolBar->property("role").toString() != QLatin1String("toolbar") ||
+            !toolBar->isVisible())
+            continue;
+        for (QAbstractButton *button : toolBar->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || !button->isEnabled())
+                continue;
+            const int x = button->mapTo(this, QPoint(0, 0)).x();
+            if (!leftmost || x < left) {
+                leftmost = button;
+                left = x;
+            }
+        }
+    }
+    return leftmost;
 }
 
 QFrame *PhoneForm::addToolBar(QWidget *page, const QString &objectName, int height)

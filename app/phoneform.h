@@ -7,6 +7,7 @@
 #include "i18n/catalogue.h"
 #include "i18n/messages.h"
 
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -61,6 +62,10 @@ protected:
     // For a window that paints itself: it takes no style sheet when its controls are made.
     void paintsItself() { m_styleSheet = false; }
     void closeEvent(QCloseEvent *event) override;
+    // Enter presses the focused button as Space does; Escape is the page's Back or Cancel.
+    void keyPressEvent(QKeyEvent *event) override;
+    // What Escape presses: the left button of the tool bar in view; none on the main menu.
+    virtual QAbstractButton *escapeButton() const;
 
     // Building blocks of the pages.
     // A tool bar 44 high, or 48 on the calculators' pages.

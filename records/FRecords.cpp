@@ -309,8 +309,18 @@ void TFormRecords::renderRecord()
 
 void TFormRecords::BDeleteClick()
 {
-    if (m_shown.id == 0 ||
-        !confirm(this, QString::fromStdString(messageText(MessageId::DeleteRecord, language()))))
+    if (m_shown.id == 0)
+        return;
+    // The question names the record, so that the one meant is the one deleted.
+    const auto line = [this](const char *label, const std::string &value) {
+        return fromStd(recordText(label, language())) + QStringLiteral(": ") +
+               (value.empty() ? QStringLiteral("–") : fromStd(value));
+    };
+    const QString question = fromStd(messageText(MessageId::DeleteRecord, language())) +
+                             QStringLiteral("\n\n") + line("Message_ValveTag", m_shown.valveTag) +
+                             u'\n' + line("Message_SerialNumber", m_shown.serialNumber) + u'\n' +
+                             line("Message_Date", localDate(m_shown.createdAt, language()));
+    if (!confirm(this, question))
         return;
     // A failure is told by the store; the sheet stays.
     if (m_data->records()->remove(m_shown.id).ok())

@@ -1,0 +1,335 @@
+// At the bench, with a real mouse and keyboard: a scrolled page stays where it was put, a result
+// of older inputs looks stale, the keyboard reaches every page, and the record form asks before
+// it saves a record that names no valve or judges nothing.
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "app/calculatorform.h"
+#include "app/listrow.h"
+#include "app/slidingpages.h"
+#include "guitest.h"
+
+using namespace kalvor;
+using namespace kalvortest;
+
+namespace {
+
+QLineEdit *fieldOf(QWidget *control)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(control);
+}
+
+QScrollBar *scrollBarOf(QWidget *window)
+{
+    return window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"))->verticalScrollBar();
+}
+
+// The control's rectangle lies whole inside the scroll box's view.
+bool inView(QWidget *control)
+{
+    auto *box = control->window()->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+    QWidget *viewport = box->viewport();
+    const QRect place(control->mapTo(viewport, QPoint(0, 0)), control->size());
+    return control->isVisible() && viewport->rect().contains(place);
+}
+
+// The text colour a field is drawn in, as the style sheet gives it.
+QColor textColour(QWidget *field)
+{
+    return field->palette().color(QPalette::Active, QPalette::Text);
+}
+
+} // namespace
+
+class NavigationTest : public QObject, public ProgramFixture
+{
+    Q_OBJECT
+
+private:
+    QWidget *m_window = nullptr;
+
+    QWidget *find(const QString &name) { return findControl(m_window, name); }
+    QComboBox *list(const QString &name) { return control<QComboBox>(m_window, name); }
+    void enter(const QString &name, const QString &text)
+    {
+        typeInto(find(name), text);
+        press(Qt::Key_Tab);
+    }
+    int scrolled() { return scrollBarOf(m_window)->value(); }
+    // Wheel notches over the page until it is at its bottom.
+    void wheelToBottom()
+    {
+        QScrollBar *bar = scrollBarOf(m_window);
+        QWidget *viewport = m_window->findChild<QScrollArea *>()->viewport();
+        for (int i = 0; i < 40 && bar->value() < bar->maximum(); ++i)
+            turnWheel(viewport, -1);
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+    // IEC 60534-4 gas class VI, P in 3.5, P out 0, seat 50 mm, calculated: the longest page.
+    void calculateGasClassVi()
+    {
+        m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
+        choose(list(QStringLiteral("CBLeakClass")), 6);
+        enter(QStringLiteral("EClass1PIN"), QStringLiteral("3.5"));
+        enter(QStringLiteral("EClass1POUT"), QStringLiteral("0"));
+        enter(QStringLiteral("EClass1Seat"), QStringLiteral("50"));
+        click(find(QStringLiteral("BClass1Calculate")));
+    }
+    void calculateRate(const QString &rate, const QString &dn)
+    {
+        m_window = openFromMenu(QStringLiteral("BStandard12266"));
+        choose(list(QStringLiteral("CBLeakClass")), rate);
+        enter(QStringLiteral("EDN"), dn);
+        choose(list(QStringLiteral("CBTestMedium")), 0);
+        click(find(QStringLiteral("BCalculate")));
+    }
+
+private slots:
+    void initTestCase() { QApplication::setDoubleClickInterval(100); }
+    void init() { begin(); }
+    void cleanup()
+    {
+        m_window = nullptr;
+        end();
+    }
+
+    // A click low on a scrolled page lands, and the page stays; a page opened from there and
+    // left again, a message box and the other window leave it where it was.
+    void scrolledPageStaysWhereItWasPut_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("back"); // what brings the user back to the page
+        QTest::newRow("Working row, then Back") << "Working"
+                                                << "BWorkingBack";
+        QTest::newRow("Save Record row, then Back") << "Save Record"
+                                                    << "BRecordBack";
+        QTest::newRow("Limits Table row, then its window's Back") << "Limits Table"
+                                                                  << "BLimitsBack";
+        QTest::newRow("Time field") << "Time [s]"
+                                    << "";
+        QTest::newRow("Measured Leak field") << "Measured Leak"
+                                             << "";
+        QTest::newRow("Convert To list") << "Convert To"
+                                         << "";
+        QTest::newRow("Verdict field") << "Verdict"
+                                       << "";
+    }
+    void scrolledPageStaysWhereItWasPut()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, back);
+        startAsUser();
+        calculateGasClassVi();
+        choose(list(QStringLiteral("Measured In")), QStringLiteral("Bubbles counted"));
+        wheelToBottom();
+        const int position = scrolled();
+        QWidget *clicked = find(control);
+        QVERIFY(inView(clicked));
+        if (auto *combo = qobject_cast<QComboBox *>(clicked))
+            QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
+        else
+            click(fieldOf(clicked) ? fieldOf(clicked) : clicked);
+        if (qobject_cast<QComboBox *>(clicked))
+            press(Qt::Key_Escape); // the list that opened
+        QApplication::processEvents();
+        if (!back.isEmpty()) {
+            // Another page (or window) came up; back from it, the page is where it was.
+            QWidget *other = QApplication::activeWindow() ? QApplication::activeWindow() : m_window;
+            QWidget *backButton = findControl(other, back);
+            QVERIFY(backButton->isVisible());
+            activate(other);
+            click(backButton);
+            activate(m_window);
+        }
+        QTRY_COMPARE(scrolled(), position);
+        QVERIFY(inView(find(control)));
+
+        // Typed into, a measurement that fails: still where it was.
+        if (control == QLatin1String("Time [s]")) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+            QCOMPARE(scrolled(), position);
+        }
+    }
+
+    // A message box (Save Record before Calculate) and the saved note: the page stays, and the
+    // note shows in the view.
+    void messageBoxAndSavedNoteKeepThePlace()
+    {
+        startAsUser();
+        calculateGasClassVi();
+        enter(QStringLiteral("Measured Leak"), QStringLiteral("0.1"));
+        enter(QStringLiteral("P out"), QStringLiteral("0.5")); // the limit is now stale
+        wheelToBottom();
+        const int position = scrolled();
+        click(find(QStringLiteral("Save Record")));
+        QTRY_COMPARE(m_dialogs->seen().size(), 1);
+        QVERIFY(m_dialogs->seen().first().startsWith(QStringLiteral("Calculate first")));
+        m_dialogs->clear();
+        QCOMPARE(scrolled(), position);
+
+        // Calculate: the button is high on the page; clicked after scrolling to it.
+        QWidget *calculate = find(QStringLiteral("BClass1Calculate"));
+        scrollBarOf(m_window)->setValue(
+            calculate->mapTo(m_window->findChild<QScrollArea *>()->widget(), QPoint(0, 0)).y());
+        click(calculate);
+        wheelToBottom();
+        click(find(QStringLiteral("Save Record")));
+        typeInto(find(QStringLiteral("Valve Tag")), QStringLiteral("V-7"));
+        click(find(QStringLiteral("BSaveRecord")));
+        auto *note = m_window->findChild<QLabel *>(QStringLiteral("LRecordSaved"));
+        QTRY_VERIFY(note->isVisible());
+        QVERIFY(inView(note));
+        QVERIFY(inView(find(QStringLiteral("Save Record"))));
+    }
+
+    // A control half out of the view, clicked: the click lands, and then the control's row is
+    // shown whole. Tab reaches a control out of the view and brings it in.
+    void focusShowsTheControlWholeWithoutJumping()
+    {
+        startAsUser();
+        calculateGasClassVi();
+        QScrollBar *bar = scrollBarOf(m_window);
+        auto *row = m_window->findChild<ListRow *>(QStringLiteral("ListSaveRecord"));
+        QWidget *content = m_window->findChild<QScrollArea *>()->widget();
+        const int viewHeight = m_window->findChild<QScrollArea *>()->viewport()->height();
+        // The row's top 20 px in view at the bottom edge.
+        bar->setValue(row->mapTo(content, QPoint(0, 0)).y() + 20 - viewHeight);
+        QVERIFY(!inView(row));
+        click(find(QStringLiteral("Save Record")));
+        QTRY_VERIFY(find(QStringLiteral("BRecordBack"))->isVisible()); // the click landed
+        click(find(QStringLiteral("BRecordBack")));
+        QTRY_VERIFY(inView(row));
+
+        // Tab from the top of the page down: each control it reaches is brought into view.
+        bar->setValue(0);
+        click(fieldOf(find(QStringLiteral("P out"))));
+        for (int i = 0; i < 12; ++i) {
+            press(Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY2(inView(focused), qPrintable(focused->objectName()));
+        }
+        QVERIFY(bar->value() > 0);
+    }
+
+    // Each kind of change leaves the last results readable but dimmed, described as of the
+    // previous inputs, until Calculate.
+    void staleResults_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a choice: rate F") << "rate";
+        QTest::newRow("an input: DN 60") << "dn";
+        QTest::newRow("a setting: inch") << "inch";
+    }
+    void staleResults()
+    {
+        QFETCH(QString, change);
+        startAsUser();
+        calculateRate(QStringLiteral("A"), QStringLiteral("50"));
+        auto *limit = fieldOf(find(QStringLiteral("Leak Limit")));
+        auto *converted = fieldOf(find(QStringLiteral("Converted Leak")));
+        auto *note = m_window->findChild<QLabel *>(QStringLiteral("LNoVisibleLeakage"));
+        const QColor current = textColour(limit);
+        QCOMPARE(limit->text(), QStringLiteral("0"));
+        QVERIFY(note->isVisible());
+        QVERIFY(limit->accessibleDescription().isEmpty());
+
+        if (change == QLatin1String("rate")) {
+            choose(list(QStringLiteral("Leak Class")), QStringLiteral("F"));
+        } else if (change == QLatin1String("dn")) {
+            enter(QStringLiteral("DN"), QStringLiteral("60"));
+        } else {
+            activate(m_window);
+            press(Qt::Key_Escape); // leaves the calculator
+            QVERIFY(!m_window->isVisible());
+            QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+            click(findControl(settings, QStringLiteral("Use INCH")));
+            click(findControl(settings, QStringLiteral("BSave")));
+            m_window = openFromMenu(QStringLiteral("BStandard12266"));
+        }
+        const QString verdict = fieldOf(find(QStringLiteral("Verdict")))->text();
+        QCOMPARE(verdict, QStringLiteral("Calculate first"));
+        for (QWidget *stale : {static_cast<QWidget *>(limit), static_cast<QWidget *>(converted),
+                               static_cast<QWidget *>(note)}) {
+            QVERIFY2(stale->isVisible(), qPrintable(stale->objectName()));
+            QCOMPARE(stale->accessibleDescription(), QStringLiteral("for the previous inputs"));
+        }
+        QCOMPARE(limit->text(), QStringLiteral("0"));
+        QVERIFY2(textColour(limit).lightness() > current.lightness() + 60,
+                 qPrintable(textColour(limit).name()));
+        QVERIFY(textColour(converted).lightness() > current.lightness() + 60);
+
+        click(find(QStringLiteral("BCalculate")));
+        QVERIFY(limit->accessibleDescription().isEmpty());
+        QVERIFY(converted->accessibleDescription().isEmpty());
+        QCOMPARE(textColour(limit), current);
+    }
+
+    // The record form: a record without a tag or a measurement is asked about; after a save
+    // the tag and serial number are cleared for the next valve and the operator stays; the
+    // delete question names the record.
+    void recordForm()
+    {
+        startAsUser();
+        calculateRate(QStringLiteral("D"), QStringLiteral("100"));
+        const auto count = [this] {
+            return fileValue(path(), QStringLiteral("SELECT count(*) FROM records")).toInt();
+        };
+        click(find(QStringLiteral("Save Record")));
+        typeInto(find(QStringLiteral("Operator")), QStringLiteral("Meier"));
+        m_dialogs->expect(QMessageBox::No);
+        click(find(QStringLiteral("BSaveRecord")));
+        QCOMPARE(m_dialogs->seen(),
+                 QStringList{"Save without a valve tag and without a measurement?"});
+        QCOMPARE(count(), 0);
+        QVERIFY(find(QStringLiteral("BSaveRecord"))->isVisible()); // still on the form
+
+        typeInto(find(QStringLiteral("Valve Tag")), QStringLiteral("V-101"));
+        typeInto(find(QStringLiteral("Serial No.")), QStringLiteral("SN-1"));
+        m_dialogs->clear();
+        m_dialogs->expect(QMessageBox::Yes);
+        click(find(QStringLiteral("BSaveRecord")));
+        QCOMPARE(m_dialogs->seen(), QStringList{"Save without a measurement?"});
+        QCOMPARE(count(), 1);
+
+        click(find(QStringLiteral("Save Record")));
+        QCOMPARE(fieldOf(find(QStringLiteral("Valve Tag")))->text(), QString());
+        QCOMPARE(fieldOf(find(QStringLiteral("Serial No.")))->text(), QString());
+        QCOMPARE(fieldOf(find(QStringLiteral("Operator")))->text(), QStringLiteral("Meier"));
+        activate(m_window);
+        press(Qt::Key_Escape);
+        enter(QStringLiteral("Measured Leak"), QStringLiteral("0.5"));
+        click(find(QStringLiteral("Save Record")));
+        m_dialogs->clear();
+        m_dialogs->expect(QMessageBox::Yes);
+        click(find(QStringLiteral("BSaveRecord")));
+        QCOMPARE(m_dialogs->seen(), QStringList{"Save without a valve tag?"});
+        QCOMPARE(count(), 2);
+
+        // Deleting the first: the question says which.
+        QWidget *records = openFromMenu(QStringLiteral("BRecords"));
+        auto *grid = control<QAbstractItemView>(records, QStringLiteral("RecordsGrid"));
+        const QModelIndex oldest = grid->model()->index(1, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(oldest).center());
+        click(findControl(records, QStringLiteral("ListShowRecord")));
+        m_dialogs->clear();
+        m_dialogs->expect(QMessageBox::No);
+        click(findControl(records, QStringLiteral("BDelete")));
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        const QString question = m_dialogs->seen().first();
+        QVERIFY2(question.contains(QStringLiteral("V-101")) &&
+                     question.contains(QStringLiteral("SN-1")) &&
+                     question.contains(QDate::currentDate().toString(QStringLiteral("yyyy"))),
+                 qPrintable(question));
+        QCOMPARE(count(), 2);
+    }
+};
+
+QTEST_MAIN(NavigationTest)
+#include "test_navigation.moc"
