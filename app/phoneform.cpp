@@ -41,6 +41,10 @@ void PhoneForm::ensureBuilt()
     if (m_styleSheet)
         setStyleSheet(sharedStyleSheet());
     buildContents();
+    // Enter presses a focused button, as Space does; outside a dialog a button leaves Enter
+    // to its window unless it is told otherwise.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
     emit built();
 }
 
@@ -62,14 +66,6 @@ void PhoneForm::keyPressEvent(QKeyEvent *event)
 {
     const bool plain =
         event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        // A button leaves Enter to its window unless it sits in a dialog.
-        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget());
-            button && button->isEnabled() && button->isVisible()) {
-            button->click();
-            return;
-        }
-    }
     if (plain && event->key() == Qt::Key_Escape) {
         if (QAbstractButton *button = escapeButton()) {
             button->click();

@@ -62,7 +62,7 @@ protected:
     // For a window that paints itself: it takes no style sheet when its controls are made.
     void paintsItself() { m_styleSheet = false; }
     void closeEvent(QCloseEvent *event) override;
-    // Enter presses the focused button as Space does; Escape is the page's Back or Cancel.
+    // Escape is the page's Back or Cancel.
     void keyPressEvent(QKeyEvent *event) override;
     // What Escape presses: the left button of the tool bar in view; none on the main menu.
     virtual QAbstractButton *escapeButton() const;

@@ -190,7 +190,11 @@ void TFormRecords::buildContents()
     connect(m_show, &ListRow::clicked, this, &TFormRecords::ListShowRecordClick);
     connect(m_exportCsv, &ListRow::clicked, this, &TFormRecords::ListExportCsvClick);
     connect(m_exportPdf, &ListRow::clicked, this, &TFormRecords::ListExportPdfClick);
-    connect(m_grid, &QTableView::activated, this, &TFormRecords::ListShowRecordClick);
+    // Enter or a double click shows the row it is on, chosen or not.
+    connect(m_grid, &QTableView::activated, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            showRecord(m_model->record(index.row()).id);
+    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFormRecords::updateActions);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFormRecords::updateActions);

@@ -10,6 +10,7 @@
 
 #include "app/calculatorform.h"
 #include "app/listrow.h"
+#include "app/FMain.h"
 #include "app/slidingpages.h"
 #include "guitest.h"
 
@@ -89,6 +90,42 @@ private:
         enter(QStringLiteral("EDN"), dn);
         choose(list(QStringLiteral("CBTestMedium")), 0);
         click(find(QStringLiteral("BCalculate")));
+    }
+
+    // Tab until the focus is on the named control (by object or accessible name).
+    static void tabTo(QWidget *window, const QString &name)
+    {
+        for (int i = 0; i < 60; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            if (focused && focused->window() == window &&
+                (focused->objectName() == name || focused->accessibleName() == name))
+                return;
+            press(Qt::Key_Tab);
+        }
+        QTest::qFail(qPrintable(QStringLiteral("Tab never reaches '%1'").arg(name)), __FILE__,
+                     __LINE__);
+    }
+    static QWidget *openedWindow(const QString &objectName)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == objectName && window->isVisible())
+                return window;
+        return nullptr;
+    }
+    // From the main menu by keyboard: Tab to the button, Enter.
+    QWidget *openByKeyboard(const QString &button, const QString &window)
+    {
+        QWidget *menu = m_program->FormMain();
+        activate(menu);
+        tabTo(menu, button);
+        press(Qt::Key_Return);
+        QWidget *opened = openedWindow(window);
+        if (!opened) {
+            QTest::qFail("Enter opened nothing", __FILE__, __LINE__);
+            return nullptr;
+        }
+        activate(opened);
+        return opened;
     }
 
 private slots:
@@ -269,6 +306,127 @@ private slots:
         QVERIFY(limit->accessibleDescription().isEmpty());
         QVERIFY(converted->accessibleDescription().isEmpty());
         QCOMPARE(textColour(limit), current);
+    }
+
+    // Every page by keyboard alone: Tab reaches each control (never a value on the Working
+    // page), Enter and Space press buttons and open rows, Escape goes back and leaves.
+    void everyPageByKeyboardAlone()
+    {
+        startAsUser();
+        // EN 12266: rate D, DN 100, the liquid, calculated; the working and back.
+        m_window =
+            openByKeyboard(QStringLiteral("BStandard12266"), QStringLiteral("FormStandard12266"));
+        QVERIFY(m_window);
+        tabTo(m_window, QStringLiteral("Leak Class"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("D"));
+        tabTo(m_window, QStringLiteral("DN"));
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+        tabTo(m_window, QStringLiteral("Test Medium"));
+        press(Qt::Key_Down);
+        tabTo(m_window, QStringLiteral("BCalculate"));
+        press(Qt::Key_Return);
+        QVERIFY(!fieldOf(find(QStringLiteral("Leak Limit")))->text().isEmpty());
+        QCOMPARE(fieldOf(find(QStringLiteral("Leak Limit")))->property("stale").toBool(), false);
+        tabTo(m_window, QStringLiteral("Working"));
+        QVERIFY(inView(QApplication::focusWidget()));
+        press(Qt::Key_Return);
+        QWidget *workingBack = find(QStringLiteral("BWorkingBack"));
+        QVERIFY(workingBack->isVisible());
+        for (int i = 0; i < 8; ++i) {
+            press(Qt::Key_Tab);
+            auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY2(!field || !field->isReadOnly(), "Tab stopped in a value of the working");
+        }
+        press(Qt::Key_Escape);
+        QVERIFY(!workingBack->isVisible());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Working"));
+        press(Qt::Key_Space); // Space opens a row as Enter does
+        QVERIFY(workingBack->isVisible());
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QVERIFY(!m_window->isVisible());
+
+        // IEC 60534-4: a case chosen and opened, back to the list, and out.
+        m_window = openByKeyboard(QStringLiteral("BStandard60534_4"),
+                                  QStringLiteral("FormStandard60534_4"));
+        tabTo(m_window, QStringLiteral("CBLeakClass"));
+        press(Qt::Key_Down);
+        tabTo(m_window, QStringLiteral("BActivateLeakClass"));
+        press(Qt::Key_Return);
+        QVERIFY(find(QStringLiteral("BBack1"))->isVisible());
+        tabTo(m_window, QStringLiteral("P in"));
+        press(Qt::Key_Escape);
+        QVERIFY(find(QStringLiteral("BCancelMain"))->isVisible());
+        press(Qt::Key_Escape);
+        QVERIFY(!m_window->isVisible());
+
+        // Settings: a page of it opened with Enter and left with Escape; Escape cancels.
+        QWidget *settings =
+            openByKeyboard(QStringLiteral("BSettings"), QStringLiteral("FormSettings"));
+        QVERIFY(settings);
+        tabTo(settings, QStringLiteral("ListLiquid"));
+        press(Qt::Key_Return);
+        QVERIFY(findControl(settings, QStringLiteral("BBack"))->isVisible() ||
+                settings->findChild<QWidget *>(QStringLiteral("BBack2"))->isVisible());
+        press(Qt::Key_Escape);
+        QVERIFY(findControl(settings, QStringLiteral("BCancel"))->isVisible());
+        press(Qt::Key_Escape);
+        QVERIFY(!settings->isVisible());
+    }
+
+    // The records by keyboard: a row chosen with the arrows and opened with Enter; the sheet
+    // scrolled with the arrows, Page Down, End and Home; Escape back to the list and out.
+    void recordsByKeyboardAlone()
+    {
+        startAsUser();
+        calculateRate(QStringLiteral("D"), QStringLiteral("100"));
+        enter(QStringLiteral("Measured Leak"), QStringLiteral("0.5"));
+        click(find(QStringLiteral("Save Record")));
+        typeInto(find(QStringLiteral("Valve Tag")), QStringLiteral("V-1"));
+        click(find(QStringLiteral("BSaveRecord")));
+        m_window->hide();
+
+        QWidget *records = openByKeyboard(QStringLiteral("BRecords"), QStringLiteral("Records"));
+        tabTo(records, QStringLiteral("RecordsGrid"));
+        press(Qt::Key_Return); // the row the keyboard is on, chosen or not
+        auto *sheet = records->findChild<QTextBrowser *>(QStringLiteral("RecordText"));
+        QVERIFY(sheet->isVisible());
+        tabTo(records, QStringLiteral("RecordText"));
+        QScrollBar *bar = sheet->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the sheet fits: nothing to scroll");
+        press(Qt::Key_Down);
+        QVERIFY(bar->value() > 0);
+        press(Qt::Key_PageDown);
+        const int paged = bar->value();
+        QVERIFY(paged > 0);
+        press(Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        press(Qt::Key_PageUp);
+        QVERIFY(bar->value() < bar->maximum());
+        press(Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        press(Qt::Key_Escape);
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(findControl(records, QStringLiteral("RecordsGrid"))->isVisible());
+        press(Qt::Key_Escape);
+        QVERIFY(!records->isVisible());
+    }
+
+    // The limits table: opened from its row with Enter, left with Escape.
+    void limitsTableByKeyboard()
+    {
+        startAsUser();
+        calculateRate(QStringLiteral("D"), QStringLiteral("100"));
+        activate(m_window);
+        tabTo(m_window, QStringLiteral("Limits Table"));
+        press(Qt::Key_Return);
+        QWidget *table = openedWindow(QStringLiteral("FormLimitsTable"));
+        QVERIFY(table);
+        activate(table);
+        press(Qt::Key_Escape);
+        QVERIFY(!table->isVisible());
+        QVERIFY(m_window->isVisible());
     }
 
     // The record form: a record without a tag or a measurement is asked about; after a save
