@@ -12,7 +12,7 @@ if [ "${1:-}" = test ]; then
     packages+=(
         libgtest-dev googletest libbenchmark-dev clang-format
         xvfb xauth xdotool imagemagick dbus hyperfine sqlite3 dpkg-dev e2fsprogs
-        clang libclang-rt-14-dev
+        clang libclang-rt-14-dev poppler-utils
     )
 fi
 

@@ -2,6 +2,10 @@
 // of older inputs looks stale, the keyboard reaches every page, and the record form asks before
 // it saves a record that names no valve or judges nothing.
 #include <QAbstractItemView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -413,8 +417,9 @@ private slots:
         QVERIFY(!records->isVisible());
     }
 
-    // The limits table: opened from its row with Enter, left with Escape.
-    void limitsTableByKeyboard()
+    // The limits table: opened from its row with Enter, printed from the keyboard with the PDF
+    // export's margins (whatever the printer offers), left with Escape.
+    void limitsTableByKeyboardAndPrinted()
     {
         startAsUser();
         calculateRate(QStringLiteral("D"), QStringLiteral("100"));
@@ -423,6 +428,45 @@ private slots:
         press(Qt::Key_Return);
         QWidget *table = openedWindow(QStringLiteral("FormLimitsTable"));
         QVERIFY(table);
+        activate(table);
+
+        const QString pdf = m_folder->filePath(QStringLiteral("printed.pdf"));
+        QMarginsF offered;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            offered = dialog->printer()->pageLayout().margins(QPageLayout::Millimeter);
+            // A printer's own narrow margins, as a driver may set them, then Print.
+            dialog->printer()->setPageMargins(QMarginsF(4.5, 4.5, 4.5, 4.5),
+                                              QPageLayout::Millimeter);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(pdf);
+            dialog->done(QDialog::Accepted); // as set here, not as the dialog's fields say
+        });
+        answer.start();
+        tabTo(table, QStringLiteral("BLimitsPrint"));
+        press(Qt::Key_Return);
+        QCOMPARE(offered, QMarginsF(20, 15, 15, 15));
+        QVERIFY(QFile::exists(pdf));
+        // Where the first word stands on the page, in points: at least 20 mm from the left and
+        // 15 mm from the top.
+        QProcess words;
+        words.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY2(words.waitForFinished(), "pdftotext (poppler-utils) is needed");
+        const QString boxes = QString::fromUtf8(words.readAllStandardOutput());
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\""));
+        const QRegularExpressionMatch first = word.match(boxes);
+        QVERIFY2(first.hasMatch(), qPrintable(boxes.left(400)));
+        const double mm = 72 / 25.4;
+        QVERIFY2(first.captured(1).toDouble() >= 20 * mm - 0.5, qPrintable(first.captured(1)));
+        QVERIFY2(first.captured(2).toDouble() >= 15 * mm - 0.5, qPrintable(first.captured(2)));
+
         activate(table);
         press(Qt::Key_Escape);
         QVERIFY(!table->isVisible());
