@@ -9,6 +9,9 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "app/dialogs.h"
 #include "app/listrow.h"
@@ -24,13 +27,46 @@ PhoneForm::PhoneForm(const QString &objectName, const QString &caption, QWidget 
     setAttribute(Qt::WA_StyledBackground);
     setWindowTitle(caption);
     setFixedSize(kWidth, kHeight);
+    fitToScreen();
     centreOnDesktop();
 }
 
 void PhoneForm::centreOnDesktop()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        QPoint place = available.center() - rect().center();
+        // Never above the top edge: the tool bar and its Back button stay reachable.
+        place.setY(std::max(place.y(), available.top()));
+        move(place);
+    }
+}
+
+void PhoneForm::fitToScreen()
+{
+    const QScreen *shownOn = isVisible() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    // The frame is known once the window is on screen; until then it counts as none.
+    const int frame = isVisible() ? std::max(0, frameGeometry().height() - height()) : 0;
+    constexpr int kShortest = 240;
+    const int fitted = std::clamp(available.height() - frame, kShortest, kHeight);
+    if (fitted != height())
+        setFixedSize(kWidth, fitted);
+    if (!isVisible())
+        return;
+    const QRect outer = frameGeometry();
+    if (outer.top() < available.top() || outer.bottom() > available.bottom())
+        move(x(), std::max(available.top(), available.bottom() + 1 - outer.height()));
+}
+
+void PhoneForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitToScreen();
+    // A window manager adds its frame after the window is shown.
+    QTimer::singleShot(0, this, &PhoneForm::fitToScreen);
 }
 
 void PhoneForm::ensureBuilt()

@@ -15,6 +15,7 @@
 #include "app/calculatorform.h"
 #include "app/listrow.h"
 #include "app/FMain.h"
+#include "settings/FSettings.h"
 #include "app/slidingpages.h"
 #include "guitest.h"
 
@@ -130,6 +131,28 @@ private:
         }
         activate(opened);
         return opened;
+    }
+
+    // Every control of the window's current page can be brought into the window: the window
+    // lies on the screen, and each control is inside it or scrolls into the view.
+    static void checkReachable(QWidget *window)
+    {
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY2(available.contains(window->frameGeometry()), qPrintable(window->objectName()));
+        QCOMPARE(window->width(), 320);
+        auto *box = window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus) ||
+                control->objectName() == QLatin1String("OverlayScrollBar"))
+                continue;
+            if (box && box->widget()->isAncestorOf(control)) {
+                control->setFocus(Qt::TabFocusReason);
+                QVERIFY2(inView(control), qPrintable(control->objectName()));
+            } else {
+                const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+                QVERIFY2(window->rect().contains(place), qPrintable(control->objectName()));
+            }
+        }
     }
 
 private slots:
@@ -471,6 +494,31 @@ private slots:
         press(Qt::Key_Escape);
         QVERIFY(!table->isVisible());
         QVERIFY(m_window->isVisible());
+    }
+
+    // On a screen shorter than the window (run at scale factor 2 on a 1920 × 1080 screen as
+    // well), each window fits the screen, keeps its width and scrolls to every control.
+    void everyControlReachableOnTheScreen()
+    {
+        startAsUser();
+        QWidget *menu = m_program->FormMain();
+        checkReachable(menu);
+        m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
+        checkReachable(m_window);
+        calculateGasClassVi();
+        choose(list(QStringLiteral("Measured In")), QStringLiteral("Bubbles counted"));
+        checkReachable(m_window);
+        click(find(QStringLiteral("Limits Table")));
+        QWidget *table = openedWindow(QStringLiteral("FormLimitsTable"));
+        QVERIFY(table);
+        checkReachable(table);
+        table->hide();
+        m_window->hide();
+        checkReachable(openFromMenu(QStringLiteral("BSettings")));
+        m_program->FormSettings()->hide();
+        checkReachable(openFromMenu(QStringLiteral("BRecords")));
+        if (menu->screen()->availableGeometry().height() < 548)
+            QVERIFY(menu->height() < 548); // cut indeed
     }
 
     // The record form: a record without a tag or a measurement is asked about; after a save
