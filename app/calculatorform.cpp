@@ -312,8 +312,8 @@ void CalculatorForm::updateVerdict()
     const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, leak());
     QString text = verdict.pass ? added("Pass", "Bestanden") : added("Fail", "Nicht bestanden");
     if (verdict.percent)
-        text += QStringLiteral(" · %1 %").arg(
-            QString::fromStdString(formatPercent(*verdict.percent, m_separator.toStdString())));
+        text += QStringLiteral(" · %1 %").arg(QString::fromStdString(
+            formatPercent(*verdict.percent, verdict.pass, m_separator.toStdString())));
     else
         text +=
             verdict.pass ? added(" · no leak", " · dicht") : added(" · leak seen", " · undicht");
@@ -405,7 +405,7 @@ void CalculatorForm::saveRecord()
         record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
         record.verdict = verdict.pass ? "Pass" : "Fail";
         if (verdict.percent)
-            record.percent = formatPercent(*verdict.percent, ".");
+            record.percent = formatPercent(*verdict.percent, verdict.pass, ".");
     }
     record.valveTag = m_valveTag->text().toStdString();
     record.serialNumber = m_serialNumber->text().toStdString();

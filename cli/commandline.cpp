@@ -263,7 +263,8 @@ std::string verdictLine(const ValveResult &result, int unit)
     line += ", limit " + formatLeak(result.converted, kSeparator) + " ";
     line += unitText;
     if (result.verdict->percent)
-        line += ", " + formatPercent(*result.verdict->percent, kSeparator) + " %";
+        line +=
+            ", " + formatPercent(*result.verdict->percent, result.verdict->pass, kSeparator) + " %";
     else
         line += ", no visible leakage allowed";
     return line;
@@ -305,7 +306,8 @@ void writeMeasurement(JsonWriter &json, const Valve &valve, const ValveTexts &te
         json.field("verdict", result.verdict->pass ? "pass" : "fail");
         if (result.verdict->percent) {
             json.field("percent", static_cast<double>(*result.verdict->percent));
-            json.field("percentText", formatPercent(*result.verdict->percent, kSeparator));
+            json.field("percentText",
+                       formatPercent(*result.verdict->percent, result.verdict->pass, kSeparator));
         } else {
             json.null("percent").null("percentText");
         }

@@ -77,7 +77,7 @@ TEST(Verdict, WorkedChecks)
         const Verdict verdict = judgeLeak(measured.cubicMetresPerHour, c.limit);
         EXPECT_EQ(verdict.pass, c.pass) << c.count;
         ASSERT_TRUE(verdict.percent.has_value());
-        EXPECT_EQ(formatPercent(*verdict.percent, "."), c.percent) << c.count;
+        EXPECT_EQ(formatPercent(*verdict.percent, verdict.pass, "."), c.percent) << c.count;
     }
 }
 
@@ -202,10 +202,55 @@ TEST(Verdict, PercentShowsThreeSignificantDigits)
         {std::numeric_limits<long double>::infinity(), ""},
         {std::numeric_limits<long double>::quiet_NaN(), ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(formatPercent(c.percent, "."), c.text) << static_cast<double>(c.percent);
-    EXPECT_EQ(formatPercent(95.238L, ","), "95,2");
-    EXPECT_EQ(formatPercent(1250, ","), "1250");
+    for (const auto &c : cases) {
+        // Judged by the percentage, the verdict agrees with it and changes nothing.
+        EXPECT_EQ(formatPercent(c.percent, !(c.percent > 100), "."), c.text)
+            << static_cast<double>(c.percent);
+    }
+    EXPECT_EQ(formatPercent(95.238L, true, ","), "95,2");
+    EXPECT_EQ(formatPercent(1250, false, ","), "1250");
+}
+
+// A fail never reads as 100 % or less, a pass never as more than 100 %.
+TEST(Verdict, PercentNeverContradictsTheVerdict)
+{
+    const struct
+    {
+        long double percent;
+        bool pass;
+        const char *text;
+    } cases[] = {
+        {100.07L, false, "100.07"},
+        {100.0499999999999L, false, "100.05"}, // 0.6003 against 0.6
+        {100.4999L, false, "100.4"},
+        {100.5L, false, "101"},
+        {100.0000000002L, false, "100.0000000002"},
+        {100.3L, false, "100.3"},
+        {99.96L, true, "100"},
+        {100.00000000001L, true, "100"},
+        {100.4L, true, "100"}, // within a limit's noise is the limit itself
+        {100, true, "100"},
+        {111.1L, false, "111"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(formatPercent(c.percent, c.pass, "."), c.text)
+            << static_cast<double>(c.percent) << ' ' << c.pass;
+    }
+    EXPECT_EQ(formatPercent(100.07L, false, ","), "100,07");
+
+    // Just over a limit, in whichever unit the limit is typed back and nudged.
+    for (const double limit : {4e-7, 0.0054, 715.8105397853499}) {
+        for (int i = 0; i < kLeakUnitCount; ++i) {
+            const auto typed = static_cast<double>(*convertLeak(limit, i));
+            for (const double nudge : {1e-9, 1e-6, 1e-4}) {
+                const double measured = measuredLeak(typed * (1 + nudge), i).cubicMetresPerHour;
+                const Verdict verdict = judgeLeak(measured, limit);
+                ASSERT_FALSE(verdict.pass) << limit << ' ' << i << ' ' << nudge;
+                const std::string text = formatPercent(*verdict.percent, false, ".");
+                EXPECT_GT(std::stold(text), 100) << text;
+            }
+        }
+    }
 }
 
 TEST(LimitsTable, En12266RunsTheDnAndNpsSeries)

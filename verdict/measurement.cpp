@@ -80,14 +80,18 @@ Verdict judgeLeak(double measuredCubicMetresPerHour, double limitCubicMetresPerH
     return {measured <= limit + limit * 1e-12L, measured / limit * 100};
 }
 
-std::string formatPercent(long double percent, std::string_view separator)
+std::string formatPercent(long double percent, bool pass, std::string_view separator)
 {
     if (!std::isfinite(percent) || percent < 0)
         return {};
+    // judgeLeak passes a hair over the limit: that is the limit itself.
+    if (pass && percent > 100)
+        percent = 100;
     if (percent == 0)
         return "0";
 
-    // Fifteen significant digits "d.dddddddddddddde±x", then rounded to what is shown.
+    // Fifteen significant digits "d.dddddddddddddde±x", then rounded to what is shown; a fail
+    // short of 100.5 is cut to its first decimal that is not 0 instead, so that it reads over 100.
     static constexpr int kTaken = 15;
     char sci[64];
     const auto written =
@@ -98,13 +102,19 @@ std::string formatPercent(long double percent, std::string_view separator)
     digits[0] = sci[0];
     for (int i = 1; i < kTaken; ++i)
         digits[i] = sci[i + 1];
+    digits[kTaken] = '0';
     int exponent = 0;
     const char *exponentText = sci + kTaken + 2;
     std::from_chars(exponentText + (*exponentText == '+'), written.ptr, exponent);
 
     const auto keptFor = [](int power) { return power >= 3 ? std::min(power + 1, kTaken) : 3; };
     int kept = keptFor(exponent);
-    if (digits[kept] >= '5' && kept < kTaken) {
+    const bool justOver = !pass && percent > 100 && exponent == 2 && digits[0] == '1' &&
+                          digits[1] == '0' && digits[2] == '0' && digits[3] < '5';
+    if (justOver) {
+        while (kept < kTaken && digits[kept - 1] == '0')
+            ++kept;
+    } else if (digits[kept] >= '5' && kept < kTaken) {
         int i = kept - 1;
         while (i >= 0 && digits[i] == '9')
             digits[i--] = '0';

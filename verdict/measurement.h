@@ -55,10 +55,13 @@ struct Verdict
 // negative or NaN measurement fails.
 Verdict judgeLeak(double measuredCubicMetresPerHour, double limitCubicMetresPerHour);
 
-// A percentage to three significant digits, half away from zero, with trailing zeros dropped
-// and never an exponent: "95.2", "127", "9.38", "50", "0.0123"; from 1000 on the whole number
-// ("1250"). The value is first taken to 15 significant digits, so that 93.75 computed as
-// 93.74999999999999 still shows "93.8". Empty for infinity, NaN or a negative value.
-std::string formatPercent(long double percent, std::string_view separator);
+// A verdict's percentage to three significant digits, half away from zero, with trailing zeros
+// dropped and never an exponent: "95.2", "127", "9.38", "50", "0.0123"; from 1000 on the whole
+// number ("1250"). The value is first taken to 15 significant digits, so that 93.75 computed as
+// 93.74999999999999 still shows "93.8". The text never contradicts the verdict: a fail just over
+// the limit shows its decimals up to the first that is not 0 ("100.07", never "100"), and a pass
+// within the limit's rounding noise shows "100", never more. Empty for infinity, NaN or a
+// negative value.
+std::string formatPercent(long double percent, bool pass, std::string_view separator);
 
 } // namespace kalvor
