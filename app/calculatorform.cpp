@@ -18,6 +18,7 @@
 #include "data/numbertext.h"
 #include "units/leakrate.h"
 #include "verdict/measurement.h"
+#include "verdict/shownpercent.h"
 
 namespace kalvor {
 
@@ -131,7 +132,7 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
         addRow(list, QStringLiteral("ListSeconds"), QStringLiteral("Time [s]"), m_seconds);
 
     // Read, not typed into: Tab passes it by, and a long German verdict is drawn smaller to fit.
-    m_verdict = NumberField::result(QStringLiteral("EVerdict"), 206);
+    m_verdict = NumberField::result(QStringLiteral("EVerdict"), 212);
     m_verdict->setFocusPolicy(Qt::ClickFocus);
     ListRow *verdictRow =
         addRow(list, QStringLiteral("ListVerdict"), QStringLiteral("Verdict"), m_verdict);
@@ -313,7 +314,7 @@ void CalculatorForm::updateVerdict()
     QString text = verdict.pass ? added("Pass", "Bestanden") : added("Fail", "Nicht bestanden");
     if (verdict.percent)
         text += QStringLiteral(" · %1 %").arg(QString::fromStdString(
-            formatPercent(*verdict.percent, verdict.pass, m_separator.toStdString())));
+            shownPercent(*verdict.percent, verdict.pass, m_separator.toStdString())));
     else
         text +=
             verdict.pass ? added(" · no leak", " · dicht") : added(" · leak seen", " · undicht");

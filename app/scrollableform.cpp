@@ -129,6 +129,7 @@ QWidget *ScrollableForm::addPage(const QString &objectName)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_pages->addWidget(page);
+    fitContentToPage();
     return page;
 }
 
@@ -206,6 +207,20 @@ void ScrollableForm::bringIntoView(QWidget *control)
     vertical->setValue(value);
 }
 
+void ScrollableForm::fitContentToPage()
+{
+    // The scroll box holds the page in view, not the tallest page: a short page does not scroll
+    // on into emptiness.
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *page = m_pages->widget(i);
+        QSizePolicy policy = page->sizePolicy();
+        policy.setVerticalPolicy(i == m_pages->currentIndex() ? QSizePolicy::Preferred
+                                                              : QSizePolicy::Ignored);
+        page->setSizePolicy(policy);
+    }
+    m_pages->updateGeometry();
+}
+
 void ScrollableForm::pageChanged(int index)
 {
     QScrollBar *vertical = m_scrollBox->verticalScrollBar();
@@ -222,6 +237,7 @@ void ScrollableForm::pageChanged(int index)
         m_returnPoints.append({m_currentPage, vertical->value()});
     }
     m_currentPage = index;
+    fitContentToPage();
     settleLayout();
     vertical->setValue(position);
     if (QWidget *control = focusWidget(); control && isAncestorOf(control))

@@ -43,6 +43,7 @@ private:
     void ScrollFocusedAboveKeyboard();
     void ResetViewportOffset();
     void pageChanged(int index);
+    void fitContentToPage();
     // The layouts settle before anything is scrolled to, so that positions are final.
     void settleLayout();
 

@@ -521,6 +521,50 @@ private slots:
             QVERIFY(menu->height() < 548); // cut indeed
     }
 
+    // The share beside the verdict never contradicts it and is always drawn whole: the fail
+    // just over the limit, the limit itself, shares too small or too large to write out.
+    void percentagesTellTheTruth_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("measured"); // ml/min, against 0.6 ml/min (EN 12266 D, DN 100)
+        QTest::addColumn<QString>("verdict");
+        const auto row = [](const char *name, bool german, const char *measured,
+                            const char *verdict) {
+            QTest::newRow(name) << german << QString::fromUtf8(measured)
+                                << QString::fromUtf8(verdict);
+        };
+        row("just over the limit", false, "0.6004", "Fail · 100.06 %");
+        row("just over the limit, German", true, "0,6004", "Nicht bestanden · 100,06 %");
+        row("the limit itself", false, "0.6", "Pass · 100 %");
+        row("half", true, "0,3", "Bestanden · 50 %");
+        row("too small to write out", false, "0.000001", "Pass · < 0.001 %");
+        row("too small to write out, German", true, "0,000001", "Bestanden · < 0,001 %");
+        row("the largest written out", false, "5999.994", "Fail · 999999 %");
+        row("a power of ten", false, "7740000", "Fail · 1.29\u202F×\u202F10⁹ %");
+        row("a power of ten, German", true, "7740000", "Nicht bestanden · 1,29\u202F×\u202F10⁹ %");
+        row("a two-digit power, German", true, "7740000000",
+            "Nicht bestanden · 1,29\u202F×\u202F10¹² %");
+    }
+    void percentagesTellTheTruth()
+    {
+        QFETCH(bool, german);
+        QFETCH(QString, measured);
+        QFETCH(QString, verdict);
+        startAsUser(german ? QStringLiteral(",") : QStringLiteral("."),
+                    german ? QStringLiteral("Deutsch") : QStringLiteral("English"));
+        m_window = openFromMenu(QStringLiteral("BStandard12266"));
+        choose(list(german ? QStringLiteral("Leckage Klasse") : QStringLiteral("Leak Class")),
+               QStringLiteral("D"));
+        enter(QStringLiteral("DN"), QStringLiteral("100"));
+        choose(list(german ? QStringLiteral("Prüfmedium") : QStringLiteral("Test Medium")), 0);
+        click(find(QStringLiteral("BCalculate")));
+        enter(german ? QStringLiteral("Messwert") : QStringLiteral("Measured Leak"), measured);
+        auto *shown =
+            fieldOf(find(german ? QStringLiteral("Ergebnis") : QStringLiteral("Verdict")));
+        QCOMPARE(shown->text(), verdict);
+        QCOMPARE(shownProblem(shown), QString());
+    }
+
     // The record form: a record without a tag or a measurement is asked about; after a save
     // the tag and serial number are cleared for the next valve and the operator stays; the
     // delete question names the record.
