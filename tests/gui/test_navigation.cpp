@@ -394,15 +394,14 @@ private slots:
         QVERIFY(settings);
         tabTo(settings, QStringLiteral("ListLiquid"));
         press(Qt::Key_Return);
-        QVERIFY(findControl(settings, QStringLiteral("BBack"))->isVisible() ||
-                settings->findChild<QWidget *>(QStringLiteral("BBack2"))->isVisible());
+        QVERIFY(!settings->findChild<QWidget *>(QStringLiteral("BCancel"))->isVisible());
         press(Qt::Key_Escape);
         QVERIFY(findControl(settings, QStringLiteral("BCancel"))->isVisible());
         press(Qt::Key_Escape);
         QVERIFY(!settings->isVisible());
     }
 
-    // The records by keyboard: a row chosen with the arrows and opened with Enter; the sheet
+    // The records by keyboard: the row Tab lands on opened with Enter; the sheet
     // scrolled with the arrows, Page Down, End and Home; Escape back to the list and out.
     void recordsByKeyboardAlone()
     {
