@@ -374,8 +374,12 @@ void CalculatorForm::showWorking()
 
 void CalculatorForm::saveRecord()
 {
-    if (QWidget *focused = focusWidget())
+    // The field being typed into hands its text over; the focus stays where it was, so that it
+    // goes back with the page to the row that opened the form.
+    if (QWidget *focused = focusWidget()) {
         focused->clearFocus();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
     if (!limitIsCurrent()) {
         showMessage(this, added("Calculate first: the inputs have no limit yet.",
                                 "Bitte zuerst berechnen: zu diesen Eingaben gibt es noch "

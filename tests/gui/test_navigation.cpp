@@ -357,6 +357,12 @@ private slots:
         QCOMPARE(fieldOf(find(QStringLiteral("Leak Limit")))->property("stale").toBool(), false);
         tabTo(m_window, QStringLiteral("Working"));
         QVERIFY(inView(QApplication::focusWidget()));
+        // The focused row is marked: drawn unlike the row below it.
+        const auto rowColour = [this](const QString &row) {
+            QWidget *shown = find(row);
+            return shown->grab().toImage().pixelColor(4, shown->height() / 2);
+        };
+        QVERIFY(rowColour(QStringLiteral("Working")) != rowColour(QStringLiteral("Limits Table")));
         press(Qt::Key_Return);
         QWidget *workingBack = find(QStringLiteral("BWorkingBack"));
         QVERIFY(workingBack->isVisible());
@@ -371,6 +377,19 @@ private slots:
         press(Qt::Key_Space); // Space opens a row as Enter does
         QVERIFY(workingBack->isVisible());
         press(Qt::Key_Escape);
+        // The record form: typed into, saved with Enter on Save, the question answered.
+        tabTo(m_window, QStringLiteral("Save Record"));
+        press(Qt::Key_Return);
+        tabTo(m_window, QStringLiteral("Valve Tag"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("V-9"));
+        tabTo(m_window, QStringLiteral("BSaveRecord"));
+        m_dialogs->expect(QMessageBox::Yes);
+        press(Qt::Key_Return);
+        QCOMPARE(m_dialogs->seen(), QStringList{"Save without a measurement?"});
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT ValveTag FROM records")).toString(),
+                 QStringLiteral("V-9"));
+        activate(m_window);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Save Record"));
         press(Qt::Key_Escape);
         QVERIFY(!m_window->isVisible());
 
@@ -383,6 +402,12 @@ private slots:
         press(Qt::Key_Return);
         QVERIFY(find(QStringLiteral("BBack1"))->isVisible());
         tabTo(m_window, QStringLiteral("P in"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3.5"));
+        tabTo(m_window, QStringLiteral("KVS"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+        tabTo(m_window, QStringLiteral("BClass1Calculate"));
+        press(Qt::Key_Space);
+        QVERIFY(!fieldOf(find(QStringLiteral("Leak Limit")))->text().isEmpty());
         press(Qt::Key_Escape);
         QVERIFY(find(QStringLiteral("BCancelMain"))->isVisible());
         press(Qt::Key_Escape);
