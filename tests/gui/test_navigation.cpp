@@ -268,6 +268,7 @@ private slots:
         QVERIFY(!inView(row));
         click(find(QStringLiteral("Save Record")));
         QTRY_VERIFY(find(QStringLiteral("BRecordBack"))->isVisible()); // the click landed
+        QCOMPARE(bar->maximum(), 0); // the short form does not scroll on into emptiness
         click(find(QStringLiteral("BRecordBack")));
         QTRY_VERIFY(inView(row));
 
