@@ -593,42 +593,58 @@ private slots:
     // The record form: a record without a tag or a measurement is asked about; after a save
     // the tag and serial number are cleared for the next valve and the operator stays; the
     // delete question names the record.
+    void recordForm_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QStringList>("questions"); // no tag and no measurement, one, the other
+        QTest::newRow("English") << false
+                                 << QStringList{"Save without a valve tag and without a "
+                                                "measurement?",
+                                                "Save without a measurement?",
+                                                "Save without a valve tag?"};
+        QTest::newRow("German") << true
+                                << QStringList{"Ohne Armaturen-Nr. und ohne Messwert speichern?",
+                                               "Ohne Messwert speichern?",
+                                               "Ohne Armaturen-Nr. speichern?"};
+    }
     void recordForm()
     {
-        startAsUser();
+        QFETCH(bool, german);
+        QFETCH(QStringList, questions);
+        startAsUser(german ? QStringLiteral(",") : QStringLiteral("."),
+                    german ? QStringLiteral("Deutsch") : QStringLiteral("English"));
         calculateRate(QStringLiteral("D"), QStringLiteral("100"));
         const auto count = [this] {
             return fileValue(path(), QStringLiteral("SELECT count(*) FROM records")).toInt();
         };
-        click(find(QStringLiteral("Save Record")));
-        typeInto(find(QStringLiteral("Operator")), QStringLiteral("Meier"));
+        click(find(QStringLiteral("ListSaveRecord")));
+        typeInto(find(QStringLiteral("EOperator")), QStringLiteral("Meier"));
         m_dialogs->expect(QMessageBox::No);
         click(find(QStringLiteral("BSaveRecord")));
-        QCOMPARE(m_dialogs->seen(),
-                 QStringList{"Save without a valve tag and without a measurement?"});
+        QCOMPARE(m_dialogs->seen(), QStringList{questions[0]});
         QCOMPARE(count(), 0);
         QVERIFY(find(QStringLiteral("BSaveRecord"))->isVisible()); // still on the form
 
-        typeInto(find(QStringLiteral("Valve Tag")), QStringLiteral("V-101"));
-        typeInto(find(QStringLiteral("Serial No.")), QStringLiteral("SN-1"));
+        typeInto(find(QStringLiteral("EValveTag")), QStringLiteral("V-101"));
+        typeInto(find(QStringLiteral("ESerialNumber")), QStringLiteral("SN-1"));
         m_dialogs->clear();
         m_dialogs->expect(QMessageBox::Yes);
         click(find(QStringLiteral("BSaveRecord")));
-        QCOMPARE(m_dialogs->seen(), QStringList{"Save without a measurement?"});
+        QCOMPARE(m_dialogs->seen(), QStringList{questions[1]});
         QCOMPARE(count(), 1);
 
-        click(find(QStringLiteral("Save Record")));
-        QCOMPARE(fieldOf(find(QStringLiteral("Valve Tag")))->text(), QString());
-        QCOMPARE(fieldOf(find(QStringLiteral("Serial No.")))->text(), QString());
-        QCOMPARE(fieldOf(find(QStringLiteral("Operator")))->text(), QStringLiteral("Meier"));
+        click(find(QStringLiteral("ListSaveRecord")));
+        QCOMPARE(fieldOf(find(QStringLiteral("EValveTag")))->text(), QString());
+        QCOMPARE(fieldOf(find(QStringLiteral("ESerialNumber")))->text(), QString());
+        QCOMPARE(fieldOf(find(QStringLiteral("EOperator")))->text(), QStringLiteral("Meier"));
         activate(m_window);
         press(Qt::Key_Escape);
-        enter(QStringLiteral("Measured Leak"), QStringLiteral("0.5"));
-        click(find(QStringLiteral("Save Record")));
+        enter(QStringLiteral("EMeasured"), german ? QStringLiteral("0,5") : QStringLiteral("0.5"));
+        click(find(QStringLiteral("ListSaveRecord")));
         m_dialogs->clear();
         m_dialogs->expect(QMessageBox::Yes);
         click(find(QStringLiteral("BSaveRecord")));
-        QCOMPARE(m_dialogs->seen(), QStringList{"Save without a valve tag?"});
+        QCOMPARE(m_dialogs->seen(), QStringList{questions[2]});
         QCOMPARE(count(), 2);
 
         // Deleting the first: the question says which.
