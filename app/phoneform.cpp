@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -64,6 +65,11 @@ void PhoneForm::fitToScreen()
 void PhoneForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Moved to another screen, or the scaling changed: fitted again.
+    if (QWindow *window = windowHandle(); window && !m_followsScreen) {
+        m_followsScreen = true;
+        connect(window, &QWindow::screenChanged, this, &PhoneForm::fitToScreen);
+    }
     fitToScreen();
     // A window manager adds its frame after the window is shown.
     QTimer::singleShot(0, this, &PhoneForm::fitToScreen);

@@ -87,6 +87,7 @@ private:
     Language m_language = Language::English;
     bool m_built = false;
     bool m_styleSheet = true;
+    bool m_followsScreen = false;
 };
 
 } // namespace kalvor
