@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -124,6 +125,32 @@ private:
                                           QStringLiteral("Verdict")};
 };
 
+namespace {
+
+// The list of records. Reached with Tab, it marks the row the keyboard is on as chosen, so that
+// the focus is seen and Show Record and the exports act on that row.
+class RecordGrid : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTableView::focusInEvent(event);
+        const bool byKeyboard =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (!byKeyboard || !model() || model()->rowCount() == 0 || selectionModel()->hasSelection())
+            return;
+        const QModelIndex current =
+            currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    }
+};
+
+} // namespace
+
 TFormRecords::TFormRecords(TDMData *data, QWidget *parent)
     : ScrollableForm(QStringLiteral("Records"),
                      QStringLiteral("Kalvor GmbH Leak Calculator - Records"),
@@ -151,7 +178,7 @@ void TFormRecords::buildContents()
     static_cast<QHBoxLayout *>(bar->layout())->addSpacing(97);
 
     m_model = new RecordListModel(this, this);
-    m_grid = new QTableView(list);
+    m_grid = new RecordGrid(list);
     m_grid->setObjectName(QStringLiteral("RecordsGrid"));
     m_grid->setAccessibleName(QStringLiteral("Records"));
     m_grid->setModel(m_model);

@@ -427,7 +427,7 @@ private slots:
         QVERIFY(!settings->isVisible());
     }
 
-    // The records by keyboard: the row Tab lands on opened with Enter; the sheet
+    // The records by keyboard: the row Tab lands on chosen and opened with Enter; the sheet
     // scrolled with the arrows, Page Down, End and Home; Escape back to the list and out.
     void recordsByKeyboardAlone()
     {
@@ -441,7 +441,9 @@ private slots:
 
         QWidget *records = openByKeyboard(QStringLiteral("BRecords"), QStringLiteral("Records"));
         tabTo(records, QStringLiteral("RecordsGrid"));
-        press(Qt::Key_Return); // the row the keyboard is on, chosen or not
+        // Reached with Tab, the row the keyboard is on is chosen: marked, and the actions act.
+        QVERIFY(findControl(records, QStringLiteral("ListShowRecord"))->isEnabled());
+        press(Qt::Key_Return);
         auto *sheet = records->findChild<QTextBrowser *>(QStringLiteral("RecordText"));
         QVERIFY(sheet->isVisible());
         tabTo(records, QStringLiteral("RecordText"));
