@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "app/clickablelabel.h"
 #include "app/pictures.h"
 #include "app/style.h"
@@ -127,6 +129,7 @@ void TFormMain::buildContents()
     decoration->setPixmap(picture("decoration"));
     decoration->setAlignment(Qt::AlignCenter);
     decoration->setGeometry(8, 152, 320 - 16, 265);
+    decoration->setMinimumHeight(0);
 
     LName = addLabel(this, QStringLiteral("LName"), QStringLiteral("LEAK Calculator"),
                      pixelFont(this, 25, true), colour::text);
@@ -174,6 +177,32 @@ void TFormMain::buildContents()
     connect(gear, &ClickableLabel::clicked, this, &TFormMain::BSettingsClick);
     connect(logo, &ClickableLabel::clicked, this, &TFormMain::ImageLogoClick);
     connect(panel, &ClickableFrame::clicked, this, &TFormMain::ImageLogoClick);
+    placeForHeight();
+}
+
+void TFormMain::resizeEvent(QResizeEvent *event)
+{
+    PhoneForm::resizeEvent(event);
+    placeForHeight();
+}
+
+void TFormMain::placeForHeight()
+{
+    // Cut to a short screen: the records button and the bottom panel keep to the bottom edge,
+    // and the picture between gives way.
+    auto *panel = findChild<QWidget *>(QStringLiteral("PanelBottom"));
+    auto *decoration = findChild<QLabel *>(QStringLiteral("Image1"));
+    if (!panel || !decoration || !BRecords)
+        return;
+    BRecords->move(BRecords->x(), height() - 68 - 28 - 22);
+    panel->move(0, height() - 68);
+    const int room = std::min(265, BRecords->y() - 8 - decoration->y());
+    const QPixmap full = picture("decoration");
+    decoration->setFixedHeight(std::max(0, room));
+    decoration->setPixmap(
+        room >= full.height() / full.devicePixelRatio() || room <= 0
+            ? full
+            : full.scaledToHeight(int(room * full.devicePixelRatio()), Qt::SmoothTransformation));
 }
 
 bool TFormMain::event(QEvent *event)

@@ -47,6 +47,10 @@ protected:
     void buildContents() override;
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeForHeight();
     void closeEvent(QCloseEvent *event) override;
 };
 

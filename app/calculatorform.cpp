@@ -18,6 +18,7 @@
 #include "data/numbertext.h"
 #include "units/leakrate.h"
 #include "verdict/measurement.h"
+#include "verdict/shownpercent.h"
 
 namespace kalvor {
 
@@ -55,12 +56,17 @@ void CalculatorForm::ConvertResults()
         convertedLeakText(leak(), m_units->currentIndex(), m_separator.toStdString());
     if (text)
         m_converted->setText(QString::fromStdString(*text));
+    showStale(!limitIsCurrent());
 }
 
 void CalculatorForm::recordSaved()
 {
     m_recordSaved->setText(added("Test record saved.", "Prüfprotokoll gespeichert."));
     m_recordSaved->show();
+    bringIntoView(m_recordSaved);
+    // The next valve gets its own tag and serial number; the operator stays at the bench.
+    m_valveTag->clear();
+    m_serialNumber->clear();
 }
 
 CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const ResultNames &names)
@@ -126,7 +132,7 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
         addRow(list, QStringLiteral("ListSeconds"), QStringLiteral("Time [s]"), m_seconds);
 
     // Read, not typed into: Tab passes it by, and a long German verdict is drawn smaller to fit.
-    m_verdict = NumberField::result(QStringLiteral("EVerdict"), 206);
+    m_verdict = NumberField::result(QStringLiteral("EVerdict"), 212);
     m_verdict->setFocusPolicy(Qt::ClickFocus);
     ListRow *verdictRow =
         addRow(list, QStringLiteral("ListVerdict"), QStringLiteral("Verdict"), m_verdict);
@@ -252,6 +258,26 @@ QString CalculatorForm::shown(double value) const
     return QString::fromStdString(formatLeak(value, m_separator.toStdString()));
 }
 
+void CalculatorForm::showStale(bool stale)
+{
+    // What the last run showed stays readable, but no longer looks like the answer.
+    const QString description =
+        stale ? added("for the previous inputs", "für die vorigen Eingaben") : QString();
+    for (QWidget *shown : {static_cast<QWidget *>(m_leak), static_cast<QWidget *>(m_converted),
+                           static_cast<QWidget *>(m_noVisibleLeakage)}) {
+        const auto *field = qobject_cast<QLineEdit *>(shown);
+        const bool dimmed = stale && (!field || !field->text().isEmpty());
+        if (shown->property("stale").toBool() == dimmed &&
+            shown->accessibleDescription() == (dimmed ? description : QString()))
+            continue;
+        shown->setProperty("stale", dimmed);
+        shown->setAccessibleDescription(dimmed ? description : QString());
+        shown->style()->unpolish(shown);
+        shown->style()->polish(shown);
+        shown->update();
+    }
+}
+
 void CalculatorForm::updateMeasurementRows()
 {
     m_secondsRow->setVisible(m_measuredIn->currentIndex() >= kLeakUnitCount);
@@ -267,6 +293,7 @@ void CalculatorForm::updateVerdict()
         m_verdict->style()->unpolish(m_verdict);
         m_verdict->style()->polish(m_verdict);
     };
+    showStale(!limitIsCurrent());
     if (!limitIsCurrent()) {
         m_recordSaved->hide();
         show(added("Calculate first", "Erst berechnen"), "none");
@@ -287,7 +314,7 @@ void CalculatorForm::updateVerdict()
     QString text = verdict.pass ? added("Pass", "Bestanden") : added("Fail", "Nicht bestanden");
     if (verdict.percent)
         text += QStringLiteral(" · %1 %").arg(QString::fromStdString(
-            formatPercent(*verdict.percent, verdict.pass, m_separator.toStdString())));
+            shownPercent(*verdict.percent, verdict.pass, m_separator.toStdString())));
     else
         text +=
             verdict.pass ? added(" · no leak", " · dicht") : added(" · leak seen", " · undicht");
@@ -333,6 +360,8 @@ void CalculatorForm::showWorking()
     for (const WorkingStep &step : limitIsCurrent() ? m_steps : std::vector<WorkingStep>()) {
         const QString name = toQString(step.name(language()));
         auto *value = NumberField::result(QString(), ListRow::kWideWidth);
+        // Read, not typed into: Tab goes from Back straight on, a click still selects.
+        value->setFocusPolicy(Qt::ClickFocus);
         QString text = step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
                                   : shown(step.value);
         if (!step.unit.empty())
@@ -345,8 +374,12 @@ void CalculatorForm::showWorking()
 
 void CalculatorForm::saveRecord()
 {
-    if (QWidget *focused = focusWidget())
+    // The field being typed into hands its text over; the focus stays where it was, so that it
+    // goes back with the page to the row that opened the form.
+    if (QWidget *focused = focusWidget()) {
         focused->clearFocus();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
     if (!limitIsCurrent()) {
         showMessage(this, added("Calculate first: the inputs have no limit yet.",
                                 "Bitte zuerst berechnen: zu diesen Eingaben gibt es noch "
@@ -382,8 +415,19 @@ void CalculatorForm::saveRecord()
     record.valveTag = m_valveTag->text().toStdString();
     record.serialNumber = m_serialNumber->text().toStdString();
     record.operatorName = m_operator->text().toStdString();
-    emit recordRequested(record);
+    // A record that names no valve, or judges nothing, is most often a slip: asked first.
+    const bool noTag = m_valveTag->text().trimmed().isEmpty();
+    const bool noMeasurement = record.measurement.empty();
+    if ((noTag || noMeasurement) &&
+        !confirm(this, noTag && noMeasurement
+                           ? added("Save without a valve tag and without a measurement?",
+                                   "Ohne Armaturen-Nr. und ohne Messwert speichern?")
+                       : noTag ? added("Save without a valve tag?", "Ohne Armaturen-Nr. speichern?")
+                               : added("Save without a measurement?", "Ohne Messwert speichern?")))
+        return;
+    // Back on the results first, so that the note of the saved record shows where it was asked.
     tabControl()->slideTo(m_resultsPage, SlidingPages::Direction::Back);
+    emit recordRequested(record);
 }
 
 void CalculatorForm::cleanWhenLeft(QLineEdit *editor)

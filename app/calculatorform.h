@@ -133,6 +133,8 @@ private:
     };
     std::optional<TypedMeasurement> typedMeasurement() const;
     void updateMeasurementRows();
+    // The limit, its conversion and the rate-A note drawn as of the previous inputs, or not.
+    void showStale(bool stale);
     void showWorking();
     void saveRecord();
     bool limitIsCurrent() const;

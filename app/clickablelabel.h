@@ -20,6 +20,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A ring round the picture while it has the focus: the keyboard's place must be seen.
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A panel that reacts to a click anywhere on it.

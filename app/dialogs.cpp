@@ -49,6 +49,8 @@ void showMessage(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::NoIcon, parent ? parent->windowTitle() : QString(), text,
                     QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
+    // A typed tag or a quoted file name is shown as typed, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setStyleSheet(sharedStyleSheet()); // the main menu, a possible parent, has none
     nameButtons(box, parent);
     box.exec();
@@ -59,6 +61,7 @@ bool confirm(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::Question, parent ? parent->windowTitle() : QString(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setObjectName(QStringLiteral("ConfirmBox"));
+    box.setTextFormat(Qt::PlainText);
     box.setStyleSheet(sharedStyleSheet());
     box.setDefaultButton(QMessageBox::No);
     nameButtons(box, parent);

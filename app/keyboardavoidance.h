@@ -33,6 +33,12 @@ public:
     float contentBottom(float bottom, int clientHeight) const;
 
     bool needOffset() const { return m_needOffset; }
+    // Whether a keyboard is on screen: without one, nothing is ever shifted.
+    bool keyboardVisible() const
+    {
+        return m_keyboard.left != 0 || m_keyboard.top != 0 || m_keyboard.right != 0 ||
+               m_keyboard.bottom != 0;
+    }
     KeyboardRect keyboard() const { return m_keyboard; }
 
 private:

@@ -2,11 +2,17 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "app/dialogs.h"
 #include "app/listrow.h"
@@ -22,13 +28,51 @@ PhoneForm::PhoneForm(const QString &objectName, const QString &caption, QWidget 
     setAttribute(Qt::WA_StyledBackground);
     setWindowTitle(caption);
     setFixedSize(kWidth, kHeight);
+    fitToScreen();
     centreOnDesktop();
 }
 
 void PhoneForm::centreOnDesktop()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        QPoint place = available.center() - rect().center();
+        // Never above the top edge: the tool bar and its Back button stay reachable.
+        place.setY(std::max(place.y(), available.top()));
+        move(place);
+    }
+}
+
+void PhoneForm::fitToScreen()
+{
+    const QScreen *shownOn = isVisible() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    // The frame is known once the window is on screen; until then it counts as none.
+    const int frame = isVisible() ? std::max(0, frameGeometry().height() - height()) : 0;
+    constexpr int kShortest = 240;
+    const int fitted = std::clamp(available.height() - frame, kShortest, kHeight);
+    if (fitted != height())
+        setFixedSize(kWidth, fitted);
+    if (!isVisible())
+        return;
+    const QRect outer = frameGeometry();
+    if (outer.top() < available.top() || outer.bottom() > available.bottom())
+        move(x(), std::max(available.top(), available.bottom() + 1 - outer.height()));
+}
+
+void PhoneForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Moved to another screen, or the scaling changed: fitted again.
+    if (QWindow *window = windowHandle(); window && !m_followsScreen) {
+        m_followsScreen = true;
+        connect(window, &QWindow::screenChanged, this, &PhoneForm::fitToScreen);
+    }
+    fitToScreen();
+    // A window manager adds its frame after the window is shown.
+    QTimer::singleShot(0, this, &PhoneForm::fitToScreen);
 }
 
 void PhoneForm::ensureBuilt()
@@ -39,6 +83,10 @@ void PhoneForm::ensureBuilt()
     if (m_styleSheet)
         setStyleSheet(sharedStyleSheet());
     buildContents();
+    // Enter presses a focused button, as Space does; outside a dialog a button leaves Enter
+    // to its window unless it is told otherwise.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
     emit built();
 }
 
@@ -54,6 +102,40 @@ void PhoneForm::closeEvent(QCloseEvent *event)
     // A window lives for the whole run: the frame's close button only hides it.
     event->ignore();
     hide();
+}
+
+void PhoneForm::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && event->key() == Qt::Key_Escape) {
+        if (QAbstractButton *button = escapeButton()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QAbstractButton *PhoneForm::escapeButton() const
+{
+    QAbstractButton *leftmost = nullptr;
+    int left = 0;
+    for (QFrame *toolBar : findChildren<QFrame *>()) {
+        if (toolBar->property("role").toString() != QLatin1String("toolbar") ||
+            !toolBar->isVisible())
+            continue;
+        for (QAbstractButton *button : toolBar->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || !button->isEnabled())
+                continue;
+            const int x = button->mapTo(this, QPoint(0, 0)).x();
+            if (!leftmost || x < left) {
+                leftmost = button;
+                left = x;
+            }
+        }
+    }
+    return leftmost;
 }
 
 QFrame *PhoneForm::addToolBar(QWidget *page, const QString &objectName, int height)

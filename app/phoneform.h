@@ -7,6 +7,7 @@
 #include "i18n/catalogue.h"
 #include "i18n/messages.h"
 
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -15,7 +16,8 @@ namespace kalvor {
 
 class ListRow;
 
-// What every window shares: a fixed 320 × 548 client area centred on the desktop, the shared
+// What every window shares: a fixed 320 × 548 client area (shorter on a short screen) centred on
+// the desktop, the shared
 // style, hiding instead of closing, and the message fields that the translator fills.
 class PhoneForm : public QWidget
 {
@@ -32,6 +34,9 @@ public:
     void setMessage(const QString &field, const QString &text) { m_messages.insert(field, text); }
 
     void centreOnDesktop();
+    // A screen shorter than the window (a high scaling, a small notebook) gets a window cut to
+    // its available height, frame included, whose page scrolls; the width stays.
+    void fitToScreen();
 
     // A window makes its controls the first time it is shown or asked for them, so that the
     // windows a user does not open cost nothing at start. Emits built() once they exist.
@@ -61,6 +66,11 @@ protected:
     // For a window that paints itself: it takes no style sheet when its controls are made.
     void paintsItself() { m_styleSheet = false; }
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // Escape is the page's Back or Cancel.
+    void keyPressEvent(QKeyEvent *event) override;
+    // What Escape presses: the left button of the tool bar in view; none on the main menu.
+    virtual QAbstractButton *escapeButton() const;
 
     // Building blocks of the pages.
     // A tool bar 44 high, or 48 on the calculators' pages.
@@ -77,6 +87,7 @@ private:
     Language m_language = Language::English;
     bool m_built = false;
     bool m_styleSheet = true;
+    bool m_followsScreen = false;
 };
 
 } // namespace kalvor

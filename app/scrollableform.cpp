@@ -1,13 +1,19 @@
 #include "scrollableform.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/listrow.h"
 #include "app/slidingpages.h"
 
 namespace kalvor {
@@ -52,10 +58,10 @@ void ScrollableForm::buildContents()
         else
             FormVirtualKeyboardShown(bounds);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && isAncestorOf(now))
-            FormFocusChanged();
-    });
+    // Focus changes are seen with their reason: a click is told apart from Tab.
+    qApp->installEventFilter(this);
+    connect(m_pages, &QStackedWidget::currentChanged, this, &ScrollableForm::pageChanged);
+    m_currentPage = m_pages->currentIndex();
 }
 
 // A page longer than the window scrolls, but its scroll bar must not take width from the rows:
@@ -84,10 +90,33 @@ void ScrollableForm::addOverlayScrollBar()
 
 bool ScrollableForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollBox && event->type() == QEvent::Resize && m_overlayScrollBar) {
-        constexpr int kWidth = 8;
-        m_overlayScrollBar->setGeometry(m_scrollBox->width() - kWidth, 0, kWidth,
-                                        m_scrollBox->height());
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_scrollBox && m_overlayScrollBar) {
+            constexpr int kWidth = 8;
+            m_overlayScrollBar->setGeometry(m_scrollBox->width() - kWidth, 0, kWidth,
+                                            m_scrollBox->height());
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this)
+            m_mouseDown = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(m_mouseDown, false) && std::exchange(m_revealAfterClick, false)) {
+            // After the click has done its work (which may have opened another page).
+            QTimer::singleShot(0, this, [this] {
+                if (QWidget *control = focusWidget())
+                    bringIntoView(control);
+            });
+        }
+        break;
+    case QEvent::FocusIn:
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this)
+            FormFocusChanged(static_cast<QFocusEvent *>(event)->reason());
+        break;
+    default:
+        break;
     }
     return PhoneForm::eventFilter(watched, event);
 }
@@ -100,6 +129,7 @@ QWidget *ScrollableForm::addPage(const QString &objectName)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_pages->addWidget(page);
+    fitContentToPage();
     return page;
 }
 
@@ -120,12 +150,98 @@ void ScrollableForm::FormVirtualKeyboardHidden()
         return;
     m_keyboard.keyboardHidden();
     ResetViewportOffset();
+    if (QWidget *control = focusWidget(); control && isAncestorOf(control))
+        bringIntoView(control);
 }
 
-void ScrollableForm::FormFocusChanged()
+void ScrollableForm::FormFocusChanged(Qt::FocusReason reason)
 {
-    if (isBuilt())
+    if (!isBuilt())
+        return;
+    if (m_keyboard.keyboardVisible()) {
         ScrollFocusedAboveKeyboard();
+        return;
+    }
+    if (reason == Qt::MouseFocusReason) {
+        // A wheel notch that lands on a list takes the focus too: the page is being scrolled
+        // by hand then, and stays as the wheel leaves it.
+        m_revealAfterClick = m_mouseDown;
+        return;
+    }
+    if (QWidget *control = focusWidget(); control && isAncestorOf(control))
+        bringIntoView(control);
+}
+
+void ScrollableForm::settleLayout()
+{
+    // A row just shown or hidden, or a page just filled, is laid out before it is measured.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout *layout = m_mainLayout->layout())
+        layout->activate();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void ScrollableForm::bringIntoView(QWidget *control)
+{
+    if (!isBuilt() || !control || !m_mainLayout->isAncestorOf(control) || !control->isVisible())
+        return;
+    QWidget *shown = control;
+    for (QWidget *w = control; w && w != m_mainLayout; w = w->parentWidget()) {
+        if (shown == control && qobject_cast<ListRow *>(w))
+            shown = w;
+        // The focus moves onto a page before the page counts as switched to: where that page
+        // is scrolled to is for the switch to say.
+        if (w->parentWidget() == m_pages && m_pages->indexOf(w) != m_currentPage)
+            return;
+    }
+    settleLayout();
+    // Taller than the view: its top is what counts.
+    const QRect area(shown->mapTo(m_mainLayout, QPoint(0, 0)), shown->size());
+    QScrollBar *vertical = m_scrollBox->verticalScrollBar();
+    const int viewHeight = m_scrollBox->viewport()->height();
+    int value = vertical->value();
+    if (area.bottom() + 1 > value + viewHeight)
+        value = area.bottom() + 1 - viewHeight;
+    if (area.top() < value)
+        value = area.top();
+    vertical->setValue(value);
+}
+
+void ScrollableForm::fitContentToPage()
+{
+    // The scroll box holds the page in view, not the tallest page: a short page does not scroll
+    // on into emptiness.
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *page = m_pages->widget(i);
+        QSizePolicy policy = page->sizePolicy();
+        policy.setVerticalPolicy(i == m_pages->currentIndex() ? QSizePolicy::Preferred
+                                                              : QSizePolicy::Ignored);
+        page->setSizePolicy(policy);
+    }
+    m_pages->updateGeometry();
+}
+
+void ScrollableForm::pageChanged(int index)
+{
+    QScrollBar *vertical = m_scrollBox->verticalScrollBar();
+    int position = 0;
+    const auto back =
+        std::find_if(m_returnPoints.begin(), m_returnPoints.end(),
+                     [index](const ReturnPoint &point) { return point.page == index; });
+    if (back != m_returnPoints.end()) {
+        // Back to a page left for a deeper one: where it was.
+        position = back->position;
+        m_returnPoints.erase(back, m_returnPoints.end());
+    } else if (m_currentPage >= 0) {
+        // A deeper page opens at its top.
+        m_returnPoints.append({m_currentPage, vertical->value()});
+    }
+    m_currentPage = index;
+    fitContentToPage();
+    settleLayout();
+    vertical->setValue(position);
+    if (QWidget *control = focusWidget(); control && isAncestorOf(control))
+        bringIntoView(control);
 }
 
 void ScrollableForm::ScrollFocusedAboveKeyboard()
@@ -140,7 +256,10 @@ void ScrollableForm::ScrollFocusedAboveKeyboard()
     const std::optional<float> offset = m_keyboard.placeFocused(
         focused, float(m_scrollBox->horizontalScrollBar()->value()), float(vertical->value()));
     if (!offset) {
+        // Not covered: the content is its own height again, the focused control in view.
         ResetViewportOffset();
+        if (QWidget *control = focusWidget(); control && isAncestorOf(control))
+            bringIntoView(control);
         return;
     }
     // Let the content grow past the keyboard, then scroll the editor onto its top edge.
@@ -152,8 +271,9 @@ void ScrollableForm::ScrollFocusedAboveKeyboard()
 
 void ScrollableForm::ResetViewportOffset()
 {
-    m_scrollBox->verticalScrollBar()->setValue(0);
+    // The view stays where it is, as far as the content without the keyboard's room allows.
     m_mainLayout->setMinimumHeight(0);
+    settleLayout();
 }
 
 } // namespace kalvor

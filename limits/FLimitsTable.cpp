@@ -20,6 +20,14 @@
 
 namespace kalvor {
 
+namespace {
+
+// The page's margins in millimetres, for the PDF and the printer alike: a printer's own few
+// millimetres would clip the table's edges.
+const QMarginsF kPageMargins(20, 15, 15, 15);
+
+} // namespace
+
 TFormLimitsTable::TFormLimitsTable(QWidget *parent)
     : PhoneForm(QStringLiteral("FormLimitsTable"),
                 QStringLiteral("Kalvor GmbH Leak Calculator - Limits Table"), parent),
@@ -54,6 +62,8 @@ void TFormLimitsTable::buildContents()
     m_grid->setProperty("role", "limits");
     m_grid->setAccessibleName(QStringLiteral("Limits Table"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control; the arrows move inside it.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
@@ -173,7 +183,7 @@ void TFormLimitsTable::exportPdf()
                      QPdfWriter writer(&device);
                      writer.setPageLayout(
                          QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
+                                     kPageMargins, QPageLayout::Millimeter));
                      writer.setResolution(300);
                      writer.setCreator(QStringLiteral("KalvorCalc"));
                      writer.setTitle(m_table.title);
@@ -186,9 +196,12 @@ void TFormLimitsTable::exportPdf()
 void TFormLimitsTable::print()
 {
     QPrinter printer;
+    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The paper and the orientation are the user's; the margins stay the export's.
+    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
     printOn(printer);
 }
 

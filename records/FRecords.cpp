@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -129,6 +130,32 @@ private:
                                           QStringLiteral("Verdict")};
 };
 
+namespace {
+
+// The list of records. Reached with Tab, it marks the row the keyboard is on as chosen, so that
+// the focus is seen and Show Record and the exports act on that row.
+class RecordGrid : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTableView::focusInEvent(event);
+        const bool byKeyboard =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (!byKeyboard || !model() || model()->rowCount() == 0 || selectionModel()->hasSelection())
+            return;
+        const QModelIndex current =
+            currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    }
+};
+
+} // namespace
+
 TFormRecords::TFormRecords(TDMData *data, QWidget *parent)
     : ScrollableForm(QStringLiteral("Records"),
                      QStringLiteral("Kalvor GmbH Leak Calculator - Records"),
@@ -156,11 +183,13 @@ void TFormRecords::buildContents()
     static_cast<QHBoxLayout *>(bar->layout())->addSpacing(97);
 
     m_model = new RecordListModel(this, this);
-    m_grid = new QTableView(list);
+    m_grid = new RecordGrid(list);
     m_grid->setObjectName(QStringLiteral("RecordsGrid"));
     m_grid->setAccessibleName(QStringLiteral("Records"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control; the arrows move inside it.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setWordWrap(false);
@@ -198,7 +227,11 @@ void TFormRecords::buildContents()
     connect(m_exportCsv, &ListRow::clicked, this, &TFormRecords::ListExportCsvClick);
     connect(m_exportXlsx, &ListRow::clicked, this, &TFormRecords::ListExportXlsxClick);
     connect(m_exportPdf, &ListRow::clicked, this, &TFormRecords::ListExportPdfClick);
-    connect(m_grid, &QTableView::activated, this, &TFormRecords::ListShowRecordClick);
+    // Enter or a double click shows the row it is on, chosen or not.
+    connect(m_grid, &QTableView::activated, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            showRecord(m_model->record(index.row()).id);
+    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFormRecords::updateActions);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFormRecords::updateActions);
@@ -335,8 +368,18 @@ void TFormRecords::renderRecord()
 
 void TFormRecords::BDeleteClick()
 {
-    if (m_shown.id == 0 ||
-        !confirm(this, QString::fromStdString(messageText(MessageId::DeleteRecord, language()))))
+    if (m_shown.id == 0)
+        return;
+    // The question names the record, so that the one meant is the one deleted.
+    const auto line = [this](const char *label, const std::string &value) {
+        return fromStd(recordText(label, language())) + QStringLiteral(": ") +
+               (value.empty() ? QStringLiteral("–") : fromStd(value));
+    };
+    const QString question = fromStd(messageText(MessageId::DeleteRecord, language())) +
+                             QStringLiteral("\n\n") + line("Message_ValveTag", m_shown.valveTag) +
+                             u'\n' + line("Message_SerialNumber", m_shown.serialNumber) + u'\n' +
+                             line("Message_Date", localDate(m_shown.createdAt, language()));
+    if (!confirm(this, question))
         return;
     // A failure is told by the store; the sheet stays.
     if (m_data->records()->remove(m_shown.id).ok())

@@ -13,7 +13,7 @@ if [ "${1:-}" = test ]; then
     packages+=(
         libgtest-dev googletest libbenchmark-dev clang-format
         xvfb xauth xdotool imagemagick dbus hyperfine sqlite3 dpkg-dev e2fsprogs
-        clang libclang-rt-14-dev python3-openpyxl
+        clang libclang-rt-14-dev python3-openpyxl poppler-utils
     )
 fi
 

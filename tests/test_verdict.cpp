@@ -11,6 +11,7 @@
 #include "units/leakrate.h"
 #include "verdict/limitstable.h"
 #include "verdict/measurement.h"
+#include "verdict/shownpercent.h"
 
 using namespace kalvor;
 
@@ -325,4 +326,37 @@ TEST(LimitsTable, Iec60534RunsTheSeatTableInMillimetresOrInches)
     EXPECT_TRUE(rows[1].limitText.empty());
     EXPECT_EQ(iec60534LimitsTable(LeakCase::GasII, "3.5", "0", configuration, 0, {}, ".").size(),
               0u);
+}
+
+// The share beside a window's verdict: formatPercent's text where it is short, a form that fits
+// the field where it is not.
+TEST(Verdict, ShownPercentFitsItsField)
+{
+    struct Case
+    {
+        long double percent;
+        bool pass;
+        const char *separator;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {95.2L, true, ".", "95.2"},
+        {100.07L, false, ".", "100.07"},
+        {100.0000000001L, true, ".", "100"},
+        {0.00123L, true, ".", "0.00123"},
+        {0.001L, true, ".", "0.001"},
+        {0.000999L, true, ".", "< 0.001"},
+        {1.67e-7L, true, ",", "< 0,001"},
+        {0, true, ".", "0"},
+        {999999.4L, false, ".", "999999"},
+        {1e6L, false, ".", "1\u202F×\u202F10⁶"},
+        {1.29e9L, false, ",", "1,29\u202F×\u202F10⁹"},
+        {1.2949e9L, false, ".", "1.29\u202F×\u202F10⁹"},
+        {9.996e9L, false, ".", "1\u202F×\u202F10¹⁰"},
+        {4.5e123L, false, ".", "4.5\u202F×\u202F10¹²³"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shownPercent(c.percent, c.pass, c.separator), c.shown)
+            << static_cast<double>(c.percent);
+    EXPECT_EQ(shownPercent(std::numeric_limits<long double>::infinity(), false, "."), "");
 }

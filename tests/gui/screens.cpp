@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -138,6 +141,10 @@ int main(int argc, char **argv)
     en->findChild<ListRow *>(QStringLiteral("ListWorking"))->clicked();
     shootPage(en, QStringLiteral("en12266-working"));
     en->tabControl()->setCurrentIndex(0);
+    // Rate A calculated, then rate F picked: the old limit and note stay, dimmed.
+    en12266(0, "50", 2, QStringLiteral("en12266-current"));
+    control<PopupComboBox>(en, QStringLiteral("CBLeakClass"))->setCurrentIndex(5);
+    shoot(en, QStringLiteral("en12266-stale"));
     en12266(3, "50", 2, QStringLiteral("en12266"));
     en12266(6, "4000", 7, QStringLiteral("en12266-largest"));
     en->hide();
@@ -166,6 +173,26 @@ int main(int argc, char **argv)
     iec60534(6, "3.5", "0", "10", "50", 4, QStringLiteral("iec60534-gas-vi"));
     measure(iec, 11, "3");
     shootPage(iec, QStringLiteral("iec60534-verdict-pass"));
+    // Scrolled to the bottom with the wheel, then the Time field clicked: the page stays put.
+    {
+        auto *box = iec->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+        for (int notch = 0; notch < 20; ++notch) {
+            const QPointF centre = QRectF(box->viewport()->rect()).center();
+            QWheelEvent wheel(centre, box->viewport()->mapToGlobal(centre), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(box->viewport(), &wheel);
+        }
+        auto *seconds = control<NumberField>(iec, QStringLiteral("ESeconds"));
+        const QPointF inside(10, seconds->height() / 2);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, inside, seconds->mapToGlobal(inside), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(seconds, &event);
+        }
+        shoot(iec, QStringLiteral("iec60534-scrolled-click"));
+    }
     iec->findChild<ListRow *>(QStringLiteral("ListSaveRecord"))->clicked();
     control<QLineEdit>(iec, QStringLiteral("EValveTag"))->setText(QStringLiteral("FV-2024-0815-A"));
     control<QLineEdit>(iec, QStringLiteral("EOperator"))->setText(QStringLiteral("Jürgen Weiß"));

@@ -129,7 +129,13 @@ private slots:
         // Deleted after a Yes: the list and the file lose it.
         m_dialogs->expect(QMessageBox::Yes);
         click(findControl(m_window, names[3]));
-        QCOMPARE(m_dialogs->seen(), QStringList{shown[3]});
+        // The question names the record, its texts as typed (no markup read into them).
+        QCOMPARE(m_dialogs->seen().size(), 1);
+        const QString question = m_dialogs->seen().first();
+        QVERIFY2(question.startsWith(shown[3] + u'\n') &&
+                     question.contains(QStringLiteral("V-101")) &&
+                     question.contains(QStringLiteral("SN <b>42</b> & \"7\"")),
+                 qPrintable(question));
         QVERIFY(list->isVisible());
         QCOMPARE(list->model()->rowCount(), 1);
         QCOMPARE(shownCell(list, 0, 1), QStringLiteral("V-102"));
@@ -183,7 +189,10 @@ private slots:
         click(findControl(calculator, QStringLiteral("Save Record")));
         typeInto(findControl(calculator, QStringLiteral("Valve Tag")),
                  QStringLiteral("FV-200, South"));
+        // Nothing measured: asked first.
+        m_dialogs->expect(QMessageBox::Yes);
         click(findControl(calculator, QStringLiteral("BSaveRecord")));
+        QCOMPARE(m_dialogs->seen(), QStringList{"Save without a measurement?"});
         QCOMPARE(storedRecords(), 1);
         calculator->hide();
 
