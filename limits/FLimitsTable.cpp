@@ -181,9 +181,9 @@ void TFormLimitsTable::exportPdf()
              QStringLiteral("PDF (*.pdf)"), [this](const QString &path) {
                  return writeWholeFile(path, language(), [this](QIODevice &device) {
                      QPdfWriter writer(&device);
-                     writer.setPageLayout(
-                         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     kPageMargins, QPageLayout::Millimeter));
+                     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                                      QPageLayout::Portrait, kPageMargins,
+                                                      QPageLayout::Millimeter));
                      writer.setResolution(300);
                      writer.setCreator(QStringLiteral("KalvorCalc"));
                      writer.setTitle(m_table.title);
