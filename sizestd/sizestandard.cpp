@@ -89,7 +89,7 @@ constexpr std::array<SizeStandard, 4> kStandards = {{
 
 std::string number(long double value, std::string_view separator)
 {
-    return formatRoundTrip(static_cast<double>(value), separator);
+    return formatStored(static_cast<double>(value), separator);
 }
 
 // The unit texts of a count: "drops/s", "Blasen/min".
@@ -167,8 +167,8 @@ std::string assumptionText(std::optional<double> bubbleMl, std::optional<double>
         add((german ? "bei " : "at ") + formatStored(*dropMl, separator) +
             (german ? " ml je Tropfen" : " ml per drop"));
     if (conventionDropsPerMl > 0)
-        add("1 ml = " + formatStored(conventionDropsPerMl, separator) +
-            (german ? " Tropfen (nach der Norm)" : " drops (the standard's own)"));
+        add((german ? "bei " : "at ") + formatStored(conventionDropsPerMl, separator) +
+            (german ? " Tropfen je ml (nach der Norm)" : " drops per ml (the standard's own)"));
     return text;
 }
 

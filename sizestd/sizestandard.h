@@ -131,8 +131,8 @@ Result compute(const Inputs &inputs);
 // The standard's edition in a language: "ISO 5208:2015 (values as in 2008)".
 std::string_view edition(const SizeStandard &standard, Language language);
 
-// What the counting rests on, for the working and the record: "at 0.15 ml per bubble", "1 ml =
-// 16 drops (the standard's own)"; empty when nothing was assumed.
+// What the counting rests on, for the working and the record: "at 0.15 ml per bubble", "at 16
+// drops per ml (the standard's own)"; empty when nothing was assumed.
 std::string assumptionText(std::optional<double> bubbleMl, std::optional<double> dropMl,
                            double conventionDropsPerMl, Language language,
                            std::string_view separator);
