@@ -411,6 +411,13 @@ std::string_view countUnitText(const sizestd::Result &result)
     return result.countedThing == CountedThing::Bubbles ? "bubbles/min" : "drops/min";
 }
 
+// A standard held as data: its commands' --seat names the seat type, a list's seat_type.
+void seatIsSeatType(ValveTexts &texts)
+{
+    texts[Key::SeatType] = texts[Key::Seat];
+    texts[Key::Seat].reset();
+}
+
 // PASS or FAIL, the measured leak and the limit in the unit, and the share of the limit.
 std::string verdictLine(const ValveResult &result, int unit)
 {
@@ -522,10 +529,8 @@ bool readValveCommand(Standard standard, std::span<const std::string_view> args,
     if (!given)
         return false;
     texts = *given;
-    if (standard == Standard::Sized) {
-        texts[Key::SeatType] = texts[Key::Seat];
-        texts[Key::Seat].reset();
-    }
+    if (standard == Standard::Sized)
+        seatIsSeatType(texts);
     return readValve(standard, texts, valve, problem.what, sizeStandard) &&
            makeRunSettings(options.sets(), options.value("bubble-ml"), options.value("drop-ml"),
                            options.flag("as-typed"), settings, problem.what);
@@ -633,17 +638,6 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
         &result);
 }
 
-// A standard held as data: "--seat" names its seat type, which a valve list calls seat_type.
-bool readSizedCommand(int index, std::span<const std::string_view> args, Options &options,
-                      ValveTexts &texts, Valve &valve, RunSettings &settings, UsageProblem &problem)
-{
-    static constexpr std::string_view kValues[] = {"rate", "seat", "dn", "nps", "medium"};
-    if (!readValveCommand(Standard::Sized, args, kValues, {}, options, texts, valve, settings,
-                          problem, index))
-        return false;
-    return true;
-}
-
 // The limit's details in JSON: the standard, its edition, the sizes, the count and the working.
 void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, const Valve &valve,
                        const ValveTexts &texts, const ValveResult &result)
@@ -702,7 +696,9 @@ int runSized(int index, std::span<const std::string_view> args, std::string &out
     ValveTexts texts;
     Valve valve;
     RunSettings settings;
-    if (!readSizedCommand(index, args, options, texts, valve, settings, problem))
+    static constexpr std::string_view kValues[] = {"rate", "seat", "dn", "nps", "medium"};
+    if (!readValveCommand(Standard::Sized, args, kValues, {}, options, texts, valve, settings,
+                          problem, index))
         return UsageError;
     ValveResult result;
     computeValve(valve, texts, settings, result);
@@ -771,8 +767,7 @@ int runSizedTable(int index, std::span<const std::string_view> args, std::string
     std::optional<ValveTexts> texts = valveTexts(*options, problem);
     if (!texts)
         return UsageError;
-    (*texts)[Key::SeatType] = (*texts)[Key::Seat];
-    (*texts)[Key::Seat].reset();
+    seatIsSeatType(*texts);
     const sizestd::SizeStandard &standard = sizestd::sizeStandards()[static_cast<size_t>(index)];
     const bool byDn = standard.basis == sizestd::SizeBasis::Dn;
     const Key sizeKey = byDn ? Key::Dn : Key::Nps;
