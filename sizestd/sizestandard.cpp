@@ -76,6 +76,62 @@ constexpr Choice kMssSp61[] = {
      {}},
 };
 
+// The rate factors of EN 12266, by rate, for liquid and for gas.
+constexpr Choice kEn12266[] = {
+    {"A",
+     "Rate A",
+     "Leckrate A",
+     volumeOnly(kMm3PerSecond, 0),
+     volumeOnly(kMm3PerSecond, 0),
+     {},
+     {}},
+    {"B",
+     "Rate B",
+     "Leckrate B",
+     volumeOnly(kMm3PerSecond, 0.01),
+     volumeOnly(kMm3PerSecond, 0.3),
+     {},
+     {}},
+    {"C",
+     "Rate C",
+     "Leckrate C",
+     volumeOnly(kMm3PerSecond, 0.03),
+     volumeOnly(kMm3PerSecond, 3),
+     {},
+     {}},
+    {"D",
+     "Rate D",
+     "Leckrate D",
+     volumeOnly(kMm3PerSecond, 0.1),
+     volumeOnly(kMm3PerSecond, 30),
+     {},
+     {}},
+    {"E",
+     "Rate E",
+     "Leckrate E",
+     volumeOnly(kMm3PerSecond, 0.3),
+     volumeOnly(kMm3PerSecond, 300),
+     {},
+     {}},
+    {"F",
+     "Rate F",
+     "Leckrate F",
+     volumeOnly(kMm3PerSecond, 1),
+     volumeOnly(kMm3PerSecond, 3000),
+     {},
+     {}},
+    {"G",
+     "Rate G",
+     "Leckrate G",
+     volumeOnly(kMm3PerSecond, 2),
+     volumeOnly(kMm3PerSecond, 6000),
+     {},
+     {}},
+};
+
+constexpr SizeStandard kEn12266Standard = {"en12266",     "EN 12266", {},       {},
+                                           SizeBasis::Dn, "rate",     kEn12266, 0};
+
 constexpr std::array<SizeStandard, 4> kStandards = {{
     {"iso5208", "ISO 5208", "ISO 5208:2015 (values as in 2008)", "ISO 5208:2015 (Werte wie 2008)",
      SizeBasis::Dn, "rate", kIso5208, 0},
@@ -124,6 +180,19 @@ FactorUnit perSize(std::string_view english, std::string_view german, SizeBasis 
 std::span<const SizeStandard> sizeStandards()
 {
     return kStandards;
+}
+
+const SizeStandard &en12266Standard()
+{
+    return kEn12266Standard;
+}
+
+VolumeLimit volumeLimit(const MediumRule &rule, long double size)
+{
+    // Printed unit per size unit × size; then × multiply ÷ divide, in that order: mm³/s × 3600 s/h
+    // ÷ 10⁹ mm³/m³.
+    const long double printed = size * rule.volume;
+    return {printed, printed * rule.volumeUnit->multiply / rule.volumeUnit->divide};
 }
 
 int findSizeStandard(std::string_view command)
@@ -233,7 +302,8 @@ Result compute(const Inputs &inputs)
     if (rule.volumeUnit) {
         const PrintedVolume &unit = *rule.volumeUnit;
         const FactorUnit factorUnit = perSize(unit.text, unit.text, rules->basis);
-        const long double printed = sizeValue * rule.volume;
+        const VolumeLimit volume = volumeLimit(rule, sizeValue);
+        const long double printed = volume.printed;
         result.steps.push_back({"Volume factor [" + factorUnit.english + "]",
                                 "Volumenfaktor [" + factorUnit.german + "]",
                                 {},
@@ -243,7 +313,7 @@ Result compute(const Inputs &inputs)
         result.steps.push_back({"Leak limit", "Max. Leckage",
                                 number(rule.volume, separator) + " × " + sizeText, unit.text,
                                 unit.text, static_cast<double>(printed)});
-        limit = printed * unit.multiply / unit.divide;
+        limit = volume.cubicMetresPerHour;
         result.steps.push_back({"Leak limit", "Max. Leckage",
                                 number(static_cast<double>(printed), separator) + " × " +
                                     number(unit.multiply, separator) + " ÷ " +

@@ -71,6 +71,19 @@ struct SizeStandard
 // Every standard of this kind; adding one is an entry here, its texts and its tests.
 std::span<const SizeStandard> sizeStandards();
 
+// EN 12266's rates A to G as data: mm³/s per mm of DN. Its own calculator takes any DN, typed in
+// millimetres or inches, so it is not among the standards above that take nominal sizes.
+const SizeStandard &en12266Standard();
+
+// A volume rule at a size: the volume as the standard prints it, and in m³/h. The one formula of
+// every volume a standard held as data gives.
+struct VolumeLimit
+{
+    long double printed;
+    long double cubicMetresPerHour;
+};
+VolumeLimit volumeLimit(const MediumRule &rule, long double size);
+
 // The index of a standard by its command name; -1 for none.
 int findSizeStandard(std::string_view command);
 
