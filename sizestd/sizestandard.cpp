@@ -285,7 +285,7 @@ Result compute(const Inputs &inputs)
     const long double sizeValue = rules->basis == SizeBasis::Dn ? size.dn : size.nps;
     const std::string sizeText = number(sizeValue, separator);
 
-    if (rule.noVisibleLeakage || sizeValue <= rule.noLeakageUpTo) {
+    if (rule.noVisibleLeakage || (rule.noLeakageUpTo > 0 && sizeValue <= rule.noLeakageUpTo)) {
         result.noVisibleLeakage = true;
         result.limit = 0;
         result.countPerMinute = 0;
