@@ -23,6 +23,7 @@
 #include "sizestd/sizestandard.h"
 #include "units/leakrate.h"
 #include "verdict/limitstable.h"
+#include "verdict/sizedlimits.h"
 
 namespace kalvor::cli {
 
@@ -768,10 +769,7 @@ int runSizedTable(int index, std::span<const std::string_view> args, std::string
     if (!texts)
         return UsageError;
     seatIsSeatType(*texts);
-    const sizestd::SizeStandard &standard = sizestd::sizeStandards()[static_cast<size_t>(index)];
-    const bool byDn = standard.basis == sizestd::SizeBasis::Dn;
-    const Key sizeKey = byDn ? Key::Dn : Key::Nps;
-    (*texts)[sizeKey] = "1"; // each row gives its own
+    (*texts)[Key::Dn] = "1"; // each row gives its own
     Valve valve;
     RunSettings settings;
     if (!readValve(Standard::Sized, *texts, valve, problem.what, index) ||
@@ -783,37 +781,29 @@ int runSizedTable(int index, std::span<const std::string_view> args, std::string
         return InputProblem;
     }
 
-    std::vector<std::pair<std::string, std::string>> sizes; // label, text
-    if (byDn) {
-        for (const int dn : kDnSeries)
-            sizes.emplace_back("DN " + std::to_string(dn), std::to_string(dn));
-    } else {
-        for (const NominalPipeSize &size : kNpsSeries)
-            sizes.emplace_back("NPS " + std::string(size.label), std::string(size.inches));
-    }
+    sizestd::Inputs inputs;
+    inputs.standard = index;
+    inputs.choice = valve.choice;
+    inputs.medium = valve.sizedMedium;
+    inputs.volumes = settings.volumes;
     csv::appendRecord(out,
                       {"size", "dn", "nps", "limit_m3h", "limit", "unit", "limit_count_per_min",
                        "count_unit", "assumption", "status", "message"});
     std::optional<CalcStatus> firstProblem;
-    ValveResult result;
-    for (const auto &[label, text] : sizes) {
-        (*texts)[sizeKey] = text;
-        computeValve(valve, *texts, settings, result);
-        const bool ok = result.status.ok();
+    for (const SizedLimitRow &row :
+         sizedLimitsTable(inputs, valve.unit, Language::English, kSeparator)) {
+        const sizestd::Result &sized = row.result;
+        const bool ok = sized.status.ok();
         if (!ok && !firstProblem)
-            firstProblem = result.status;
-        const sizestd::Result &sized = result.sized;
+            firstProblem = sized.status;
         const auto number = [&](double value) {
             return ok ? formatRoundTrip(value, kSeparator) : std::string();
         };
         csv::appendRecord(
-            out, {label, number(sized.dn), number(sized.nps), number(result.leak),
-                  ok ? formatLeak(result.converted, kSeparator) : std::string(),
-                  kLeakUnits[static_cast<size_t>(valve.unit)].text,
-                  ok && sized.countPerMinute ? formatLeak(*sized.countPerMinute, kSeparator)
-                                             : std::string(),
-                  ok && sized.countPerMinute ? countUnitText(sized) : std::string_view(),
-                  result.assumption, statusWord(result.status), statusMessage(result.status)});
+            out, {row.sizeLabel, number(sized.dn), number(sized.nps), number(sized.limit),
+                  row.limitText, kLeakUnits[static_cast<size_t>(valve.unit)].text, row.countText,
+                  row.countText.empty() ? std::string_view() : countUnitText(sized), row.assumption,
+                  statusWord(sized.status), statusMessage(sized.status)});
     }
     if (firstProblem) {
         err += statusMessage(*firstProblem) + "\n";

@@ -5,6 +5,7 @@
 
 #include "data/numbertext.h"
 #include "sizestd/sizestandard.h"
+#include "verdict/sizedlimits.h"
 #include "verdict/sizedverdict.h"
 
 using namespace kalvor;
@@ -301,4 +302,39 @@ TEST(SizedVerdict, CountsAgainstThePrintedCountVolumesAgainstTheVolume)
               MessageId::MeasuredTime);
     EXPECT_EQ(judgeSized(metal, counted(-1, CountedThing::Bubbles, 60), {}).status.message,
               MessageId::MeasuredNegative);
+}
+
+TEST(SizedLimits, EachRowIsTheRunForItsSizeInTheLanguage)
+{
+    Inputs inputs;
+    inputs.standard = findSizeStandard("api598");
+    inputs.choice = findChoice(sizeStandards()[static_cast<size_t>(inputs.standard)], "metal");
+    inputs.medium = Medium::Gas;
+    constexpr int kMlPerMinute = 4;
+    const std::vector<SizedLimitRow> rows =
+        sizedLimitsTable(inputs, kMlPerMinute, Language::German, ",");
+    ASSERT_EQ(rows.size(), 33u);
+    EXPECT_EQ(rows.front().sizeLabel, "NPS ½");
+    EXPECT_EQ(rows.back().sizeLabel, "NPS 48");
+    const SizedLimitRow &two = rows[5];
+    EXPECT_EQ(two.sizeLabel, "NPS 2");
+    EXPECT_TRUE(two.result.noVisibleLeakage);
+    EXPECT_EQ(two.assumption, "");
+    const SizedLimitRow &twoAndAHalf = rows[6];
+    EXPECT_EQ(twoAndAHalf.limitText, "1,5");
+    EXPECT_EQ(twoAndAHalf.countText, "10");
+    EXPECT_EQ(twoAndAHalf.assumption, "bei 0,15 ml je Blase");
+    for (const SizedLimitRow &row : rows) {
+        inputs.basis = SizeBasis::Nps;
+        inputs.size = row.result.nps;
+        EXPECT_EQ(compute(inputs).limit, row.result.limit) << row.sizeLabel;
+    }
+
+    inputs.standard = findSizeStandard("iso5208");
+    inputs.choice = findChoice(sizeStandards()[static_cast<size_t>(inputs.standard)], "CC");
+    const std::vector<SizedLimitRow> byDn = sizedLimitsTable(inputs, 0, Language::English, ".");
+    ASSERT_EQ(byDn.size(), 26u);
+    EXPECT_EQ(byDn[9].sizeLabel, "DN 100");
+    EXPECT_EQ(byDn[9].limitText, "0.008028");
+    EXPECT_EQ(byDn[9].result.nps, 4);
 }
