@@ -185,7 +185,7 @@ std::string usage(std::string_view command)
         add(sizedSynopsis(
             sizestd::sizeStandards()[static_cast<size_t>(sizestd::findSizeStandard(command))]));
     text += '\n';
-    if (all || sized || command == "table")
+    if (all || sized || command == "table" || command == "batch")
         text += sizedNote();
     for (const Note &note : kNotes) {
         bool used = all || note.commands.empty() || (sized && note.sized);
