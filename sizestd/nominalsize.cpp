@@ -50,9 +50,11 @@ NominalSize nominalSize(SizeBasis basis, double value)
             return {{}, pair.dn, pair.nps};
     }
     const double nps = basis == SizeBasis::Dn ? value / kDnPerNps : value;
-    if (std::isfinite(value) && nps >= kFirstRuleNps && nps == std::floor(nps) &&
-        std::isfinite(nps * kDnPerNps))
+    if (std::isfinite(value) && nps >= kFirstRuleNps && nps == std::floor(nps)) {
+        if (!std::isfinite(nps * kDnPerNps))
+            return {{MessageId::ResultTooLarge}};
         return {{}, nps * kDnPerNps, nps};
+    }
     return {{MessageId::SizeNotNominal, sizeLabel(basis, value), nearestSizes(basis, value)}};
 }
 

@@ -34,7 +34,8 @@ inline constexpr double kDnPerNps = 25; // for the whole NPS from 4 on that are 
 inline constexpr double kFirstRuleNps = 4;
 
 // A size in both bases, or the status that says why it is no nominal size: SizeNotNominal with
-// the size as its subject ("DN 110") and the nearest sizes as its detail ("DN 100 or DN 115").
+// the size as its subject ("DN 110") and the nearest sizes as its detail ("DN 100 or DN 115");
+// ResultTooLarge for a whole NPS whose DN has no double.
 struct NominalSize
 {
     CalcStatus status;

@@ -101,6 +101,7 @@ TEST(NominalSize, RefusesASizeInNeitherColumnNamingTheNearest)
     EXPECT_EQ(
         messageText(MessageId::SizeNotNominal, Language::English, "DN 110", "DN 100 or DN 115"),
         "DN 110 is not a nominal size (nearest: DN 100 or DN 115).");
+    EXPECT_EQ(nominalSize(SizeBasis::Nps, 1e308).status.message, MessageId::ResultTooLarge);
     EXPECT_EQ(npsOfLabel("NPS 1¼"), 1.25);
     EXPECT_EQ(npsOfLabel("½"), 0.5);
     EXPECT_EQ(npsOfLabel("1.25"), std::nullopt);
