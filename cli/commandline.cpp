@@ -670,10 +670,16 @@ void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, 
     } else {
         json.null("limit_count_per_min");
     }
-    if (sized.assumedBubbleMl)
-        json.field("assumed_bubble_ml", *sized.assumedBubbleMl);
-    if (sized.assumedDropMl)
-        json.field("assumed_drop_ml", *sized.assumedDropMl);
+    // Every settings volume used: for the limit in m³/h, or for a counted leak judged as a volume.
+    const SizedVerdict *verdict = result.sizedBy ? &*result.sizedBy : nullptr;
+    if (const std::optional<double> bubble =
+            sized.assumedBubbleMl ? sized.assumedBubbleMl
+                                  : (verdict ? verdict->assumedBubbleMl : std::nullopt))
+        json.field("assumed_bubble_ml", *bubble);
+    if (const std::optional<double> drop = sized.assumedDropMl
+                                               ? sized.assumedDropMl
+                                               : (verdict ? verdict->assumedDropMl : std::nullopt))
+        json.field("assumed_drop_ml", *drop);
     if (sized.conventionDropsPerMl > 0)
         json.field("standard_drops_per_ml", sized.conventionDropsPerMl);
     json.field("assumption", result.assumption);
@@ -707,16 +713,7 @@ int runSized(int index, std::span<const std::string_view> args, std::string &out
     return report.finish(
         result.status, result.leak, result.converted, valve.unit,
         [&](JsonWriter &json) { writeSizedDetails(json, standard, valve, texts, result); },
-        [&](JsonWriter &json) {
-            writeMeasurement(json, valve, texts, result, settings.volumes);
-            // A verdict's own assumptions: those of the measured count as well as the limit's.
-            if (result.sizedBy) {
-                if (result.sizedBy->assumedBubbleMl)
-                    json.field("verdict_assumed_bubble_ml", *result.sizedBy->assumedBubbleMl);
-                if (result.sizedBy->assumedDropMl)
-                    json.field("verdict_assumed_drop_ml", *result.sizedBy->assumedDropMl);
-            }
-        },
+        [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
         &result);
 }
 

@@ -184,6 +184,29 @@ TEST(LeakcalcSized, EveryRowOfTheTablesInJson)
     }
 }
 
+TEST(LeakcalcSized, JsonNamesEverySettingsVolumeUsed)
+{
+    // A counted leak judged as a volume against a volume-only limit: the drop is the settings'.
+    const Outcome drops = leakcalc({"mss-sp61", "--nps", "2", "--medium", "liquid", "--count", "6",
+                                    "--seconds", "60", "--drops", "--drop-ml", "0.05", "--json"});
+    EXPECT_EQ(jsonNumber(drops.out, "assumed_drop_ml"), "0.05");
+    EXPECT_EQ(jsonNumber(drops.out, "assumed_bubble_ml"), "(none)");
+    EXPECT_NE(drops.out.find("\"judged_by\":\"volume\""), std::string::npos);
+    // Bubbles judged against the printed bubbles: the limit in m³/h still rests on the bubble.
+    const Outcome counted = leakcalc({"api598", "--seat", "metal", "--nps", "4", "--medium", "gas",
+                                      "--count", "15", "--seconds", "60", "--bubbles", "--json"});
+    EXPECT_EQ(counted.code, 0);
+    EXPECT_EQ(jsonNumber(counted.out, "assumed_bubble_ml"), "0.15");
+    EXPECT_EQ(jsonNumber(counted.out, "measured_count_per_min"), "15");
+    EXPECT_EQ(jsonNumber(counted.out, "limit_count_per_min"), "16");
+    EXPECT_NE(counted.out.find("\"judged_by\":\"count\""), std::string::npos);
+    // ISO 5208 gives both: nothing assumed.
+    const Outcome iso = leakcalc({"iso5208", "--rate", "D", "--dn", "100", "--medium", "liquid",
+                                  "--measured", "0.5", "--unit", "ml/min", "--json"});
+    EXPECT_EQ(iso.out.find("assumed_"), std::string::npos);
+    EXPECT_EQ(jsonNumber(iso.out, "percent"), "83.33333333333333");
+}
+
 TEST(LeakcalcSized, RefusesWhatItCannotAnswer)
 {
     struct Case
