@@ -204,7 +204,7 @@ TEST(LeakcalcSized, JsonNamesEverySettingsVolumeUsed)
     const Outcome iso = leakcalc({"iso5208", "--rate", "D", "--dn", "100", "--medium", "liquid",
                                   "--measured", "0.5", "--unit", "ml/min", "--json"});
     EXPECT_EQ(iso.out.find("assumed_"), std::string::npos);
-    EXPECT_EQ(jsonNumber(iso.out, "percent"), "83.33333333333333");
+    EXPECT_NE(iso.out.find("\"percentText\":\"83.3\""), std::string::npos);
 }
 
 TEST(LeakcalcSized, RefusesWhatItCannotAnswer)
