@@ -239,6 +239,10 @@ std::string rowMessage(const ValveResult &result, const ValveTexts &read, char d
         return columnName(Key::Xt) + " must not be 0";
     case MessageId::SeatOutsideTable:
         return columnName(Key::Seat) + " " + quoted(Key::Seat) + ": " + statusMessage(status);
+    case MessageId::SizeNotNominal: {
+        const Key size = read[Key::Nps] ? Key::Nps : Key::Dn;
+        return columnName(size) + " " + quoted(size) + ": " + statusMessage(status);
+    }
     case MessageId::MeasuredTime:
         return columnName(Key::Seconds) + " must be more than 0, not " + quoted(Key::Seconds);
     default:
