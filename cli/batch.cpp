@@ -16,6 +16,16 @@ namespace {
 
 constexpr std::string_view kStandardColumn = "standard";
 
+// "en12266, iec60534, iso5208, ... or mss-sp61"
+std::string standardWords()
+{
+    std::string words = "en12266, iec60534";
+    const auto sized = sizestd::sizeStandards();
+    for (size_t i = 0; i < sized.size(); ++i)
+        words += (i + 1 < sized.size() ? ", " : " or ") + std::string(sized[i].command);
+    return words;
+}
+
 // The answer's columns, in their order. A list that has one already gets the answer there; the
 // limit's unit is 'limit_unit', since 'unit' is an input.
 enum Outcome { LimitM3h, Limit, LimitUnit, VerdictColumn, Percent, Status, Message };
@@ -29,8 +39,8 @@ constexpr int kStandard = kKeyCount;
 constexpr int kFirstOutcome = kKeyCount + 1;
 
 // The number keys: in a semicolon list their decimal mark is a comma.
-constexpr Key kNumberKeys[] = {Key::Dn, Key::Pin, Key::Pout,     Key::Kv,    Key::Seat,
-                               Key::Xt, Key::Fl,  Key::Measured, Key::Count, Key::Seconds};
+constexpr Key kNumberKeys[] = {Key::Dn, Key::Pin,      Key::Pout,  Key::Kv,      Key::Seat, Key::Xt,
+                               Key::Fl, Key::Measured, Key::Count, Key::Seconds, Key::Nps};
 
 // Output gathered in a large buffer and written in blocks; appending is a copy, nothing more.
 class Output
@@ -229,6 +239,10 @@ std::string rowMessage(const ValveResult &result, const ValveTexts &read, char d
         return columnName(Key::Xt) + " must not be 0";
     case MessageId::SeatOutsideTable:
         return columnName(Key::Seat) + " " + quoted(Key::Seat) + ": " + statusMessage(status);
+    case MessageId::SizeNotNominal: {
+        const Key size = read[Key::Nps] ? Key::Nps : Key::Dn;
+        return columnName(size) + " " + quoted(size) + ": " + statusMessage(status);
+    }
     case MessageId::MeasuredTime:
         return columnName(Key::Seconds) + " must be more than 0, not " + quoted(Key::Seconds);
     default:
@@ -378,17 +392,15 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
                 }
             }
             ValveProblem refused;
-            if (standardName != "en12266" && standardName != "iec60534") {
+            const std::optional<std::pair<Standard, int>> standard = findStandard(standardName);
+            if (!standard) {
                 word = "bad_option";
-                message = standardName.empty()
-                              ? "column 'standard' is empty"
-                              : "column 'standard' must be en12266 or iec60534, not '" +
-                                    printable(standardName) + "'";
-            } else if (const Standard standard =
-                           standardName == "en12266" ? Standard::En12266 : Standard::Iec60534;
-                       !readValve(standard, texts, valve, refused)) {
+                message = standardName.empty() ? "column 'standard' is empty"
+                                               : "column 'standard' must be " + standardWords() +
+                                                     ", not '" + printable(standardName) + "'";
+            } else if (!readValve(standard->first, texts, valve, refused, standard->second)) {
                 word = "bad_option";
-                message = columnProblem(refused, standard, read);
+                message = columnProblem(refused, standard->first, read);
             } else if (notNumber) {
                 word = "invalid_number";
                 result.status = {MessageId::InvalidNumber};
@@ -400,6 +412,8 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
                 word = statusWord(result.status);
                 if (!result.status.ok())
                     message = rowMessage(result, read, decimalMark);
+                else if (valve.standard == Standard::Sized)
+                    message = sizedNote(result, decimalText);
             }
         }
 
@@ -410,8 +424,11 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             const bool measured = result.verdict.has_value();
             if (measured) {
                 const bool pass = result.verdict->pass;
-                limitText = formatVerdictLimit(result.measuredConverted, result.converted, pass,
-                                               decimalText);
+                // A count judged against a count: the limit in the unit as without a verdict.
+                limitText = result.sizedBy && result.sizedBy->byCount
+                                ? formatLeak(result.converted, decimalText)
+                                : formatVerdictLimit(result.measuredConverted, result.converted,
+                                                     pass, decimalText);
                 answers[VerdictColumn] = pass ? "pass" : "fail";
                 if (result.verdict->percent)
                     answers[Percent] = percentText =

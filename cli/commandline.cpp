@@ -20,8 +20,10 @@
 #include "en12266/en12266.h"
 #include "i18n/catalogue.h"
 #include "iec60534/iec60534.h"
+#include "sizestd/sizestandard.h"
 #include "units/leakrate.h"
 #include "verdict/limitstable.h"
+#include "verdict/sizedlimits.h"
 
 namespace kalvor::cli {
 
@@ -50,12 +52,16 @@ constexpr Synopsis kSynopses[] = {
     {"units", "units\n"},
     {"", "--help | --version | COMMAND --help\n"},
 };
+constexpr std::string_view kSizedTableSynopsis =
+    "table STANDARD [--rate R|--seat S] --medium liquid|gas [--unit UNIT]\n"
+    "                              [--bubble-ml TEXT] [--drop-ml TEXT]\n";
 
 struct Note
 {
     std::string_view word;
     std::string_view commands; // the commands that use it, or "" for every one
     std::string_view text;
+    bool sized = false; // used by the standards held as data too
 };
 constexpr Note kNotes[] = {
     {"CASE", "iec60534 table",
@@ -63,14 +69,16 @@ constexpr Note kNotes[] = {
      "      liquid-flow-q liquid-ii liquid-iii liquid-iv liquid-iv-s1 liquid-v\n"},
     {"UNIT", "en12266 iec60534 table convert",
      "UNIT  one of the names that 'leakcalc units' lists (m3/h and mm3/sec also do);\n"
-     "      m\u00b3/h when omitted\n"},
+     "      m\u00b3/h when omitted\n",
+     true},
     {"TEXT", "en12266 iec60534 table batch",
      "TEXT  a number in '.' notation: digits with at most one '.' (3, 3.5, .5); anything\n"
      "      else (3,5  -50  1e3  blanks, letters) is refused with exit 1. Left out or empty,\n"
      "      it is an empty editor. With --as-typed a TEXT is taken as typed into the\n"
      "      window instead and cleaned as the editor cleans it (digits and one '.' stay).\n"
      "      --dn and --seat also take the size labels that 'leakcalc table' prints\n"
-     "      (DN 100, NPS 1\u00bc, 50 mm, 1.9685039 in) in their own mode\n"},
+     "      (DN 100, NPS 1\u00bc, 50 mm, 1.9685039 in) in their own mode\n",
+     true},
     {"NAME", "iec60534 table batch",
      "NAME  a column of the settings (GasT1, OtherPamb, LiquidPv, ...); the settings are\n"
      "      the factory defaults otherwise\n"},
@@ -79,12 +87,14 @@ constexpr Note kNotes[] = {
      "      the measured leak and the limit in UNIT, and the percentage of the limit; either\n"
      "      --measured TEXT [--measured-unit UNIT]   a leak read in a unit (--unit if omitted)\n"
      "      or --count TEXT --seconds TEXT --bubbles|--drops|--ml [--bubble-ml TEXT]\n"
-     "      [--drop-ml TEXT]   a count over a time (a bubble 0.15 ml, a drop 0.0625 ml)\n"},
+     "      [--drop-ml TEXT]   a count over a time (a bubble 0.15 ml, a drop 0.0625 ml)\n",
+     true},
     {"FILE", "batch",
      "FILE  a CSV valve list (standard input when omitted or -): a header naming the columns,\n"
-     "      standard (en12266 or iec60534) among them, then one valve per row; the columns\n"
-     "      are the options' names (rate dn medium case pin pout kv seat xt fl inch psi cv\n"
-     "      unit measured measured_unit count seconds counted), inch, psi and cv 0 or 1,\n"
+     "      standard (en12266, iec60534 or a STANDARD) among them, then one valve per row;\n"
+     "      the columns are the options' names (rate dn medium case pin pout kv seat xt fl\n"
+     "      inch psi cv unit measured measured_unit count seconds counted, and nps and\n"
+     "      seat_type for a STANDARD's --nps and --seat), inch, psi and cv 0 or 1,\n"
      "      counted bubbles, drops or ml; names match in any case, blanks around them aside;\n"
      "      other columns pass through. A header with semicolons and no comma makes a\n"
      "      semicolon list, whose numbers have a decimal comma (3,5). Each row is written\n"
@@ -102,22 +112,83 @@ constexpr Note kNotes[] = {
      "      3  a valve fails its verdict (FAIL); in a batch this wins over 1\n"},
 };
 
+// The option that picks a standard's rate or seat type: "--rate", "--seat"; empty for none.
+std::string_view choiceOption(const sizestd::SizeStandard &standard)
+{
+    if (standard.choiceKey == "rate")
+        return "rate";
+    return standard.choiceKey.empty() ? std::string_view() : "seat";
+}
+
+// "--rate A|AA|B ", "--seat soft|metal ", or nothing.
+std::string choiceSynopsis(const sizestd::SizeStandard &standard)
+{
+    if (choiceOption(standard).empty())
+        return {};
+    std::string text = "--" + std::string(choiceOption(standard)) + " ";
+    for (size_t i = 0; i < standard.choices.size(); ++i)
+        text += (i > 0 ? "|" : "") + std::string(standard.choices[i].name);
+    return text + " ";
+}
+
+// The lines of the standards held as data, after the two of their own.
+std::string sizedSynopsis(const sizestd::SizeStandard &standard)
+{
+    const std::string indent(standard.command.size() + 17, ' ');
+    return std::string(standard.command) + " " + choiceSynopsis(standard) +
+           "--dn TEXT|--nps TEXT\n" + indent + "--medium liquid|gas [--unit UNIT] [MEASUREMENT]\n" +
+           indent + "[--as-typed] [--json]\n";
+}
+
+// Their editions and sizes, for the help of any of them.
+std::string sizedNote()
+{
+    std::string text = "STANDARD  the limits of these standards, each by its size in DN or NPS\n"
+                       "      (ISO 6708: DN 100 is NPS 4; --dn and --nps take either, and the\n"
+                       "      labels DN 100 and NPS 1\u00bc):\n";
+    for (const sizestd::SizeStandard &standard : sizestd::sizeStandards())
+        text += "      " + std::string(standard.command) +
+                std::string(10 - std::min<size_t>(standard.command.size(), 9), ' ') +
+                std::string(standard.editionEnglish) + "\n";
+    text += "      A count of drops (liquid) or bubbles (gas) is judged against the count the\n"
+            "      standard prints; any other measurement against its volume. Where one of the\n"
+            "      two is missing, the settings' bubble or drop volume stands in, and the answer\n"
+            "      says so (at 0.15 ml per bubble)\n";
+    return text;
+}
+
 // The usage of one command, or of all for an empty or unknown name.
 std::string usage(std::string_view command)
 {
-    const bool known = std::any_of(std::begin(kSynopses), std::end(kSynopses) - 1,
-                                   [&](const Synopsis &s) { return s.command == command; });
+    const bool sized = sizestd::findSizeStandard(command) >= 0;
+    const bool known =
+        sized || std::any_of(std::begin(kSynopses), std::end(kSynopses) - 1,
+                             [&](const Synopsis &s) { return s.command == command; });
     const bool all = !known;
     std::string text;
+    const auto add = [&](std::string_view lines) {
+        text += text.empty() ? "usage: leakcalc " : "       leakcalc ";
+        text += lines;
+    };
     for (const Synopsis &synopsis : kSynopses) {
+        if (all && synopsis.lines.starts_with("table en12266")) {
+            for (const sizestd::SizeStandard &standard : sizestd::sizeStandards())
+                add(sizedSynopsis(standard));
+        }
         if (!all && synopsis.command != command)
             continue;
-        text += text.empty() ? "usage: leakcalc " : "       leakcalc ";
-        text += synopsis.lines;
+        add(synopsis.lines);
+        if (synopsis.lines.starts_with("table iec60534") && (all || command == "table"))
+            add(kSizedTableSynopsis);
     }
+    if (sized)
+        add(sizedSynopsis(
+            sizestd::sizeStandards()[static_cast<size_t>(sizestd::findSizeStandard(command))]));
     text += '\n';
+    if (all || sized || command == "table" || command == "batch")
+        text += sizedNote();
     for (const Note &note : kNotes) {
-        bool used = all || note.commands.empty();
+        bool used = all || note.commands.empty() || (sized && note.sized);
         for (size_t at = 0; !used && at < note.commands.size();) {
             const size_t end = std::min(note.commands.find(' ', at), note.commands.size());
             used = note.commands.substr(at, end - at) == command;
@@ -243,7 +314,9 @@ public:
         const std::optional<Verdict> verdict = valve ? valve->verdict : std::nullopt;
         std::string leakText = formatLeak(leak, kSeparator);
         std::string convertedText = formatLeak(converted, kSeparator);
-        if (verdict) {
+        // A count judged against a count leaves the limit's texts as they are.
+        const bool byCount = valve && valve->sizedBy && valve->sizedBy->byCount;
+        if (verdict && !byCount) {
             // The limit as the verdict shows it, beside the measured leak.
             leakText = formatVerdictLeaks(*valve->measured, leak, verdict->pass, kSeparator).limit;
             convertedText =
@@ -277,6 +350,8 @@ public:
             m_out += '\n';
         } else if (status.ok()) {
             m_out += formatLeak(converted, kSeparator);
+            if (valve && !valve->assumption.empty())
+                m_out += " " + valve->assumption;
             m_out += '\n';
         }
         if (!status.ok()) {
@@ -331,15 +406,32 @@ std::optional<ValveTexts> valveTexts(const Options &options, UsageProblem &probl
     return texts;
 }
 
+// What a standard held as data counts, per minute.
+std::string_view countUnitText(const sizestd::Result &result)
+{
+    return result.countedThing == CountedThing::Bubbles ? "bubbles/min" : "drops/min";
+}
+
+// A standard held as data: its commands' --seat names the seat type, a list's seat_type.
+void seatIsSeatType(ValveTexts &texts)
+{
+    texts[Key::SeatType] = texts[Key::Seat];
+    texts[Key::Seat].reset();
+}
+
 // PASS or FAIL, the measured leak and the limit in the unit, and the share of the limit.
 std::string verdictLine(const ValveResult &result, int unit)
 {
     if (!result.verdict)
         return {};
-    const std::string_view unitText = kLeakUnits[static_cast<size_t>(unit)].text;
+    const bool byCount = result.sizedBy && result.sizedBy->byCount;
+    const std::string_view unitText =
+        byCount ? countUnitText(result.sized) : kLeakUnits[static_cast<size_t>(unit)].text;
     const bool pass = result.verdict->pass;
     const VerdictTexts texts =
-        formatVerdictLeaks(result.measuredConverted, result.converted, pass, kSeparator);
+        byCount
+            ? formatVerdictLeaks(result.sizedBy->measured, result.sizedBy->limit, pass, kSeparator)
+            : formatVerdictLeaks(result.measuredConverted, result.converted, pass, kSeparator);
     std::string line = pass ? "PASS" : "FAIL";
     line += " measured " + texts.measured + " ";
     line += unitText;
@@ -349,6 +441,8 @@ std::string verdictLine(const ValveResult &result, int unit)
         line += ", " + formatPercent(*result.verdict->percent, pass, kSeparator) + " %";
     else
         line += ", no visible leakage allowed";
+    if (!result.assumption.empty())
+        line += ", " + result.assumption;
     return line;
 }
 
@@ -375,7 +469,17 @@ void writeMeasurement(JsonWriter &json, const Valve &valve, const ValveTexts &te
             json.field("volumeMl", 1.0);
     }
     json.endObject();
-    if (result.measured) {
+    if (result.sizedBy) {
+        json.field("judged_by", result.sizedBy->byCount ? "count" : "volume");
+        if (result.sizedBy->byCount) {
+            json.field("measured_count_per_min", result.sizedBy->measured);
+            json.field("measuredCountText",
+                       formatVerdictLeaks(result.sizedBy->measured, result.sizedBy->limit,
+                                          result.verdict->pass, kSeparator)
+                           .measured);
+        }
+    }
+    if (result.measured && !(result.sizedBy && result.sizedBy->byCount)) {
         const bool pass = result.verdict && result.verdict->pass;
         json.field("measured", *result.measured);
         json.field("measuredText",
@@ -411,7 +515,8 @@ constexpr std::string_view kValveFlags[] = {"inch", "as-typed", "json", "bubbles
 bool readValveCommand(Standard standard, std::span<const std::string_view> args,
                       std::span<const std::string_view> ownValues,
                       std::span<const std::string_view> ownFlags, Options &options,
-                      ValveTexts &texts, Valve &valve, RunSettings &settings, UsageProblem &problem)
+                      ValveTexts &texts, Valve &valve, RunSettings &settings, UsageProblem &problem,
+                      int sizeStandard = -1)
 {
     std::vector<std::string_view> values(ownValues.begin(), ownValues.end());
     values.insert(values.end(), std::begin(kValveValues), std::end(kValveValues));
@@ -425,7 +530,9 @@ bool readValveCommand(Standard standard, std::span<const std::string_view> args,
     if (!given)
         return false;
     texts = *given;
-    return readValve(standard, texts, valve, problem.what) &&
+    if (standard == Standard::Sized)
+        seatIsSeatType(texts);
+    return readValve(standard, texts, valve, problem.what, sizeStandard) &&
            makeRunSettings(options.sets(), options.value("bubble-ml"), options.value("drop-ml"),
                            options.flag("as-typed"), settings, problem.what);
 }
@@ -532,6 +639,84 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
         &result);
 }
 
+// The limit's details in JSON: the standard, its edition, the sizes, the count and the working.
+void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, const Valve &valve,
+                       const ValveTexts &texts, const ValveResult &result)
+{
+    const sizestd::Result &sized = result.sized;
+    const sizestd::Choice &choice = standard.choices[static_cast<size_t>(valve.choice)];
+    json.field("command", standard.command);
+    json.field("standard", standard.name);
+    json.field("edition", standard.editionEnglish);
+    json.beginObject("inputs");
+    if (!standard.choiceKey.empty())
+        json.field(standard.choiceKey, choice.name);
+    json.field(texts[Key::Nps] ? "nps" : "dn", result.dn)
+        .field("medium", texts[Key::Medium].value_or(""))
+        .endObject();
+    json.field("choiceText", choice.english);
+    if (!result.status.ok() && sized.steps.empty()) {
+        json.null("dn").null("nps").null("limit_m3h").null("limit_count_per_min");
+        return;
+    }
+    json.field("dn", sized.dn).field("nps", sized.nps);
+    json.field("sizeLabel", sizestd::sizeLabel(sizestd::SizeBasis::Dn, sized.dn) + " / " +
+                                sizestd::sizeLabel(sizestd::SizeBasis::Nps, sized.nps));
+    json.field("noVisibleLeakage", sized.noVisibleLeakage);
+    json.field("limit_m3h", sized.limit);
+    if (sized.countPerMinute) {
+        json.field("limit_count_per_min", *sized.countPerMinute);
+        json.field("count_unit", countUnitText(sized));
+    } else {
+        json.null("limit_count_per_min");
+    }
+    // Every settings volume used: for the limit in m³/h, or for a counted leak judged as a volume.
+    const SizedVerdict *verdict = result.sizedBy ? &*result.sizedBy : nullptr;
+    if (const std::optional<double> bubble =
+            sized.assumedBubbleMl ? sized.assumedBubbleMl
+                                  : (verdict ? verdict->assumedBubbleMl : std::nullopt))
+        json.field("assumed_bubble_ml", *bubble);
+    if (const std::optional<double> drop = sized.assumedDropMl
+                                               ? sized.assumedDropMl
+                                               : (verdict ? verdict->assumedDropMl : std::nullopt))
+        json.field("assumed_drop_ml", *drop);
+    if (sized.conventionDropsPerMl > 0)
+        json.field("standard_drops_per_ml", sized.conventionDropsPerMl);
+    json.field("assumption", result.assumption);
+    json.beginArray("working");
+    for (const sizestd::Step &step : sized.steps) {
+        json.beginObject()
+            .field("name", step.english)
+            .field("formula", step.formula)
+            .field("value", step.value)
+            .field("unit", step.unitEnglish)
+            .endObject();
+    }
+    json.endArray();
+}
+
+int runSized(int index, std::span<const std::string_view> args, std::string &out, std::string &err,
+             UsageProblem &problem)
+{
+    const sizestd::SizeStandard &standard = sizestd::sizeStandards()[static_cast<size_t>(index)];
+    Options options;
+    ValveTexts texts;
+    Valve valve;
+    RunSettings settings;
+    static constexpr std::string_view kValues[] = {"rate", "seat", "dn", "nps", "medium"};
+    if (!readValveCommand(Standard::Sized, args, kValues, {}, options, texts, valve, settings,
+                          problem, index))
+        return UsageError;
+    ValveResult result;
+    computeValve(valve, texts, settings, result);
+    Report report(out, err, options.flag("json"));
+    return report.finish(
+        result.status, result.leak, result.converted, valve.unit,
+        [&](JsonWriter &json) { writeSizedDetails(json, standard, valve, texts, result); },
+        [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
+        &result);
+}
+
 int runConvert(std::span<const std::string_view> args, std::string &out, std::string &err,
                UsageProblem &problem)
 {
@@ -567,13 +752,72 @@ int runConvert(std::span<const std::string_view> args, std::string &out, std::st
     });
 }
 
+// A standard held as data over its own series, DN or NPS: each row the single command's run
+// for its size.
+int runSizedTable(int index, std::span<const std::string_view> args, std::string &out,
+                  std::string &err, UsageProblem &problem)
+{
+    static constexpr std::string_view kValues[] = {"rate", "seat",      "medium",
+                                                   "unit", "bubble-ml", "drop-ml"};
+    const std::optional<Options> options = Options::parse(args, kValues, {}, problem);
+    if (!options)
+        return UsageError;
+    std::optional<ValveTexts> texts = valveTexts(*options, problem);
+    if (!texts)
+        return UsageError;
+    seatIsSeatType(*texts);
+    (*texts)[Key::Dn] = "1"; // each row gives its own
+    Valve valve;
+    RunSettings settings;
+    if (!readValve(Standard::Sized, *texts, valve, problem.what, index) ||
+        !makeRunSettings({}, options->value("bubble-ml"), options->value("drop-ml"), false,
+                         settings, problem.what))
+        return UsageError;
+    if (!settings.volumesStatus.ok()) {
+        err += statusMessage(settings.volumesStatus) + "\n";
+        return InputProblem;
+    }
+
+    sizestd::Inputs inputs;
+    inputs.standard = index;
+    inputs.choice = valve.choice;
+    inputs.medium = valve.sizedMedium;
+    inputs.volumes = settings.volumes;
+    csv::appendRecord(out,
+                      {"size", "dn", "nps", "limit_m3h", "limit", "unit", "limit_count_per_min",
+                       "count_unit", "assumption", "status", "message"});
+    std::optional<CalcStatus> firstProblem;
+    for (const SizedLimitRow &row :
+         sizedLimitsTable(inputs, valve.unit, Language::English, kSeparator)) {
+        const sizestd::Result &sized = row.result;
+        const bool ok = sized.status.ok();
+        if (!ok && !firstProblem)
+            firstProblem = sized.status;
+        const auto number = [&](double value) {
+            return ok ? formatRoundTrip(value, kSeparator) : std::string();
+        };
+        csv::appendRecord(
+            out, {row.sizeLabel, number(sized.dn), number(sized.nps), number(sized.limit),
+                  row.limitText, kLeakUnits[static_cast<size_t>(valve.unit)].text, row.countText,
+                  row.countText.empty() ? std::string_view() : countUnitText(sized), row.assumption,
+                  statusWord(sized.status), statusMessage(sized.status)});
+    }
+    if (firstProblem) {
+        err += statusMessage(*firstProblem) + "\n";
+        return InputProblem;
+    }
+    return Success;
+}
+
 // The limits of a size series as CSV: one row per size, with its status.
 int runTable(std::span<const std::string_view> args, std::string &out, std::string &err,
              UsageProblem &problem)
 {
     const std::string_view standardName = args.empty() ? std::string_view() : args[0];
+    if (const int sized = sizestd::findSizeStandard(standardName); sized >= 0)
+        return runSizedTable(sized, args.subspan(1), out, err, problem);
     if (standardName != "en12266" && standardName != "iec60534") {
-        problem.what = "table needs en12266 or iec60534";
+        problem.what = "table needs en12266, iec60534 or a STANDARD";
         return UsageError;
     }
     const Standard standard = standardName == "en12266" ? Standard::En12266 : Standard::Iec60534;
@@ -753,6 +997,8 @@ int run(std::span<const std::string_view> args, Streams &streams)
             code = runTable(rest, out, err, problem);
         else if (args[0] == "batch")
             code = runBatchCommand(rest, streams, problem);
+        else if (const int sized = sizestd::findSizeStandard(args[0]); sized >= 0)
+            code = runSized(sized, rest, out, err, problem);
         else
             problem.what = "unknown command '" + printable(args[0]) + "'";
     }

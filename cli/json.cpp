@@ -46,6 +46,7 @@ JsonWriter &JsonWriter::beginObject(std::string_view name)
         key(name);
     m_out += '{';
     m_hasMembers.push_back(false);
+    m_isArray.push_back(false);
     return *this;
 }
 
@@ -53,6 +54,24 @@ JsonWriter &JsonWriter::endObject()
 {
     m_out += '}';
     m_hasMembers.pop_back();
+    m_isArray.pop_back();
+    return *this;
+}
+
+JsonWriter &JsonWriter::beginArray(std::string_view name)
+{
+    key(name);
+    m_out += '[';
+    m_hasMembers.push_back(false);
+    m_isArray.push_back(true);
+    return *this;
+}
+
+JsonWriter &JsonWriter::endArray()
+{
+    m_out += ']';
+    m_hasMembers.pop_back();
+    m_isArray.pop_back();
     return *this;
 }
 
@@ -102,6 +121,8 @@ void JsonWriter::key(std::string_view name)
     if (m_hasMembers.back())
         m_out += ',';
     m_hasMembers.back() = true;
+    if (m_isArray.back())
+        return;
     string(name);
     m_out += ':';
 }

@@ -14,6 +14,9 @@ public:
 
     JsonWriter &beginObject(std::string_view key = {});
     JsonWriter &endObject();
+    // An array's members are written without keys.
+    JsonWriter &beginArray(std::string_view key);
+    JsonWriter &endArray();
     JsonWriter &field(std::string_view key, std::string_view text);
     JsonWriter &field(std::string_view key, const char *text)
     {
@@ -30,6 +33,7 @@ private:
 
     std::string &m_out;
     std::vector<bool> m_hasMembers;
+    std::vector<bool> m_isArray;
 };
 
 } // namespace kalvor::cli

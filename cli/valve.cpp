@@ -1,5 +1,6 @@
 #include "valve.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -33,6 +34,8 @@ std::optional<bool> parseBoolean(std::string_view text)
 
 std::string optionName(Key key)
 {
+    if (key == Key::SeatType)
+        return "--seat"; // the commands' word; the list's column is seat_type
     std::string name = "--" + std::string(kKeyNames[static_cast<size_t>(key)]);
     for (char &c : name) {
         if (c == '_')
@@ -105,11 +108,25 @@ bool readMeasurement(const ValveTexts &texts, Valve &valve, ValveProblem &proble
     return true;
 }
 
+// The rates or seat types of a standard held as data: "one of A, AA, B".
+std::string choiceWords(int sizeStandard)
+{
+    const sizestd::SizeStandard &standard =
+        sizestd::sizeStandards()[static_cast<size_t>(sizeStandard)];
+    std::string words = "one of ";
+    for (size_t i = 0; i < standard.choices.size(); ++i)
+        words += (i > 0 ? ", " : "") + std::string(standard.choices[i].name);
+    return words;
+}
+
 // The words a key takes, for a problem's text.
-std::string_view wordsOf(Key key)
+std::string wordsOf(Key key, int sizeStandard)
 {
     switch (key) {
     case Key::Rate:
+    case Key::SeatType:
+        if (sizeStandard >= 0)
+            return choiceWords(sizeStandard);
         return "one of A, B, C, D, E, F, G";
     case Key::Medium:
         return "liquid or gas";
@@ -129,19 +146,19 @@ std::string_view wordsOf(Key key)
     }
 }
 
-std::string_view standardName(Standard standard)
-{
-    return standard == Standard::En12266 ? "en12266" : "iec60534";
-}
-
 // The problem as the command line tells it.
 std::string optionProblem(const ValveProblem &problem, Standard standard, const ValveTexts &texts)
 {
     using Kind = ValveProblem::Kind;
     const Key key = problem.key;
+    const std::string_view name = standardName(standard, problem.sizeStandard);
     switch (problem.kind) {
     case Kind::OtherStandard:
-        return std::string(standardName(standard)) + " takes no " + optionName(key);
+        return std::string(name) + " takes no " + optionName(key);
+    case Kind::NoSize:
+        return std::string(name) + " needs --dn or --nps";
+    case Kind::TwoSizes:
+        return "--dn goes without --nps";
     case Kind::MeasuredAndCount:
         return "--measured goes without --count, --seconds, --bubbles, --drops and --ml";
     case Kind::MeasuredUnitAlone:
@@ -164,7 +181,7 @@ std::string optionProblem(const ValveProblem &problem, Standard standard, const 
     case Key::Counted:
         return "--count needs one of --bubbles, --drops, --ml";
     default:
-        return optionName(key) + " must be " + std::string(wordsOf(key));
+        return optionName(key) + " must be " + wordsOf(key, problem.sizeStandard);
     }
 }
 
@@ -345,15 +362,95 @@ bool isPlainNumber(std::string_view text)
     return digit;
 }
 
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem)
+std::string_view standardName(Standard standard, int sizeStandard)
+{
+    if (standard == Standard::Sized)
+        return sizestd::sizeStandards()[static_cast<size_t>(sizeStandard)].command;
+    return standard == Standard::En12266 ? "en12266" : "iec60534";
+}
+
+std::optional<std::pair<Standard, int>> findStandard(std::string_view name)
+{
+    if (name == "en12266")
+        return std::pair{Standard::En12266, -1};
+    if (name == "iec60534")
+        return std::pair{Standard::Iec60534, -1};
+    if (const int index = sizestd::findSizeStandard(name); index >= 0)
+        return std::pair{Standard::Sized, index};
+    return std::nullopt;
+}
+
+namespace {
+
+// A standard held as data: its rate or seat type, the medium and one size.
+bool readSizedValve(const ValveTexts &texts, Valve &valve, ValveProblem &problem)
+{
+    using Kind = ValveProblem::Kind;
+    const sizestd::SizeStandard &standard =
+        sizestd::sizeStandards()[static_cast<size_t>(valve.sizeStandard)];
+    const Key choiceKey = standard.choiceKey == "rate"        ? Key::Rate
+                          : standard.choiceKey == "seat_type" ? Key::SeatType
+                                                              : Key::Unit;
+    // A valve list may hold columns of other standards; they must be empty.
+    for (int i = 0; i < kKeyCount; ++i) {
+        const auto key = static_cast<Key>(i);
+        static constexpr Key kOwn[] = {Key::Dn,      Key::Nps,      Key::Medium,
+                                       Key::Unit,    Key::Measured, Key::Count,
+                                       Key::Seconds, Key::Counted,  Key::MeasuredUnit};
+        const bool own =
+            key == choiceKey || std::find(std::begin(kOwn), std::end(kOwn), key) != std::end(kOwn);
+        const bool switchedOff =
+            (key == Key::Psi || key == Key::Cv || key == Key::Inch) && texts[key] == "0";
+        if (!own && texts[key] && !switchedOff) {
+            problem = {Kind::OtherStandard, key, valve.sizeStandard};
+            return false;
+        }
+    }
+    if (choiceKey != Key::Unit) {
+        valve.choice = sizestd::findChoice(standard, texts[choiceKey].value_or(""));
+        if (!texts[choiceKey] || valve.choice < 0) {
+            problem = {Kind::NotOneOf, choiceKey, valve.sizeStandard};
+            return false;
+        }
+    }
+    const std::optional<std::string_view> medium = texts[Key::Medium];
+    if (medium != "liquid" && medium != "gas") {
+        problem = {Kind::NotOneOf, Key::Medium, valve.sizeStandard};
+        return false;
+    }
+    valve.sizedMedium = medium == "liquid" ? sizestd::Medium::Liquid : sizestd::Medium::Gas;
+    if (!texts[Key::Dn] && !texts[Key::Nps]) {
+        problem = {Kind::NoSize, Key::Dn, valve.sizeStandard};
+        return false;
+    }
+    if (texts[Key::Dn] && texts[Key::Nps]) {
+        problem = {Kind::TwoSizes, Key::Nps, valve.sizeStandard};
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem,
+               int sizeStandard)
 {
     using Kind = ValveProblem::Kind;
     valve = Valve();
     valve.standard = standard;
+    if (standard == Standard::Sized) {
+        valve.sizeStandard = sizeStandard;
+        if (!readSizedValve(texts, valve, problem))
+            return false;
+        return readUnit(texts, Key::Unit, 0, valve.unit, problem) &&
+               readMeasurement(texts, valve, problem);
+    }
     // A batch row may hold the other standard's columns; they must be empty.
-    static constexpr Key kEn12266Only[] = {Key::Rate, Key::Dn, Key::Medium};
-    static constexpr Key kIec60534Only[] = {Key::Case, Key::Pin, Key::Pout, Key::Kv, Key::Seat,
-                                            Key::Xt,   Key::Fl,  Key::Psi,  Key::Cv};
+    static constexpr Key kEn12266Only[] = {Key::Rate, Key::Dn, Key::Medium, Key::Nps,
+                                           Key::SeatType};
+    static constexpr Key kIec60534Only[] = {Key::Case, Key::Pin, Key::Pout,    Key::Kv,
+                                            Key::Seat, Key::Xt,  Key::Fl,      Key::Psi,
+                                            Key::Cv,   Key::Nps, Key::SeatType};
     const bool en = standard == Standard::En12266;
     for (const Key key :
          en ? std::span<const Key>(kIec60534Only) : std::span<const Key>(kEn12266Only)) {
@@ -395,10 +492,11 @@ bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValvePr
            readSwitch(texts, Key::Cv, valve.cv, problem) && readMeasurement(texts, valve, problem);
 }
 
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem)
+bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem,
+               int sizeStandard)
 {
     ValveProblem found;
-    if (readValve(standard, texts, valve, found))
+    if (readValve(standard, texts, valve, found, sizeStandard))
         return true;
     problem = optionProblem(found, standard, texts);
     return false;
@@ -417,8 +515,12 @@ std::string columnProblem(const ValveProblem &problem, Standard standard, const 
     const std::string quoted = "'" + printable(text.value_or("")) + "'";
     switch (problem.kind) {
     case Kind::OtherStandard:
-        return columnName(key) + " must be empty for " + std::string(standardName(standard)) +
-               ", not " + quoted;
+        return columnName(key) + " must be empty for " +
+               std::string(standardName(standard, problem.sizeStandard)) + ", not " + quoted;
+    case Kind::NoSize:
+        return "column 'dn' and column 'nps' are empty: one of them gives the size";
+    case Kind::TwoSizes:
+        return "column 'dn' and column 'nps' both give a size; one of them is enough";
     case Kind::MeasuredAndCount:
         return "column 'measured' goes without 'count', 'seconds' and 'counted'";
     case Kind::MeasuredUnitAlone:
@@ -432,7 +534,7 @@ std::string columnProblem(const ValveProblem &problem, Standard standard, const 
     }
     if (!text)
         return columnName(key) + " is empty";
-    return columnName(key) + " must be " + std::string(wordsOf(key)) + ", not " + quoted;
+    return columnName(key) + " must be " + wordsOf(key, problem.sizeStandard) + ", not " + quoted;
 }
 
 bool makeRunSettings(std::span<const std::string_view> sets,
@@ -536,6 +638,110 @@ std::string statusMessage(const CalcStatus &status)
     return messageText(status.message, Language::English, printable(status.subject), status.detail);
 }
 
+namespace {
+
+// A standard held as data, once its texts are checked: the limit, then the verdict.
+void computeSizedValve(const Valve &valve, const ValveTexts &texts, const RunSettings &settings,
+                       std::optional<double> label, double measuredValue, double count,
+                       double seconds, ValveResult &result)
+{
+    CalcStatus &status = result.status;
+    const Key sizeKey = texts[Key::Nps] ? Key::Nps : Key::Dn;
+    const std::optional<double> size = label ? label : parseNumber(result.dn, kSeparator);
+    if (!size) {
+        status = {MessageId::InvalidNumber, result.dn};
+        result.numberProblem = sizeKey;
+        return;
+    }
+    sizestd::Inputs inputs;
+    inputs.standard = valve.sizeStandard;
+    inputs.choice = valve.choice;
+    inputs.medium = valve.sizedMedium;
+    inputs.basis = sizeKey == Key::Nps ? sizestd::SizeBasis::Nps : sizestd::SizeBasis::Dn;
+    inputs.size = *size;
+    inputs.volumes = settings.volumes;
+    result.sized = sizestd::compute(inputs);
+    status = result.sized.status;
+    if (!status.ok())
+        return;
+    result.leak = result.sized.limit;
+    result.converted = *convertLeak(result.leak, valve.unit);
+    if (!isShowable(result.converted)) {
+        status = {MessageId::ResultTooLarge};
+        return;
+    }
+    const sizestd::Result &sized = result.sized;
+    if (valve.measurement == MeasurementKind::None) {
+        result.assumption =
+            sizestd::assumptionText(sized.assumedBubbleMl, sized.assumedDropMl,
+                                    sized.conventionDropsPerMl, Language::English, kSeparator);
+        return;
+    }
+    SizedMeasurement measurement;
+    if (valve.measurement == MeasurementKind::Value) {
+        const MeasuredLeak measured = measuredLeak(measuredValue, valve.measuredUnit);
+        if (!measured.status.ok()) {
+            status = measured.status;
+            return;
+        }
+        measurement.cubicMetresPerHour = measured.cubicMetresPerHour;
+    } else {
+        measurement = {.counted = true, .count = count, .thing = valve.counted, .seconds = seconds};
+    }
+    const SizedVerdict verdict = judgeSized(sized, measurement, settings.volumes);
+    if (!verdict.status.ok()) {
+        status = verdict.status;
+        return;
+    }
+    if (!verdict.byCount) {
+        result.measuredConverted = *convertLeak(verdict.measured, valve.unit);
+        if (!isShowable(result.measuredConverted)) {
+            status = {MessageId::ResultTooLarge};
+            return;
+        }
+    }
+    result.measured = verdict.measured;
+    result.verdict = verdict.verdict;
+    result.sizedBy = verdict;
+    result.assumption =
+        sizestd::assumptionText(verdict.assumedBubbleMl, verdict.assumedDropMl,
+                                verdict.conventionDropsPerMl, Language::English, kSeparator);
+}
+
+} // namespace
+
+std::string sizedNote(const ValveResult &result, std::string_view separator)
+{
+    if (!result.status.ok())
+        return {};
+    std::string note;
+    std::string_view assumed = result.assumption;
+    std::string local;
+    if (separator != kSeparator) {
+        const SizedVerdict *verdict = result.sizedBy ? &*result.sizedBy : nullptr;
+        const sizestd::Result &sized = result.sized;
+        local = verdict ? sizestd::assumptionText(verdict->assumedBubbleMl, verdict->assumedDropMl,
+                                                  verdict->conventionDropsPerMl, Language::English,
+                                                  separator)
+                        : sizestd::assumptionText(sized.assumedBubbleMl, sized.assumedDropMl,
+                                                  sized.conventionDropsPerMl, Language::English,
+                                                  separator);
+        assumed = local;
+    }
+    if (result.sizedBy && result.sizedBy->byCount) {
+        const std::string_view unit =
+            result.sized.countedThing == CountedThing::Bubbles ? " bubbles/min" : " drops/min";
+        const VerdictTexts texts =
+            formatVerdictLeaks(result.sizedBy->measured, result.sizedBy->limit,
+                               result.sizedBy->verdict.pass, separator);
+        note = "measured " + texts.measured + std::string(unit) + ", limit " + texts.limit +
+               std::string(unit);
+    }
+    if (!assumed.empty())
+        note += (note.empty() ? "" : ", ") + std::string(assumed);
+    return note;
+}
+
 void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &settings,
                   ValveResult &result)
 {
@@ -545,6 +751,9 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     result.numberProblem.reset();
     CalcStatus &status = result.status;
     const bool asTyped = settings.asTyped;
+    std::optional<double> sizedLabel;
+    result.sizedBy.reset();
+    result.assumption.clear();
 
     if (valve.standard == Standard::En12266) {
         result.en = en12266::Fields();
@@ -558,6 +767,18 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
             size.reset(); // refused as given
         numberText(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], asTyped,
                    result.dn, result, Key::Dn);
+    } else if (valve.standard == Standard::Sized) {
+        // A size label ("DN 100", "NPS 1¼", "NPS 22") stands for its size.
+        const Key sizeKey = texts[Key::Nps] ? Key::Nps : Key::Dn;
+        std::string_view given = texts[sizeKey].value_or("");
+        const std::string_view prefix = sizeKey == Key::Nps ? "NPS " : "DN ";
+        if (given.starts_with(prefix) && given.size() > prefix.size())
+            given.remove_prefix(prefix.size());
+        sizedLabel = sizeKey == Key::Nps ? sizestd::npsOfLabel(given) : std::nullopt;
+        if (sizedLabel)
+            result.dn.assign(given);
+        else
+            numberText(given, asTyped, result.dn, result, sizeKey);
     } else {
         applySwitches(valve, settings);
         result.iec = iec60534::Fields();
@@ -593,6 +814,9 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     if (!status.ok())
         return;
 
+    if (valve.standard == Standard::Sized)
+        return computeSizedValve(valve, texts, settings, sizedLabel, measuredValue, count, seconds,
+                                 result);
     if (valve.standard == Standard::En12266) {
         status =
             en12266::CalculateResults(valve.rate, valve.medium, result.dn, kSeparator, result.en);

@@ -9,16 +9,20 @@
 #include "en12266/en12266.h"
 #include "i18n/messages.h"
 #include "iec60534/iec60534.h"
+#include "sizestd/sizestandard.h"
 #include "verdict/measurement.h"
+#include "verdict/sizedverdict.h"
 
-// One valve's run, the same for a single en12266 or iec60534 command and for a batch row: its
-// options checked, its limit, its measurement and the verdict.
+// One valve's run, the same for a single command (en12266, iec60534 or a standard held as data,
+// iso5208 ...) and for a batch row: its options checked, its limit, its measurement and the
+// verdict.
 namespace kalvor::cli {
 
 // The command line always writes and reads numbers with a point.
 inline constexpr std::string_view kSeparator = ".";
 
-enum class Standard { En12266, Iec60534 };
+// Sized: one of sizestd::sizeStandards(), by its index.
+enum class Standard { En12266, Iec60534, Sized };
 
 // What describes a valve: the options of en12266 and iec60534, the columns of a batch file.
 enum class Key {
@@ -41,14 +45,16 @@ enum class Key {
     Count,
     Seconds,
     Counted,
+    Nps,
+    SeatType,
 };
-inline constexpr int kKeyCount = 19;
+inline constexpr int kKeyCount = 21;
 
 // The column names; an option is its column name with '-' for '_'.
 inline constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "rate",  "dn",      "medium",  "case", "pin", "pout", "kv",       "seat",
-    "xt",    "fl",      "inch",    "psi",  "cv",  "unit", "measured", "measured_unit",
-    "count", "seconds", "counted",
+    "rate",  "dn",      "medium",  "case", "pin",       "pout", "kv",       "seat",
+    "xt",    "fl",      "inch",    "psi",  "cv",        "unit", "measured", "measured_unit",
+    "count", "seconds", "counted", "nps",  "seat_type",
 };
 
 // The texts of a valve by key; nothing for a key not given. A switch (inch, psi, cv) is "1" or
@@ -83,6 +89,9 @@ struct Valve
     MeasurementKind measurement = MeasurementKind::None;
     int measuredUnit = 0;
     CountedThing counted = CountedThing::Bubbles;
+    int sizeStandard = -1; // Sized: the index of the standard, of its rate or seat type
+    int choice = 0;
+    sizestd::Medium sizedMedium = sizestd::Medium::Liquid;
 };
 
 // The unit of a name that 'leakcalc units' lists, or m3/h or mm3/sec; -1 for none.
@@ -115,18 +124,30 @@ struct ValveProblem
         MeasuredUnitAlone,
         CountPartAlone, // key: seconds or counted without count
         NoSeconds,
+        NoSize, // neither dn nor nps
+        TwoSizes,
     };
     Kind kind = Kind::NotOneOf;
     Key key = Key::Rate;
+    int sizeStandard = -1; // the standard held as data whose words a problem names
 };
 
 // Checks what picks the calculation: rate, medium, case, units, switches, the way the leak was
 // measured, and that no key of the other standard is given. A problem is a usage error of a
 // single command and a bad option of a batch row.
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem);
+// A standard held as data is Sized with its index.
+bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem,
+               int sizeStandard = -1);
 
 // The same with the problem in the words of the command line ("--rate must be one of ...").
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem);
+bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem,
+               int sizeStandard = -1);
+
+// The command name of a standard: "en12266", "iso5208".
+std::string_view standardName(Standard standard, int sizeStandard = -1);
+
+// The standard that a command name or a list's 'standard' column names; nothing for none.
+std::optional<std::pair<Standard, int>> findStandard(std::string_view name);
 
 // A problem in the words of a valve list, quoting the column's text as read: "column 'counted'
 // must be bubbles, drops or ml, not 'Bubbles '".
@@ -178,8 +199,16 @@ struct ValveResult
     std::optional<double> measured;    // m³/h
     long double measuredConverted = 0; // in the valve's unit
     std::optional<Verdict> verdict;
-    std::optional<Key> numberProblem; // the key whose text was no number, when there is one
+    std::optional<Key> numberProblem;    // the key whose text was no number, when there is one
+    sizestd::Result sized;               // Sized: the limit, its count and working
+    std::optional<SizedVerdict> sizedBy; // Sized: how the verdict was reached
+    std::string assumption; // Sized: what the limit or verdict rests on, "at 0.15 ml per bubble"
 };
+
+// What a row of a standard held as data adds to its answer, with the decimal separator: a count
+// judged against a count ("measured 15 bubbles/min, limit 16 bubbles/min") and what was assumed
+// ("at 0.15 ml per bubble"); empty for anything else.
+std::string sizedNote(const ValveResult &result, std::string_view separator);
 
 // Computes the limit, converts it into the valve's unit, and judges the measurement. Numbers are
 // checked first, the limit's then the measurement's (cleaned instead with asTyped); then the

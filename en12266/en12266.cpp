@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/numbertext.h"
+#include "sizestd/sizestandard.h"
 
 namespace kalvor::en12266 {
 
@@ -23,11 +24,12 @@ CalcStatus CalculateResults(int rateIndex, int mediumIndex, std::string_view dnT
         return {MessageId::ResultTooLarge, {}};
     fields.DN = static_cast<double>(dn);
 
-    const auto &factors = mediumIndex == kLiquidMedium ? kLiquidFactors : kGasFactors;
-    fields.Factor = factors[static_cast<size_t>(rateIndex)];
-
-    // mm³/s per mm × mm = mm³/s; × 3600 s/h = mm³/h; ÷ 10⁹ mm³/m³ = m³/h.
-    const long double leak = static_cast<long double>(fields.DN) * fields.Factor * 3600 / 1e9L;
+    // The rates are data, computed as every standard's volume per size is.
+    const sizestd::Choice &rate =
+        sizestd::en12266Standard().choices[static_cast<size_t>(rateIndex)];
+    const sizestd::MediumRule &rule = mediumIndex == kLiquidMedium ? rate.liquid : rate.gas;
+    fields.Factor = rule.volume;
+    const long double leak = sizestd::volumeLimit(rule, fields.DN).cubicMetresPerHour;
     if (!isShowable(static_cast<double>(leak)))
         return {MessageId::ResultTooLarge, {}};
     fields.Leak = static_cast<double>(leak);

@@ -10,11 +10,8 @@
 // The EN 12266 seat leakage limit: a fixed rate per millimetre of nominal size.
 namespace kalvor::en12266 {
 
-inline constexpr int kRateCount = 7; // "A" to "G"
-
-// Rate factors in mm³/s per mm of DN, by rate index, for liquid and for gas.
-inline constexpr std::array<double, kRateCount> kLiquidFactors = {0, 0.01, 0.03, 0.1, 0.3, 1, 2};
-inline constexpr std::array<double, kRateCount> kGasFactors = {0, 0.3, 3, 30, 300, 3000, 6000};
+// "A" to "G"; their factors in mm³/s per mm of DN are sizestd::en12266Standard()'s.
+inline constexpr int kRateCount = 7;
 
 inline constexpr long double kMillimetresPerInch = 25.4L;
 

@@ -15,6 +15,7 @@
 #include "cli/valve.h"
 #include "data/csv.h"
 #include "fuzzcheck.h"
+#include "sizestd/sizestandard.h"
 
 namespace {
 
@@ -101,7 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(kalvor::fuzz::isVerdictLeakText(limitText), detail());
             FUZZ_CHECK(limit.find(decimalMark == "," ? '.' : ',') == std::string_view::npos,
                        detail());
-            FUZZ_CHECK(message.empty(), detail());
+            // A standard held as data says what an answer rests on, or the counts it judged.
+            const bool sized = kalvor::sizestd::findSizeStandard(answer("standard")) >= 0;
+            FUZZ_CHECK(message.empty() || (sized && (message.starts_with("at ") ||
+                                                     message.starts_with("measured "))),
+                       detail());
             FUZZ_CHECK(verdict.empty() || verdict == "pass" || verdict == "fail", detail());
             FUZZ_CHECK(verdict.empty() || !percent.empty() || limitM3h == "0", detail());
             anyFail = anyFail || verdict == "fail";

@@ -16,6 +16,7 @@
 #include "data/csv.h"
 #include "data/numbertext.h"
 #include "fuzzcheck.h"
+#include "sizestd/sizestandard.h"
 #include "units/leakrate.h"
 
 namespace {
@@ -336,7 +337,12 @@ std::string checkJsonReport(const std::vector<std::string_view> &args, const Out
                                           : outcome.code == kalvor::cli::VerdictFail ? "fail"
                                                                                      : "null";
         FUZZ_CHECK(verdict->second.text == expected, detail());
-        if (answered)
+        const auto judged = members.find("judged_by");
+        if (answered && judged != members.end() && judged->second.text == "count")
+            FUZZ_CHECK(
+                leakTextMatches(member("measuredCountText"), member("measured_count_per_min")),
+                detail());
+        else if (answered)
             FUZZ_CHECK(
                 leakTextMatches(member("measuredConvertedText"), member("measuredConverted")),
                 detail());
@@ -355,9 +361,18 @@ std::string checkJsonReport(const std::vector<std::string_view> &args, const Out
     return member("convertedText").text;
 }
 
-// "PASS measured X UNIT, limit Y UNIT, P %" or "..., no visible leakage allowed"; returns Y.
-std::string checkVerdictLine(std::string_view line, const auto &detail)
+// "PASS measured X UNIT, limit Y UNIT, P %" or "..., no visible leakage allowed"; returns Y. A
+// standard held as data may judge counts per minute, and says what it assumed at the end.
+std::string checkVerdictLine(std::string_view line, const auto &detail, bool sized = false)
 {
+    if (sized) {
+        if (const size_t at = line.find(", at "); at != std::string_view::npos)
+            line = line.substr(0, at);
+    }
+    const auto isUnit = [&](std::string_view unit) {
+        return kalvor::findLeakUnit(unit) >= 0 ||
+               (sized && (unit == "bubbles/min" || unit == "drops/min"));
+    };
     const auto take = [&](std::string_view expected) {
         FUZZ_CHECK(line.starts_with(expected), detail());
         line.remove_prefix(expected.size());
@@ -370,7 +385,7 @@ std::string checkVerdictLine(std::string_view line, const auto &detail)
         line.remove_prefix(space + 1);
         const size_t unitEnd = line.find(end);
         FUZZ_CHECK(unitEnd != std::string_view::npos, detail());
-        FUZZ_CHECK(kalvor::findLeakUnit(line.substr(0, unitEnd)) >= 0, detail());
+        FUZZ_CHECK(isUnit(line.substr(0, unitEnd)), detail());
         line.remove_prefix(unitEnd + end.size());
         return leak;
     };
@@ -393,9 +408,13 @@ std::string checkVerdictLine(std::string_view line, const auto &detail)
     return limit;
 }
 
-// A table is CSV of nine columns, one row per size; exit 0 when every row has its limit.
-void checkTable(const Outcome &outcome, const auto &detail)
+// A table is CSV of nine columns (eleven for a standard held as data), one row per size; exit 0
+// when every row has its limit.
+void checkTable(const Outcome &outcome, const auto &detail, bool sized)
 {
+    const size_t columns = sized ? 11 : 9;
+    const size_t limitColumn = sized ? 4 : 3;
+    const size_t statusColumn = sized ? 9 : 7;
     FUZZ_CHECK(outcome.code != kalvor::cli::VerdictFail, detail());
     if (outcome.out.empty()) {
         FUZZ_CHECK(outcome.code == kalvor::cli::InputProblem, detail());
@@ -406,24 +425,33 @@ void checkTable(const Outcome &outcome, const auto &detail)
     bool allOk = true;
     while (reader.next()) {
         const auto fields = reader.fields();
-        FUZZ_CHECK(reader.problem() == kalvor::csv::RecordProblem::None && fields.size() == 9,
+        FUZZ_CHECK(reader.problem() == kalvor::csv::RecordProblem::None && fields.size() == columns,
                    detail());
         if (records++ == 0)
             continue;
-        FUZZ_CHECK(kalvor::fuzz::isStatusWord(fields[7]), detail());
-        if (fields[7] == "ok")
-            FUZZ_CHECK(kalvor::fuzz::isLeakText(fields[3], ".") && fields[8].empty(), detail());
+        const std::string_view status = fields[statusColumn];
+        const std::string_view message = fields[statusColumn + 1];
+        FUZZ_CHECK(kalvor::fuzz::isStatusWord(status), detail());
+        if (status == "ok")
+            FUZZ_CHECK(kalvor::fuzz::isLeakText(fields[limitColumn], ".") && message.empty(),
+                       detail());
         else
-            FUZZ_CHECK(fields[3].empty() && !fields[8].empty(), detail());
-        allOk = allOk && fields[7] == "ok";
+            FUZZ_CHECK(fields[limitColumn].empty() && !message.empty(), detail());
+        allOk = allOk && status == "ok";
     }
     FUZZ_CHECK(records > 1, detail());
     FUZZ_CHECK((outcome.code == kalvor::cli::Success) == allOk, detail());
 }
 
+bool isSizedCommand(std::string_view command)
+{
+    return kalvor::sizestd::findSizeStandard(command) >= 0;
+}
+
 bool isComputingCommand(std::string_view command)
 {
-    return command == "en12266" || command == "iec60534" || command == "convert";
+    return command == "en12266" || command == "iec60534" || command == "convert" ||
+           isSizedCommand(command);
 }
 
 } // namespace
@@ -485,7 +513,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     if (command == "table") {
-        checkTable(outcome, detail);
+        checkTable(outcome, detail, args.size() > 1 && isSizedCommand(args[1]));
         return 0;
     }
     if (!isComputingCommand(command)) {
@@ -506,14 +534,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     // The plain result is one leak text or one verdict line, or nothing at all after a problem.
-    const std::string_view line(outcome.out.data(),
-                                outcome.out.empty() ? 0 : outcome.out.size() - 1);
+    std::string_view line(outcome.out.data(), outcome.out.empty() ? 0 : outcome.out.size() - 1);
+    const bool sized = isSizedCommand(command);
+    // A standard held as data may judge counts, not the limit in the unit.
+    const bool counts = sized && (line.find(" bubbles/min, limit ") != std::string_view::npos ||
+                                  line.find(" drops/min, limit ") != std::string_view::npos);
     std::string limit(line);
     if (line.starts_with("PASS ") || line.starts_with("FAIL ")) {
         FUZZ_CHECK(line.starts_with(outcome.code == kalvor::cli::Success ? "PASS" : "FAIL"),
                    detail());
-        limit = checkVerdictLine(line, detail);
+        limit = checkVerdictLine(line, detail, sized);
     } else if (outcome.code == kalvor::cli::Success) {
+        // What a standard held as data rests on follows the limit: "2.4 at 0.15 ml per bubble".
+        if (const size_t at = line.find(" at "); sized && at != std::string_view::npos)
+            line = line.substr(0, at);
+        limit = line;
         FUZZ_CHECK(kalvor::fuzz::isLeakText(line, "."), detail());
     } else {
         FUZZ_CHECK(outcome.out.empty(), detail());
@@ -526,7 +561,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(json.code == outcome.code && json.err == outcome.err,
                detail() + "\n    with --json: " + shown(jsonArgs, json));
     const std::string converted = checkJsonReport(jsonArgs, json);
-    if (outcome.code != kalvor::cli::InputProblem)
+    if (outcome.code != kalvor::cli::InputProblem && !counts)
         FUZZ_CHECK(converted == limit, detail() + "\n    with --json: " + shown(jsonArgs, json));
     return 0;
 }

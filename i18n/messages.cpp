@@ -88,6 +88,8 @@ constexpr OwnMessage kOwnMessages[] = {
      "Die Zeile der Sitztabelle für %s mm hat einen negativen Faktor: der Grenzwert wäre "
      "negativ."},
     {MessageId::NegativeLimit, "The limit would be negative.", "Der Grenzwert wäre negativ."},
+    {MessageId::SizeNotNominal, "%s is not a nominal size (nearest: %r).",
+     "%s ist keine Nennweite (nächste: %r)."},
     {MessageId::MeasuredNegative, "The measured leak must not be negative.",
      "Die gemessene Leckage darf nicht negativ sein."},
     {MessageId::MeasuredTime, "The time of the count must be more than 0 seconds.",

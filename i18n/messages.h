@@ -55,6 +55,7 @@ enum class MessageId {
     NegativeFP,
     NegativeSeatFactor, // subject: the seat diameter of the row at fault
     NegativeLimit,      // none of the above found
+    SizeNotNominal,     // subject: the size given ("DN 110"); detail: the nearest sizes
     // A measured leak that cannot be judged.
     MeasuredNegative,
     MeasuredTime,

@@ -203,7 +203,10 @@ TEST(Batch, ARowWithAProblemIsToldAndTheBatchGoesOn)
     EXPECT_EQ(out[4][15], "column 'dn' must be a number like 3.5, not '1,5'");
     EXPECT_EQ(out[5][15], "column 'pin' must be empty for en12266, not '3'");
     EXPECT_EQ(out[7][15], "column 'inch' must be 0 or 1, not 'yes'");
-    EXPECT_EQ(out[8][15], "column 'standard' must be en12266 or iec60534, not 'din'");
+    EXPECT_EQ(
+        out[8][15],
+        "column 'standard' must be en12266, iec60534, iso5208, api598, api6d or mss-sp61, not "
+        "'din'");
     EXPECT_EQ(out[9][15], "column 'standard' is empty");
 }
 
