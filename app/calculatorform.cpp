@@ -16,6 +16,7 @@
 #include "data/FData.h"
 #include "data/binding.h"
 #include "data/numbertext.h"
+#include "records/recordformat.h"
 #include "units/leakrate.h"
 #include "verdict/measurement.h"
 
@@ -32,10 +33,10 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A record keeps its numbers with a point, whatever the window shows.
+// A record keeps its numbers with a point, whatever the window shows, and exactly.
 std::string machineNumber(double value)
 {
-    return formatLeak(value, ".");
+    return formatRoundTrip(value, ".");
 }
 
 } // namespace
@@ -61,6 +62,12 @@ void CalculatorForm::recordSaved()
 {
     m_recordSaved->setText(added("Test record saved.", "Prüfprotokoll gespeichert."));
     m_recordSaved->show();
+}
+
+void CalculatorForm::forgetSavedRecord()
+{
+    if (m_recordSaved)
+        m_recordSaved->hide();
 }
 
 CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const ResultNames &names)
@@ -98,6 +105,8 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
          {static_cast<QLineEdit *>(m_leak), static_cast<QLineEdit *>(m_converted)})
         cleanWhenLeft(editor);
     connect(m_units, &QComboBox::currentIndexChanged, this, &CalculatorForm::ConvertResults);
+    // The record said saved keeps its limit in this unit.
+    connect(m_units, &QComboBox::currentIndexChanged, this, &CalculatorForm::forgetSavedRecord);
     connect(m_units, &PopupComboBox::popupClosed, this, &CalculatorForm::ConvertResults);
 
     // The measured leak: a rate in one of the units, or a count over a time.
@@ -162,14 +171,17 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
     });
 
     connect(m_measuredIn, &QComboBox::currentIndexChanged, this, [this] {
+        forgetSavedRecord();
         updateMeasurementRows();
         updateVerdict();
     });
     for (QLineEdit *editor :
          {static_cast<QLineEdit *>(m_measured), static_cast<QLineEdit *>(m_seconds)}) {
         connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::updateVerdict);
-        connect(editor, &QLineEdit::textChanged, m_recordSaved, &QWidget::hide);
+        connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::forgetSavedRecord);
     }
+    // The note is of the language it was said in.
+    connect(this, &PhoneForm::languageChanged, this, &CalculatorForm::forgetSavedRecord);
     updateMeasurementRows();
     updateVerdict();
     return {calculate, m_leak, m_units, m_converted};
@@ -218,11 +230,14 @@ void CalculatorForm::addResultPages(int resultsPage)
 
 void CalculatorForm::watchInput(QWidget *input)
 {
+    // A changed input is no longer that of the record said saved, even when changed back.
     if (auto *combo = qobject_cast<QComboBox *>(input)) {
         connect(combo, &QComboBox::currentTextChanged, this, &CalculatorForm::updateVerdict);
         connect(combo, &QComboBox::currentIndexChanged, this, &CalculatorForm::updateVerdict);
+        connect(combo, &QComboBox::currentTextChanged, this, &CalculatorForm::forgetSavedRecord);
     } else if (auto *editor = qobject_cast<QLineEdit *>(input)) {
         connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::updateVerdict);
+        connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::forgetSavedRecord);
     }
 }
 
@@ -301,22 +316,33 @@ std::optional<CalculatorForm::TypedMeasurement> CalculatorForm::typedMeasurement
         return std::nullopt;
     const std::string separator = m_separator.toStdString();
     const auto refused = [](const std::string &text) {
-        return TypedMeasurement{{{MessageId::InvalidNumber, text, {}}, 0}, {}};
+        return TypedMeasurement{{{MessageId::InvalidNumber, text, {}}, 0}, {}, std::nullopt};
     };
     const std::optional<double> value = parseNumber(measuredText.toStdString(), separator);
     if (!value)
         return refused(measuredText.toStdString());
     const int index = m_measuredIn->currentIndex();
-    const std::string entry = m_measuredIn->currentText().toStdString();
-    if (index < kLeakUnitCount)
-        return TypedMeasurement{measuredLeak(*value, index), machineNumber(*value) + " " + entry};
+    if (index < kLeakUnitCount) {
+        const std::string unit(kLeakUnits[static_cast<size_t>(std::max(index, 0))].text);
+        return TypedMeasurement{measuredLeak(*value, index), machineNumber(*value) + " " + unit,
+                                std::nullopt};
+    }
     const QString secondsText = m_seconds->text().trimmed();
     const std::optional<double> seconds = parseNumber(secondsText.toStdString(), separator);
     if (!seconds)
         return refused(secondsText.toStdString());
+    const CountedThing thing = kCounted[index - kLeakUnitCount];
+    const CountVolumes volumes = m_settings().volumes;
+    // A bubble's or a drop's volume is a setting the count was read with.
+    std::optional<RecordLine> volume;
+    if (thing != CountedThing::Millilitres)
+        volume = RecordLine{
+            countVolumeKey(thing),
+            machineNumber(thing == CountedThing::Bubbles ? volumes.bubbleMl : volumes.dropMl), "ml",
+            ""};
     return TypedMeasurement{
-        countedLeak(*value, kCounted[index - kLeakUnitCount], *seconds, m_settings().volumes),
-        machineNumber(*value) + " " + entry + " / " + machineNumber(*seconds) + " s"};
+        countedLeak(*value, thing, *seconds, volumes),
+        countedMeasurement(machineNumber(*value), thing, machineNumber(*seconds)), volume};
 }
 
 void CalculatorForm::showWorking()
@@ -331,7 +357,11 @@ void CalculatorForm::showWorking()
                added("Calculate first", "Erst berechnen"));
     }
     for (const WorkingStep &step : limitIsCurrent() ? m_steps : std::vector<WorkingStep>()) {
-        const QString name = toQString(step.name(language()));
+        // The formula under the name, so that each value can be worked out by hand.
+        QString name = toQString(step.name(language()));
+        if (!step.formula.empty())
+            name += u'\n' +
+                    QString::fromStdString(localNumbersIn(step.formula, m_separator.toStdString()));
         auto *value = NumberField::result(QString(), ListRow::kWideWidth);
         QString text = step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
                                   : shown(step.value);
@@ -356,24 +386,25 @@ void CalculatorForm::saveRecord()
     TestRecord record = recordOfInputs();
     record.createdAt =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    record.programVersion = std::string(programVersion());
     for (const WorkingStep &step : m_steps)
         record.steps.push_back(
-            {std::string(step.name(language())),
+            {std::string(step.key),
              step.yesNo ? (step.value != 0 ? "yes" : "no") : machineNumber(step.value),
-             std::string(step.unit)});
+             std::string(step.unit), step.formula});
     record.limitCubicMetresPerHour = machineNumber(leak());
     const int unit = m_units->currentIndex() >= 0 ? m_units->currentIndex() : 0;
     if (const std::optional<std::string> converted = convertedLeakText(leak(), unit, "."))
         record.limit = *converted;
     record.unit = std::string(kLeakUnits[static_cast<size_t>(unit)].text);
-    if (m_limitMeansNoVisibleLeakage)
-        record.limit += " (" + m_noVisibleLeakage->text().toStdString() + ")";
 
     // The measurement as it was given, and the verdict as the window shows it.
     if (const std::optional<TypedMeasurement> measured = typedMeasurement();
         measured && measured->leak.status.ok()) {
         const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, leak());
         record.measurement = measured->given;
+        if (measured->volume)
+            record.settings.push_back(*measured->volume);
         record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
         record.verdict = verdict.pass ? "Pass" : "Fail";
         if (verdict.percent)

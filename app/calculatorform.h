@@ -129,10 +129,13 @@ private:
     struct TypedMeasurement
     {
         MeasuredLeak leak;
-        std::string given;
+        std::string given;                // as the record keeps it
+        std::optional<RecordLine> volume; // of a bubble or drop counted
     };
     std::optional<TypedMeasurement> typedMeasurement() const;
     void updateMeasurementRows();
+    // The "Test record saved." note goes once anything the record holds has changed.
+    void forgetSavedRecord();
     void showWorking();
     void saveRecord();
     bool limitIsCurrent() const;

@@ -35,6 +35,23 @@ constexpr CatalogueEntry kEntries[] = {
     // The volumes of a counted bubble and drop, on the settings' "Other" page.
     {Screen::Settings, "ListBubbleMl", -1, "Bubble [ml]", "Blase [ml]"},
     {Screen::Settings, "ListDropMl", -1, "Drop [ml]", "Tropfen [ml]"},
+    // The windows' captions, by each window's object name; PhoneForm sets them. The English ones
+    // are as they always were.
+    {Screen::Main, "Message_CaptionFormMain", -1, "Kalvor GmbH Leak Calulator",
+     "Kalvor GmbH Leckage Rechner"},
+    {Screen::Main, "Message_CaptionFormSelectLanguage", -1, "Kalvor GmbH Leak Calulator - Language",
+     "Kalvor GmbH Leckage Rechner - Sprache"},
+    {Screen::Main, "Message_CaptionFormSettings", -1, "Kalvor GmbH Leak Calculator - Settings",
+     "Kalvor GmbH Leckage Rechner - Einstellungen"},
+    {Screen::Main, "Message_CaptionFormStandard12266", -1,
+     "Kalvor GmbH Leak Calulator - Standard 12266", "Kalvor GmbH Leckage Rechner - Norm 12266"},
+    {Screen::Main, "Message_CaptionFormStandard60534_4", -1,
+     "Kalvor GmbH Leak Calulator - Standard 60534-4", "Kalvor GmbH Leckage Rechner - Norm 60534-4"},
+    {Screen::Main, "Message_CaptionRecords", -1, "Kalvor GmbH Leak Calculator - Records",
+     "Kalvor GmbH Leckage Rechner - Prüfprotokolle"},
+    {Screen::Main, "Message_CaptionFormLimitsTable", -1,
+     "Kalvor GmbH Leak Calculator - Limits Table",
+     "Kalvor GmbH Leckage Rechner - Grenzwerttabelle"},
     // The main menu's way to the records.
     {Screen::Main, "BRecords", -1, "Test Records", "Prüfprotokolle"},
     // The records window: the list, its actions, and one record.
@@ -81,6 +98,20 @@ constexpr CatalogueEntry kEntries[] = {
      "Datum, Unterschrift des Prüfers"},
     {Screen::Records, "Message_CsvFiles", -1, "CSV files (*.csv)", "CSV-Dateien (*.csv)"},
     {Screen::Records, "Message_PdfFiles", -1, "PDF files (*.pdf)", "PDF-Dateien (*.pdf)"},
+    // How a record's keys and words read, and the columns of its CSV.
+    {Screen::Records, "Message_Yes", -1, "yes", "ja"},
+    {Screen::Records, "Message_No", -1, "no", "nein"},
+    {Screen::Records, "Message_Water", -1, "Water", "Wasser"},
+    {Screen::Records, "Message_Air", -1, "Air", "Luft"},
+    {Screen::Records, "Message_SavedValue", -1, "saved", "gespeichert"},
+    {Screen::Records, "Message_Formula", -1, "Formula", "Formel"},
+    {Screen::Records, "Message_Version", -1, "Program version", "Programmversion"},
+    {Screen::Records, "Message_LimitM3h", -1, "Leak limit [m³/h]", "Max. Leckage [m³/h]"},
+    {Screen::Records, "Message_LimitInUnit", -1, "Leak limit in unit", "Max. Leckage in Einheit"},
+    {Screen::Records, "Message_MeasuredM3h", -1, "Measured leak [m³/h]",
+     "Gemessene Leckage [m³/h]"},
+    {Screen::Records, "Message_PercentColumn", -1, "Share of the limit [%]",
+     "Anteil am Grenzwert [%]"},
 };
 
 #undef KALVOR_RESULT_TEXTS

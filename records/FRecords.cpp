@@ -124,11 +124,11 @@ private:
                                           QStringLiteral("Verdict")};
 };
 
-TFormRecords::TFormRecords(TDMData *data, QWidget *parent)
+TFormRecords::TFormRecords(TDMData *data, const QString &decimalSeparator, QWidget *parent)
     : ScrollableForm(QStringLiteral("Records"),
                      QStringLiteral("Kalvor GmbH Leak Calculator - Records"),
                      QStringLiteral("TabControlRecords"), parent),
-      m_data(data), m_askSavePath(askSavePathInDialog)
+      m_data(data), m_separator(decimalSeparator), m_askSavePath(askSavePathInDialog)
 {
     connect(m_data->records(), &RecordStore::changed, this, [this] {
         if (isBuilt())
@@ -304,7 +304,7 @@ void TFormRecords::showRecord(std::int64_t id)
 
 void TFormRecords::renderRecord()
 {
-    m_sheet->setHtml(testSheetHtml(m_shown, language(), SheetWidth::Narrow));
+    m_sheet->setHtml(testSheetHtml(m_shown, language(), m_separator, SheetWidth::Narrow));
 }
 
 void TFormRecords::BDeleteClick()
@@ -342,8 +342,8 @@ void TFormRecords::exportSelected(const char *rowText, const char *filterText,
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += extension;
-    const DataResult written =
-        pdf ? writeTestSheets(path, records, language()) : writeRecordsCsv(path, records);
+    const DataResult written = pdf ? writeTestSheets(path, records, language(), m_separator)
+                                   : writeRecordsCsv(path, records, language());
     if (!written.ok())
         showMessage(this, quotingMessage(MessageId::ExportFailed, language(),
                                          QDir::toNativeSeparators(path).toStdString(),

@@ -27,7 +27,8 @@ class TFormRecords : public ScrollableForm
     Q_OBJECT
 
 public:
-    explicit TFormRecords(TDMData *data, QWidget *parent = nullptr);
+    // decimalSeparator: the calculators' decimal mark, which the test sheets show too.
+    TFormRecords(TDMData *data, const QString &decimalSeparator, QWidget *parent = nullptr);
     ~TFormRecords() override;
 
     // A test's stand-in for the file dialog.
@@ -57,6 +58,7 @@ private:
                         bool pdf);
 
     TDMData *m_data;
+    QString m_separator;
     SavePathAsker m_askSavePath;
     RecordListModel *m_model = nullptr;
     QTableView *m_grid = nullptr;

@@ -4,15 +4,23 @@
 #include <charconv>
 
 #include "data/csv.h"
+#include "records/recordformat.h"
 
 namespace kalvor {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kColumnNames = {
+constexpr std::array<std::string_view, 18> kColumnNames = {
     "id",       "created_at",  "standard",     "choice",  "valve_tag", "serial_number",
     "operator", "inputs",      "settings",     "steps",   "limit_m3h", "limit",
-    "unit",     "measurement", "measured_m3h", "verdict", "percent"};
+    "unit",     "measurement", "measured_m3h", "verdict", "percent",   "version"};
+// The catalogue's text of each column's heading.
+constexpr std::array<std::string_view, kColumnNames.size()> kHeadings = {
+    "Message_RecordNumber",  "Message_Date",         "Message_Standard",    "Message_Choice",
+    "Message_ValveTag",      "Message_SerialNumber", "Message_Operator",    "Message_Inputs",
+    "Message_Settings",      "Message_Steps",        "Message_LimitM3h",    "Message_LimitInUnit",
+    "Message_Unit",          "Message_Measurement",  "Message_MeasuredM3h", "Message_Verdict",
+    "Message_PercentColumn", "Message_Version"};
 
 std::string idText(std::int64_t id)
 {
@@ -37,22 +45,53 @@ std::string csvField(std::string_view text)
     return written;
 }
 
-std::string flattenLines(const std::vector<RecordLine> &lines)
+std::string recordColumnHeading(size_t column, Language language)
+{
+    return column < kHeadings.size() ? recordText(kHeadings[column], language) : std::string();
+}
+
+std::string flattenLines(const std::vector<RecordLine> &lines, Language language)
 {
     std::string text;
     for (const RecordLine &line : lines) {
         if (!text.empty())
             text += "; ";
-        text += line.name;
+        text += lineName(line.name, language);
+        if (!line.formula.empty())
+            text.append(" (").append(line.formula).append(")");
         text += '=';
-        text += line.value;
+        text += lineValue(line.value, language, ".");
         if (!line.unit.empty())
             text.append(" ").append(line.unit);
     }
     return text;
 }
 
-std::string recordsCsv(std::span<const TestRecord> records)
+std::vector<std::string> recordFields(const TestRecord &record, Language language)
+{
+    return {
+        idText(record.id),
+        record.createdAt,
+        record.standard,
+        choiceText(record.choice, language),
+        record.valveTag,
+        record.serialNumber,
+        record.operatorName,
+        flattenLines(record.inputs, language),
+        flattenLines(record.settings, language),
+        flattenLines(record.steps, language),
+        record.limitCubicMetresPerHour,
+        record.limit,
+        record.unit,
+        measurementText(record.measurement, language, "."),
+        record.measuredCubicMetresPerHour,
+        record.verdict.empty() ? std::string() : verdictText(record.verdict, language),
+        record.percent,
+        record.programVersion,
+    };
+}
+
+std::string recordsCsv(std::span<const TestRecord> records, Language language)
 {
     std::string csv;
     const auto row = [&csv](std::span<const std::string> fields) {
@@ -63,29 +102,12 @@ std::string recordsCsv(std::span<const TestRecord> records)
         }
         csv += csv::kLineEnd;
     };
-    row(std::vector<std::string>(kColumnNames.begin(), kColumnNames.end()));
-    for (const TestRecord &record : records) {
-        const std::array<std::string, kColumnNames.size()> fields = {
-            idText(record.id),
-            record.createdAt,
-            record.standard,
-            record.choice,
-            record.valveTag,
-            record.serialNumber,
-            record.operatorName,
-            flattenLines(record.inputs),
-            flattenLines(record.settings),
-            flattenLines(record.steps),
-            record.limitCubicMetresPerHour,
-            record.limit,
-            record.unit,
-            record.measurement,
-            record.measuredCubicMetresPerHour,
-            record.verdict,
-            record.percent,
-        };
-        row(fields);
-    }
+    std::vector<std::string> headings;
+    for (size_t i = 0; i < kColumnNames.size(); ++i)
+        headings.push_back(recordColumnHeading(i, language));
+    row(headings);
+    for (const TestRecord &record : records)
+        row(recordFields(record, language));
     return csv;
 }
 

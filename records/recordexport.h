@@ -12,17 +12,19 @@
 // PDF) and the CSV file.
 namespace kalvor {
 
-// A record's test sheet in a language, every text escaped; numbers with its decimal mark. A
-// page puts labels beside their values; the window's narrow column puts them above.
+// A record's test sheet in a language, every text escaped; numbers with the decimal mark the
+// calculators show. A page puts labels beside their values; the window's narrow column puts
+// them above.
 enum class SheetWidth { Page, Narrow };
-QString testSheetHtml(const TestRecord &record, Language language,
+QString testSheetHtml(const TestRecord &record, Language language, const QString &separator,
                       SheetWidth width = SheetWidth::Page);
 
 // One PDF page per record, in the order given. A sheet longer than a page is drawn smaller.
 DataResult writeTestSheets(const QString &path, std::span<const TestRecord> records,
-                           Language language);
+                           Language language, const QString &separator);
 
-// The records as CSV (records/csvwriter.h), written whole or not at all.
-DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records);
+// The records as CSV (records/csvwriter.h) in a language, written whole or not at all.
+DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records,
+                           Language language);
 
 } // namespace kalvor

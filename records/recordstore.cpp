@@ -75,13 +75,21 @@ std::string fromColumn(const QVariant &value)
     return capped(value.toString()).toStdString();
 }
 
-// A list as [[name, value, unit], ...]: JSON keeps every character as it was.
+// The program version rides in the settings list as a line of its own, so that files of older
+// versions keep their columns.
+constexpr char kVersionLine[] = "program.version";
+
+// A list as [[name, value, unit], ...], a working step's formula fourth: JSON keeps every
+// character as it was.
 QString encodeLines(const std::vector<RecordLine> &lines)
 {
     QJsonArray array;
-    for (size_t i = 0; i < lines.size() && i < size_t(RecordStore::kMaxLines); ++i)
-        array.append(
-            QJsonArray{toText(lines[i].name), toText(lines[i].value), toText(lines[i].unit)});
+    for (size_t i = 0; i < lines.size() && i < size_t(RecordStore::kMaxLines); ++i) {
+        QJsonArray line{toText(lines[i].name), toText(lines[i].value), toText(lines[i].unit)};
+        if (!lines[i].formula.empty())
+            line.append(toText(lines[i].formula));
+        array.append(line);
+    }
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
@@ -98,7 +106,7 @@ std::vector<RecordLine> decodeLines(const QVariant &value)
             continue;
         const QJsonArray parts = item.toArray();
         const auto part = [&](int i) { return capped(parts.at(i).toString()).toStdString(); };
-        lines.push_back({part(0), part(1), part(2)});
+        lines.push_back({part(0), part(1), part(2), part(3)});
     }
     return lines;
 }
@@ -112,6 +120,10 @@ TestRecord readRow(const SqliteStatement &row)
     record.choice = fromColumn(row.column(Choice));
     record.inputs = decodeLines(row.column(Inputs));
     record.settings = decodeLines(row.column(Settings));
+    if (!record.settings.empty() && record.settings.front().name == kVersionLine) {
+        record.programVersion = record.settings.front().value;
+        record.settings.erase(record.settings.begin());
+    }
     record.steps = decodeLines(row.column(Steps));
     record.limitCubicMetresPerHour = fromColumn(row.column(LimitM3h));
     record.limit = fromColumn(row.column(Limit));
@@ -235,13 +247,16 @@ DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
                                                      names.join(u','), marks.join(u',')));
         if (insert.ok()) {
             SqliteStatement &statement = *insert.value();
+            std::vector<RecordLine> settings = record.settings;
+            if (!record.programVersion.empty())
+                settings.insert(settings.begin(), {kVersionLine, record.programVersion, {}, {}});
             const QString values[ColumnCount] = {
                 {},
                 toText(record.createdAt),
                 toText(record.standard),
                 toText(record.choice),
                 encodeLines(record.inputs),
-                encodeLines(record.settings),
+                encodeLines(settings),
                 encodeLines(record.steps),
                 toText(record.limitCubicMetresPerHour),
                 toText(record.limit),

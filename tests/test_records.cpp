@@ -118,7 +118,7 @@ TEST(RecordsCsv, TheFileReadsBackFieldForField)
     plain.serialNumber = "S7";
     plain.operatorName = "Ann";
     const std::vector<TestRecord> records = {awkwardRecord(), plain};
-    const std::string csv = recordsCsv(records);
+    const std::string csv = recordsCsv(records, Language::English);
 
     // Every line ends in CRLF; no lone LF outside the quoted field that holds one.
     ASSERT_GE(csv.size(), 2u);
@@ -127,11 +127,13 @@ TEST(RecordsCsv, TheFileReadsBackFieldForField)
 
     const auto rows = parseCsv(csv);
     ASSERT_EQ(rows.size(), 3u);
-    const std::vector<std::string> header(kCsvColumns.begin(), kCsvColumns.end());
+    std::vector<std::string> header;
+    for (size_t i = 0; i < kCsvColumns.size(); ++i)
+        header.push_back(recordColumnHeading(i, Language::English));
     EXPECT_EQ(rows[0], header);
     const auto column = [&](std::string_view name) {
-        for (size_t i = 0; i < header.size(); ++i) {
-            if (header[i] == name)
+        for (size_t i = 0; i < kCsvColumns.size(); ++i) {
+            if (kCsvColumns[i] == name)
                 return i;
         }
         ADD_FAILURE() << "no column " << name;
@@ -162,7 +164,7 @@ TEST(RecordsCsv, TheFileReadsBackFieldForField)
 
 TEST(RecordsCsv, NoRecordsIsTheHeaderAlone)
 {
-    const auto rows = parseCsv(recordsCsv({}));
+    const auto rows = parseCsv(recordsCsv({}, Language::English));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].size(), kCsvColumns.size());
 }

@@ -245,7 +245,8 @@ int main(int argc, char **argv)
                                             store->list().value().back()};
     (void)writeTestSheets(
         output.filePath(QStringLiteral("records") + suffix + QStringLiteral(".pdf")), sheets,
-        german ? Language::German : Language::English);
+        german ? Language::German : Language::English,
+        german ? QStringLiteral(",") : QStringLiteral("."));
     // The limits table of each calculator's choice, and its PDF page.
     TFormLimitsTable *limits = program.FormLimitsTable();
     limits->setSavePathAsker(

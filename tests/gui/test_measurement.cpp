@@ -310,14 +310,17 @@ private slots:
             QVERIFY2(shownProblem(value).isEmpty(), qPrintable(row->text()));
             rows << row->text() + u'=' + value->text();
         }
+        // Each step's name, its formula under it, and its value.
         const QStringList expected =
-            german ? QStringList{"P ein (absolut)=4,51325 bar",
-                                 "Druckverhältnis x = Δp / P ein=0,7754944",
-                                 "Verwendetes x (höchstens xT)=0,7", "Verblockte Strömung=ja",
-                                 "Max. Leckage=3,5790527 m³/h"}
-                   : QStringList{"P in (absolute)=4.51325 bar", "Pressure-drop ratio x=0.7754944",
-                                 "x used (at most xT)=0.7", "Choked flow=yes",
-                                 "Leak limit=3.5790527 m³/h"};
+            german
+                ? QStringList{"P ein (absolut) P1\nP1 = Pamb + P in=4,51325 bar",
+                              "Druckverhältnis x\nx = Δp / P1=0,7754944",
+                              "Verwendetes x (höchstens xT)\nx ≥ xT: x used = xT=0,7",
+                              "Verblockte Strömung=ja", "Max. Leckage L\nL = Q × f=3,5790527 m³/h"}
+                : QStringList{"P in (absolute) P1\nP1 = Pamb + P in=4.51325 bar",
+                              "Pressure-drop ratio x\nx = Δp / P1=0.7754944",
+                              "x used (at most xT)\nx ≥ xT: x used = xT=0.7", "Choked flow=yes",
+                              "Leak limit L\nL = Q × f=3.5790527 m³/h"};
         for (const QString &step : expected)
             QVERIFY2(rows.contains(step), qPrintable(rows.join(u'\n')));
         // In the order of the working: the limit last.
@@ -349,7 +352,7 @@ private slots:
         QVERIFY(!savedNote->isVisible());
         const auto record = saved.first().first().value<TestRecord>();
         QCOMPARE(record.standard, std::string("IEC 60534-4"));
-        QCOMPARE(record.choice, std::string("Gas - Leak Class VI"));
+        QCOMPARE(record.choice, std::string("iec60534:6"));
         QCOMPARE(record.limit, std::string("0.4725"));
         QCOMPARE(record.unit, std::string("ml/min"));
         QCOMPARE(record.verdict, std::string("Pass"));
@@ -357,7 +360,7 @@ private slots:
         QCOMPARE(record.valveTag, std::string("FV-101 \"main\", line 2"));
         QCOMPARE(record.operatorName, std::string("J. Weiss"));
         QVERIFY(!record.steps.empty());
-        QCOMPARE(record.inputs.front().name, std::string("P in"));
+        QCOMPARE(record.inputs.front().name, std::string("in.60534.ListClass1PIN"));
         QCOMPARE(record.inputs.front().value, std::string("3.5"));
     }
 };

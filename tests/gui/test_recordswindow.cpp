@@ -149,7 +149,10 @@ private slots:
         answer = m_folder->filePath(QStringLiteral("records.csv"));
         click(findControl(m_window, names[4]));
         const QByteArray csv = fileBytes(answer);
-        QVERIFY2(csv.startsWith("id,created_at,"), csv.constData());
+        // The header in the window's language.
+        QVERIFY2(csv.startsWith(separator == u'.' ? QByteArray("Record no.,Date,")
+                                                  : QByteArray("Protokoll-Nr.,Datum,")),
+                 csv.constData());
         QCOMPARE(csv.count("\r\n"), 3);
         QVERIFY(csv.contains(",\"V-103, \"\"north\"\"\","));
         QVERIFY(csv.contains(",V-102,"));
