@@ -360,8 +360,8 @@ void CalculatorForm::showWorking()
         // The formula under the name, so that each value can be worked out by hand.
         QString name = toQString(step.name(language()));
         if (!step.formula.empty())
-            name += u'\n' +
-                    QString::fromStdString(localNumbersIn(step.formula, m_separator.toStdString()));
+            name += u'\n' + QString::fromStdString(
+                                formulaText(step.formula, language(), m_separator.toStdString()));
         auto *value = NumberField::result(QString(), ListRow::kWideWidth);
         QString text = step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
                                   : shown(step.value);

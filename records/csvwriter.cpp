@@ -58,7 +58,7 @@ std::string flattenLines(const std::vector<RecordLine> &lines, Language language
             text += "; ";
         text += lineName(line.name, language);
         if (!line.formula.empty())
-            text.append(" (").append(line.formula).append(")");
+            text.append(" (").append(formulaText(line.formula, language, ".")).append(")");
         text += '=';
         text += lineValue(line.value, language, ".");
         if (!line.unit.empty())

@@ -62,7 +62,7 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
     };
     // A formula is read in symbols; only its numbers take the decimal mark.
     const auto formula = [&](const RecordLine &line) {
-        return escaped(localNumbersIn(line.formula, separator));
+        return escaped(formulaText(line.formula, language, separator));
     };
     bool formulas = false;
     for (const RecordLine &line : lines)

@@ -91,6 +91,25 @@ constexpr CountWord kCountWords[] = {{CountedThing::Bubbles, "bubbles", 11},
                                      {CountedThing::Drops, "drops", 12},
                                      {CountedThing::Millilitres, "ml", 13}};
 
+// The words among a formula's symbols, with where their German stands: an input's or a
+// setting's row, or a text of their own.
+struct FormulaWord
+{
+    std::string_view english;
+    Screen screen;
+    std::string_view row;
+    std::string_view german; // when there is no row
+};
+constexpr FormulaWord kFormulaWords[] = {
+    {"P in", Screen::Standard60534_4, "ListClass1PIN", {}},
+    {"P out", Screen::Standard60534_4, "ListClass1POUT", {}},
+    {"Pamb", Screen::Settings, "ListPamb", {}},
+    {"Seat", Screen::Standard60534_4, "ListClass1Seat", {}},
+    {"x used", Screen::Main, {}, "x verw."},
+    {"Δp choked", Screen::Main, {}, "Δp verbl."},
+    {"Δp used", Screen::Main, {}, "Δp verw."},
+};
+
 std::string catalogueText(Screen screen, std::string_view target, Language language, int index = -1)
 {
     const CatalogueEntry *entry = findCatalogueEntry(screen, target, index);
@@ -222,6 +241,22 @@ std::string lineValue(std::string_view value, Language language, std::string_vie
     if (std::string medium = mediumName(value, language); medium != value)
         return medium;
     return localNumber(value, separator);
+}
+
+std::string formulaText(std::string_view formula, Language language, std::string_view separator)
+{
+    std::string text = localNumbersIn(formula, separator);
+    if (language != Language::German)
+        return text;
+    for (const FormulaWord &word : kFormulaWords) {
+        const std::string german = word.row.empty()
+                                       ? std::string(word.german)
+                                       : catalogueText(word.screen, word.row, language);
+        for (size_t at = text.find(word.english); at != std::string::npos;
+             at = text.find(word.english, at + german.size()))
+            text.replace(at, word.english.size(), german);
+    }
+    return text;
 }
 
 std::string choiceText(std::string_view choice, Language language)

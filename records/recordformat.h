@@ -59,6 +59,9 @@ std::string lineName(std::string_view name, Language language);
 std::string lineValue(std::string_view value, Language language, std::string_view separator);
 // The factory names of the test media ("Water", "Air") in the language; another name as it is.
 std::string mediumName(std::string_view name, Language language);
+// A working step's formula in the language: its symbols that are words ("P in", "x used") in
+// words of the language, numbers with the separator.
+std::string formulaText(std::string_view formula, Language language, std::string_view separator);
 // The choice ("D, Water", "iec60534:6") in the language.
 std::string choiceText(std::string_view choice, Language language);
 // The measurement in the language: a count's word as the "Measured In" list shows it, numbers

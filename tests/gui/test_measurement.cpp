@@ -313,9 +313,9 @@ private slots:
         // Each step's name, its formula under it, and its value.
         const QStringList expected =
             german
-                ? QStringList{"P ein (absolut) P1\nP1 = Pamb + P in=4,51325 bar",
+                ? QStringList{"P ein (absolut) P1\nP1 = P umg. + P ein=4,51325 bar",
                               "Druckverhältnis x\nx = Δp / P1=0,7754944",
-                              "Verwendetes x (höchstens xT)\nx ≥ xT: x used = xT=0,7",
+                              "Verwendetes x (höchstens xT)\nx ≥ xT: x verw. = xT=0,7",
                               "Verblockte Strömung=ja", "Max. Leckage L\nL = Q × f=3,5790527 m³/h"}
                 : QStringList{"P in (absolute) P1\nP1 = Pamb + P in=4.51325 bar",
                               "Pressure-drop ratio x\nx = Δp / P1=0.7754944",
@@ -350,6 +350,35 @@ private slots:
         QCOMPARE(savedNote->text(), QStringLiteral("Test record saved."));
         enter(names.measured, QStringLiteral("4"));
         QVERIFY(!savedNote->isVisible());
+        // Nor after another unit of the limit or of the measurement, another input, or
+        // another language; said again in the language of the moment.
+        const auto saveAgain = [&] {
+            click(find(QStringLiteral("ListSaveRecord")));
+            click(find(QStringLiteral("BSaveRecord")));
+            QTRY_VERIFY(savedNote->isVisible());
+        };
+        saveAgain();
+        choose(list(names.convertTo), QStringLiteral("l/min"));
+        QVERIFY(!savedNote->isVisible());
+        saveAgain();
+        choose(list(names.measuredIn), 12);
+        QVERIFY(!savedNote->isVisible());
+        choose(list(names.measuredIn), 11);
+        saveAgain();
+        enter(QStringLiteral("EClass1Seat"), QStringLiteral("65"));
+        enter(QStringLiteral("EClass1Seat"), QStringLiteral("50"));
+        QVERIFY(!savedNote->isVisible());
+        click(find(QStringLiteral("BClass1Calculate")));
+        saveAgain();
+        QWidget *calculator = m_window;
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        choose(control<QComboBox>(settings, QStringLiteral("CBLanguage")), QStringLiteral("DE"));
+        QVERIFY(!savedNote->isVisible());
+        settings->hide();
+        m_window = calculator;
+        saveAgain();
+        QCOMPARE(savedNote->text(), QStringLiteral("Prüfprotokoll gespeichert."));
+
         const auto record = saved.first().first().value<TestRecord>();
         QCOMPARE(record.standard, std::string("IEC 60534-4"));
         QCOMPARE(record.choice, std::string("iec60534:6"));
@@ -362,6 +391,10 @@ private slots:
         QVERIFY(!record.steps.empty());
         QCOMPARE(record.inputs.front().name, std::string("in.60534.ListClass1PIN"));
         QCOMPARE(record.inputs.front().value, std::string("3.5"));
+        // The volume of a counted bubble is among the settings the verdict was read with.
+        QVERIFY(std::any_of(record.settings.begin(), record.settings.end(), [](const auto &line) {
+            return line.name == "set.BubbleMl" && line.value == "0.15" && line.unit == "ml";
+        }));
     }
 };
 
