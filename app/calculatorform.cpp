@@ -357,11 +357,7 @@ void CalculatorForm::showWorking()
                added("Calculate first", "Erst berechnen"));
     }
     for (const WorkingStep &step : limitIsCurrent() ? m_steps : std::vector<WorkingStep>()) {
-        // The formula under the name, so that each value can be worked out by hand.
-        QString name = toQString(step.name(language()));
-        if (!step.formula.empty())
-            name += u'\n' + QString::fromStdString(
-                                formulaText(step.formula, language(), m_separator.toStdString()));
+        const QString name = toQString(step.name(language()));
         auto *value = NumberField::result(QString(), ListRow::kWideWidth);
         QString text = step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
                                   : shown(step.value);
@@ -369,6 +365,17 @@ void CalculatorForm::showWorking()
             text += u' ' + toQString(step.unit);
         value->setText(text);
         addRow(m_workingList, QString(), name, value)->setTextWraps();
+        // The formula under its step, the whole width and as many lines as it needs, so that
+        // each value can be worked out by hand.
+        if (!step.formula.empty()) {
+            auto *formula = new QLabel(QString::fromStdString(
+                formulaText(step.formula, language(), m_separator.toStdString())));
+            formula->setObjectName(QStringLiteral("LWorkingFormula"));
+            formula->setProperty("role", "note");
+            formula->setWordWrap(true);
+            formula->setContentsMargins(15, 0, 15, 6);
+            m_workingList->layout()->addWidget(formula);
+        }
     }
     tabControl()->slideTo(m_workingPage, SlidingPages::Direction::Forward);
 }

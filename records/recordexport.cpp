@@ -83,14 +83,14 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
         return html + QStringLiteral("</table>");
     }
     html += QStringLiteral("<tr bgcolor=\"#eeeef2\"><th align=\"left\" width=\"%1%\">%2</th>")
-                .arg(formulas ? 34 : 50)
+                .arg(formulas ? 30 : 50)
                 .arg(label("Message_Name", language));
     if (formulas)
-        html += QStringLiteral("<th align=\"left\" width=\"34%\">%1</th>")
+        html += QStringLiteral("<th align=\"left\" width=\"30%\">%1</th>")
                     .arg(label("Message_Formula", language));
     html += QStringLiteral("<th align=\"right\" width=\"%1%\">%2</th>"
                            "<th align=\"left\" width=\"%3%\">%4</th></tr>")
-                .arg(formulas ? 20 : 30)
+                .arg(formulas ? 28 : 30)
                 .arg(label("Message_Value", language))
                 .arg(formulas ? 12 : 20)
                 .arg(label("Message_Unit", language));

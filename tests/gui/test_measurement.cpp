@@ -310,17 +310,30 @@ private slots:
             QVERIFY2(shownProblem(value).isEmpty(), qPrintable(row->text()));
             rows << row->text() + u'=' + value->text();
         }
-        // Each step's name, its formula under it, and its value.
+        // Each step's name and value, and under it its formula.
         const QStringList expected =
+            german ? QStringList{"P ein (absolut) P1=4,51325 bar", "Druckverhältnis x=0,7754944",
+                                 "Verwendetes x (höchstens xT)=0,7", "Verblockte Strömung=ja",
+                                 "Max. Leckage L=3,5790527 m³/h"}
+                   : QStringList{"P in (absolute) P1=4.51325 bar",
+                                 "Pressure-drop ratio x=0.7754944", "x used (at most xT)=0.7",
+                                 "Choked flow=yes", "Leak limit L=3.5790527 m³/h"};
+        QStringList formulas;
+        for (QLabel *formula :
+             pages->currentWidget()->findChildren<QLabel *>(QStringLiteral("LWorkingFormula"))) {
+            QVERIFY(formula->isVisible());
+            // Wrapped, never cut: the label is as tall as its text needs.
+            QVERIFY(formula->height() >= formula->heightForWidth(formula->width()));
+            formulas << formula->text();
+        }
+        const QStringList expectedFormulas =
             german
-                ? QStringList{"P ein (absolut) P1\nP1 = P umg. + P ein=4,51325 bar",
-                              "Druckverhältnis x\nx = Δp / P1=0,7754944",
-                              "Verwendetes x (höchstens xT)\nx ≥ xT: x verw. = xT=0,7",
-                              "Verblockte Strömung=ja", "Max. Leckage L\nL = Q × f=3,5790527 m³/h"}
-                : QStringList{"P in (absolute) P1\nP1 = Pamb + P in=4.51325 bar",
-                              "Pressure-drop ratio x\nx = Δp / P1=0.7754944",
-                              "x used (at most xT)\nx ≥ xT: x used = xT=0.7", "Choked flow=yes",
-                              "Leak limit L\nL = Q × f=3.5790527 m³/h"};
+                ? QStringList{"P1 = P umg. + P ein", "x = Δp / P1", "x ≥ xT: x verw. = xT",
+                              "Q = N9 × FP × Kv × P1 × Y × √(x verw. / (M × T1 × Z1))", "L = Q × f"}
+                : QStringList{"P1 = Pamb + P in", "x = Δp / P1", "x ≥ xT: x used = xT",
+                              "Q = N9 × FP × Kv × P1 × Y × √(x used / (M × T1 × Z1))", "L = Q × f"};
+        for (const QString &formula : expectedFormulas)
+            QVERIFY2(formulas.contains(formula), qPrintable(formulas.join(u'\n')));
         for (const QString &step : expected)
             QVERIFY2(rows.contains(step), qPrintable(rows.join(u'\n')));
         // In the order of the working: the limit last.
