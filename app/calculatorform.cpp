@@ -451,6 +451,11 @@ void CalculatorForm::showProblem(const CalcStatus &status)
     ConvertResults();
 }
 
+void CalculatorForm::takeSettingsFromFile()
+{
+    m_data->refreshFromFile(false);
+}
+
 void CalculatorForm::storeAtTheEnd()
 {
     if (!isBuilt())
@@ -470,6 +475,7 @@ void CalculatorForm::hideEvent(QHideEvent *event)
 void CalculatorForm::showEvent(QShowEvent *event)
 {
     ScrollableForm::showEvent(event);
+    takeSettingsFromFile();
     // The settings may have changed while the window was away.
     updateVerdict();
 }
@@ -478,8 +484,10 @@ void CalculatorForm::changeEvent(QEvent *event)
 {
     ScrollableForm::changeEvent(event);
     // Back from the settings window, whose edits count at once.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        takeSettingsFromFile();
         updateVerdict();
+    }
 }
 
 } // namespace kalvor

@@ -108,6 +108,9 @@ protected:
     // For the destructors: hiding stores the inputs of a window that was opened (an editor that
     // has the focus hands its cleaned text over while the window is whole).
     void storeAtTheEnd();
+    // Before a run and when the window comes up: the settings another copy of the program saved
+    // in the file meanwhile count, unless the settings window is editing its own.
+    void takeSettingsFromFile();
     // A number written with the window's decimal mark.
     QString shown(double value) const;
 

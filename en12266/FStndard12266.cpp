@@ -136,6 +136,7 @@ void TFormStandard12266::FormShow()
 void TFormStandard12266::BCalculateClick()
 {
     cleanFocusedEditor();
+    takeSettingsFromFile();
     CalculateResults();
 }
 

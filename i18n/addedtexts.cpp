@@ -35,6 +35,13 @@ constexpr CatalogueEntry kEntries[] = {
     // The volumes of a counted bubble and drop, on the settings' "Other" page.
     {Screen::Settings, "ListBubbleMl", -1, "Bubble [ml]", "Blase [ml]"},
     {Screen::Settings, "ListDropMl", -1, "Drop [ml]", "Tropfen [ml]"},
+    // Said when another copy of the program changed the file while the window shows its values.
+    {Screen::Settings, "LOlderThanFile", -1,
+     "Another copy of the program has changed the settings file since these values were read. "
+     "Save stores the values shown over its changes; Cancel shows the file's values.",
+     "Eine andere Kopie des Programms hat die Einstellungsdatei geändert, seit diese Werte "
+     "gelesen wurden. Speichern schreibt die gezeigten Werte über ihre Änderungen; Abbrechen "
+     "zeigt die Werte der Datei."},
     // The windows' captions, by each window's object name; PhoneForm sets them. The English ones
     // are as they always were.
     {Screen::Main, "Message_CaptionFormMain", -1, "Kalvor GmbH Leak Calulator",

@@ -368,6 +368,7 @@ void TFormStandard60534_4::BBack1Click()
 void TFormStandard60534_4::BClass1CalculateClick()
 {
     cleanFocusedEditor();
+    takeSettingsFromFile();
     CalculateResults();
 }
 
