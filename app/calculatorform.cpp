@@ -17,6 +17,7 @@
 #include "data/binding.h"
 #include "data/numbertext.h"
 #include "records/recordformat.h"
+#include "records/recordstore.h"
 #include "units/leakrate.h"
 #include "verdict/measurement.h"
 
@@ -226,6 +227,55 @@ void CalculatorForm::addResultPages(int resultsPage)
     m_operator = addText(QStringLiteral("ListOperator"), QStringLiteral("EOperator"),
                          QStringLiteral("Operator"));
     static_cast<QBoxLayout *>(record->layout())->addStretch();
+    loadRecordForm();
+}
+
+void CalculatorForm::storeValues()
+{
+    SaveValues();
+    storeRecordForm();
+}
+
+void CalculatorForm::storeRecordForm()
+{
+    if (!m_valveTag)
+        return;
+    const std::string separator = m_separator.toStdString();
+    // A number as the record would keep it; a text that is none yet as it stands.
+    const auto typed = [&](const QLineEdit *editor) {
+        const std::string text = editor->text().toStdString();
+        const std::optional<double> number = parseNumber(text, separator);
+        return number ? formatRoundTrip(*number, ".") : text;
+    };
+    const RecordForm form{m_valveTag->text().toStdString(),
+                          m_serialNumber->text().toStdString(),
+                          m_operator->text().toStdString(),
+                          m_measuredIn->currentIndex(),
+                          typed(m_measured),
+                          typed(m_seconds)};
+    // Nothing changed, nothing written.
+    if (form != m_keptForm && m_data->records()->saveForm(objectName(), form).ok())
+        m_keptForm = form;
+}
+
+void CalculatorForm::loadRecordForm()
+{
+    const RecordForm form = m_data->records()->form(objectName());
+    const std::string separator = m_separator.toStdString();
+    if (form.measuredIn < 0) {
+        // Nothing kept: the form as made.
+        m_keptForm = {
+            {}, {}, {}, m_measuredIn->currentIndex(), {}, m_seconds->text().toStdString()};
+        return;
+    }
+    m_keptForm = form;
+    m_valveTag->setText(QString::fromStdString(form.valveTag));
+    m_serialNumber->setText(QString::fromStdString(form.serialNumber));
+    m_operator->setText(QString::fromStdString(form.operatorName));
+    if (form.measuredIn < m_measuredIn->count())
+        m_measuredIn->setCurrentIndex(form.measuredIn);
+    m_measured->setText(QString::fromStdString(localNumber(form.measured, separator)));
+    m_seconds->setText(QString::fromStdString(localNumber(form.seconds, separator)));
 }
 
 void CalculatorForm::watchInput(QWidget *input)
@@ -463,13 +513,13 @@ void CalculatorForm::storeAtTheEnd()
     if (isVisible())
         hide();
     else
-        SaveValues();
+        storeValues();
 }
 
 void CalculatorForm::hideEvent(QHideEvent *event)
 {
     ScrollableForm::hideEvent(event);
-    SaveValues();
+    storeValues();
 }
 
 void CalculatorForm::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@
 #include "app/scrollableform.h"
 #include "data/workingstep.h"
 #include "limits/limitstable.h"
+#include "records/recordstore.h"
 #include "records/testrecord.h"
 #include "settings/livesettings.h"
 #include "verdict/measurement.h"
@@ -46,6 +47,8 @@ public:
     // calculation or the measurement changes.
     void recordSaved();
     virtual void SaveValues() = 0;
+    // The inputs (SaveValues) and with them the record form and the measurement as typed.
+    void storeValues();
 
 signals:
     // "Save" on the record page: the program stores it.
@@ -136,6 +139,8 @@ private:
         std::optional<RecordLine> volume; // of a bubble or drop counted
     };
     std::optional<TypedMeasurement> typedMeasurement() const;
+    void storeRecordForm();
+    void loadRecordForm();
     void updateMeasurementRows();
     // The "Test record saved." note goes once anything the record holds has changed.
     void forgetSavedRecord();
@@ -162,6 +167,8 @@ private:
     int m_workingPage = -1;
     int m_recordPage = -1;
     QList<QLineEdit *> m_cleanedEditors;
+    // The record form as last kept or as made: a form left so is not written again.
+    RecordForm m_keptForm;
 
     // The last limit that a run gave, with the inputs it was worked out from.
     bool m_calculated = false;

@@ -149,9 +149,9 @@ void Program::saveInputs(Focus focus)
             focused->clearFocus();
     }
     if (m_formStandard12266->isBuilt())
-        m_formStandard12266->SaveValues();
+        m_formStandard12266->storeValues();
     if (m_formStandard60534_4->isBuilt())
-        m_formStandard60534_4->SaveValues();
+        m_formStandard60534_4->storeValues();
 }
 
 void Program::reportDataProblem(const DataProblem &problem)

@@ -289,6 +289,76 @@ DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
     return id;
 }
 
+namespace {
+
+constexpr char kFormTable[] = "recordforms";
+constexpr const char *kFormColumns[] = {"Calculator", "ValveTag", "SerialNumber", "Operator",
+                                        "MeasuredIn", "Measured", "Seconds"};
+
+} // namespace
+
+DataResult RecordStore::saveForm(const QString &calculator, const RecordForm &form)
+{
+    if (!m_writable)
+        return DataResult::failure(QStringLiteral("the settings file is not written"));
+    QStringList columns;
+    for (const char *column : kFormColumns)
+        columns << quotedIdentifier(QString::fromLatin1(column)) +
+                       (column == kFormColumns[0] ? QStringLiteral(" TEXT PRIMARY KEY")
+                                                  : QStringLiteral(" TEXT"));
+    const QString table = quotedIdentifier(QString::fromLatin1(kFormTable));
+    if (DataResult made = m_connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                                                 .arg(table, columns.join(QStringLiteral(", ")))
+                                                 .toUtf8()
+                                                 .constData());
+        !made.ok())
+        return made;
+    auto insert = m_connection->prepare(
+        QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)").arg(table));
+    if (!insert.ok())
+        return insert.result();
+    const QString values[] = {calculator,
+                              toText(form.valveTag),
+                              toText(form.serialNumber),
+                              toText(form.operatorName),
+                              QString::number(form.measuredIn),
+                              toText(form.measured),
+                              toText(form.seconds)};
+    for (int i = 0; i < int(std::size(values)); ++i)
+        insert.value()->bind(i + 1, values[i]);
+    return insert.value()->run();
+}
+
+RecordForm RecordStore::form(const QString &calculator)
+{
+    RecordForm form;
+    if (!m_connection)
+        return form;
+    // A file without the table, or with one of another kind, keeps no form.
+    QStringList columns;
+    for (const char *column : kFormColumns)
+        columns << quotedIdentifier(QString::fromLatin1(column));
+    auto query = m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                                           .arg(columns.join(u','),
+                                                quotedIdentifier(QString::fromLatin1(kFormTable)),
+                                                columns.front()));
+    if (!query.ok())
+        return form;
+    query.value()->bind(1, calculator);
+    if (query.value()->next()) {
+        const SqliteStatement &row = *query.value();
+        form.valveTag = fromColumn(row.column(1));
+        form.serialNumber = fromColumn(row.column(2));
+        form.operatorName = fromColumn(row.column(3));
+        bool number = false;
+        const int entry = row.column(4).toString().toInt(&number);
+        form.measuredIn = number ? entry : -1;
+        form.measured = fromColumn(row.column(5));
+        form.seconds = fromColumn(row.column(6));
+    }
+    return form;
+}
+
 DataValue<std::vector<TestRecord>> RecordStore::select(const QString &where, std::int64_t id,
                                                        Detail detail)
 {

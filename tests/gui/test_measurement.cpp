@@ -341,6 +341,33 @@ private slots:
                                               : QStringLiteral("Leak limit")));
     }
 
+    // The record form and the measurement go and come back with the calculator's inputs: the
+    // window closed, the program started again, in a language with a decimal comma.
+    void theRecordFormIsKeptWithTheInputs()
+    {
+        startIn(QStringLiteral("."), false);
+        const Names names = namesIn(false);
+        calculateGasClassVi(QStringLiteral("."));
+        choose(list(names.measuredIn), 11);
+        enter(names.measured, QStringLiteral("3.5"));
+        enter(names.time, QStringLiteral("90"));
+        click(find(QStringLiteral("Save Record")));
+        typeInto(find(QStringLiteral("Valve Tag")), QStringLiteral("FV-9"));
+        typeInto(find(QStringLiteral("Serial No.")), QStringLiteral("SN 1"));
+        typeInto(find(QStringLiteral("Operator")), QStringLiteral("A. Ölmann"));
+        m_window->close();
+        QTRY_VERIFY(!m_window->isVisible());
+        restart(QStringLiteral(","));
+        m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
+        for (const auto &[name, text] :
+             {std::pair{"EValveTag", "FV-9"}, std::pair{"ESerialNumber", "SN 1"},
+              std::pair{"EOperator", "A. Ölmann"}, std::pair{"EMeasured", "3,5"},
+              std::pair{"ESeconds", "90"}})
+            QCOMPARE(control<QLineEdit>(m_window, QString::fromLatin1(name))->text(),
+                     QString::fromUtf8(text));
+        QCOMPARE(list(QStringLiteral("CBMeasuredIn"))->currentIndex(), 11);
+    }
+
     void aSavedRecordCarriesTheCalculationAndTheVerdict()
     {
         qRegisterMetaType<TestRecord>();

@@ -7,6 +7,7 @@
 
 #include "app/FMain.h"
 #include "app/program.h"
+#include "iec60534/FStndard60534_4.h"
 #include "guitest.h"
 #include "settings/FSettings.h"
 
@@ -18,18 +19,21 @@ class TwoCopiesTest : public QObject, public ProgramFixture
     Q_OBJECT
 
 private:
-    // The other copy's settings window, opened from its own main menu.
-    static QWidget *openSettings(Program &copy)
+    // A copy's window, opened from that copy's own main menu (both copies have one of each).
+    static QWidget *open(Program &copy, const char *button, QWidget *window)
     {
         QWidget *menu = copy.FormMain();
         menu->show();
         activate(menu);
-        click(findControl(menu, QStringLiteral("BSettings")));
-        QWidget *settings = copy.FormSettings();
-        if (!QTest::qWaitFor([settings] { return settings->isVisible(); }))
-            QTest::qFail("no settings window", __FILE__, __LINE__);
-        activate(settings);
-        return settings;
+        click(findControl(menu, QString::fromLatin1(button)));
+        if (!QTest::qWaitFor([window] { return window->isVisible(); }))
+            QTest::qFail("the window did not open", __FILE__, __LINE__);
+        activate(window);
+        return window;
+    }
+    static QWidget *openSettings(Program &copy)
+    {
+        return open(copy, "BSettings", copy.FormSettings());
     }
     // Pamb typed on the "Other" page and saved.
     static void savePamb(Program &copy, const QString &pamb)
@@ -55,7 +59,7 @@ private slots:
     {
         startAsUser();
         auto other = std::make_unique<Program>(m_folder->path(), QStringLiteral("."));
-        QWidget *iec = openFromMenu(QStringLiteral("BStandard60534_4"));
+        QWidget *iec = open(*m_program, "BStandard60534_4", m_program->FormStandard60534_4());
         choose(control<QComboBox>(iec, QStringLiteral("CBLeakClass")), 1); // gas class II
         for (const auto &[name, text] :
              {std::pair{"EClass1PIN", "3.5"}, std::pair{"EClass1POUT", "0"},
