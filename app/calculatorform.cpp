@@ -312,6 +312,15 @@ QString CalculatorForm::added(const char *english, const char *german) const
     return QString::fromUtf8(language() == Language::German ? german : english);
 }
 
+QString CalculatorForm::countVolumesText() const
+{
+    const CountVolumes volumes = m_settings().volumes;
+    const std::string separator = m_separator.toStdString();
+    return added("1 bubble = %1 ml, 1 drop = %2 ml", "1 Blase = %1 ml, 1 Tropfen = %2 ml")
+        .arg(QString::fromStdString(formatRoundTrip(volumes.bubbleMl, separator)),
+             QString::fromStdString(formatRoundTrip(volumes.dropMl, separator)));
+}
+
 QString CalculatorForm::shown(double value) const
 {
     return QString::fromStdString(formatLeak(value, m_separator.toStdString()));

@@ -114,6 +114,9 @@ protected:
     // Before a run and when the window comes up: the settings another copy of the program saved
     // in the file meanwhile count, unless the settings window is editing its own.
     void takeSettingsFromFile();
+    // The volumes the limits table's bubbles and drops columns are counted in, for its title:
+    // "1 bubble = 0.15 ml, 1 drop = 0.0625 ml".
+    QString countVolumesText() const;
     // A number written with the window's decimal mark.
     QString shown(double value) const;
 

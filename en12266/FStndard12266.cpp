@@ -170,6 +170,7 @@ std::optional<LimitsTable> TFormStandard12266::limitsTable()
     table.title = QStringLiteral("EN 12266 · %1 %2 · %3")
                       .arg(findChild<ListRow *>(QStringLiteral("ListClass"))->text(),
                            CBLeakClass->currentText(), CBTestMedium->currentText());
+    table.title += QStringLiteral(" · ") + countVolumesText();
     table.sizeHeading = fields.UseMM ? QStringLiteral("DN") : QStringLiteral("NPS");
     table.unit = CBConversionFactor->currentText();
     table.separator = m_separator;

@@ -439,6 +439,7 @@ std::optional<LimitsTable> TFormStandard60534_4::limitsTable()
         table.title += QStringLiteral(" · %1 %2 %3, %4 %5 %3")
                            .arg(m_pinRow->text(), EClass1PIN->currentText(),
                                 LClass1GasPINUnit->text(), m_poutRow->text(), EClass1POUT->text());
+    table.title += QStringLiteral(" · ") + countVolumesText();
     table.sizeHeading = m_seatRow->text();
     table.unit = CBClass1ConversionFactor->currentText();
     table.separator = m_separator;

@@ -2,6 +2,7 @@
 // size with the limit in the chosen unit and in bubbles and drops, exported as CSV and PDF, in
 // both languages.
 #include <QFile>
+#include <QLabel>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -95,6 +96,14 @@ private slots:
                                                     : QStringList{"DN 100", "0.6", "4", "9.6"};
         QCOMPARE(rowOf(grid, QStringLiteral("DN 100")), dn100);
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("ml/min"));
+        // The title names the volumes the bubbles and drops columns count in.
+        const QString title =
+            control<QLabel>(m_program->FormLimitsTable(), QStringLiteral("LLimitsChoice"))->text();
+        const QString volumes = (german ? QStringLiteral("1 Blase = %1 ml, 1 Tropfen = %2 ml")
+                                        : QStringLiteral("1 bubble = %1 ml, 1 drop = %2 ml"))
+                                    .arg(QStringLiteral("0") + separator + QStringLiteral("15"),
+                                         QStringLiteral("0") + separator + QStringLiteral("0625"));
+        QVERIFY2(title.endsWith(volumes), qPrintable(title));
 
         // Exported as the operator files it: CSV with points, and a PDF.
         QTemporaryDir out;
