@@ -352,6 +352,10 @@ private slots:
     {
         startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
         QVERIFY(store()->add(savedRecord("V-101", "Pass")).ok());
+        // Qt's own dialogs speak German too: the file dialog's words are Qt's, not the program's.
+        QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") !=
+                QLatin1String("File &name:"));
+        QVERIFY(QCoreApplication::translate("QPrintDialog", "Print") != QLatin1String("Print"));
         m_window = openFromMenu(QStringLiteral("BRecords"));
         QTableView *list = grid(QStringLiteral("Protokolle"));
         // Nothing chosen yet: nothing to export, and it looks so (grey, not the action colour).
