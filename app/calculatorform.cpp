@@ -150,6 +150,7 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
         addRow(list, QStringLiteral("ListLimitsTable"), QStringLiteral("Limits Table"));
     limits->setChevron(true);
     connect(limits, &ListRow::clicked, this, [this] {
+        takeSettingsFromFile();
         if (std::optional<LimitsTable> table = limitsTable())
             emit limitsTableRequested(*table);
     });
