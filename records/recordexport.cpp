@@ -77,7 +77,14 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
             QString named = name(line);
             if (!line.formula.empty())
                 named += QStringLiteral("<br><font color=\"#6d6d72\">%1</font>").arg(formula(line));
-            html += QStringLiteral("<tr><td width=\"50%\">%1</td><td align=\"right\">%2</td></tr>")
+            // A value too long for its half of the column goes under its name, whole.
+            if (lineValue(line.value, language, separator).size() > 14)
+                html += QStringLiteral("<tr><td colspan=\"2\">%1<p align=\"right\" "
+                                       "style=\"margin: 0px;\">%2</p></td></tr>")
+                            .arg(named, shown);
+            else
+                html +=
+                    QStringLiteral("<tr><td width=\"50%\">%1</td><td align=\"right\">%2</td></tr>")
                         .arg(named, shown);
         }
         return html + QStringLiteral("</table>");

@@ -8,7 +8,9 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -249,6 +251,14 @@ int main(int argc, char **argv)
     grid->selectRow(grid->model()->rowCount() - 1);
     records->ListShowRecordClick();
     shoot(records, QStringLiteral("record"));
+    // The same sheet further down: the settings and the working with its formulas.
+    QScrollBar *sheetScroll =
+        control<QTextBrowser>(records, QStringLiteral("RecordText"))->verticalScrollBar();
+    sheetScroll->setValue(sheetScroll->maximum() / 2);
+    shoot(records, QStringLiteral("record-working"));
+    sheetScroll->setValue(sheetScroll->maximum());
+    shoot(records, QStringLiteral("record-result"));
+    sheetScroll->setValue(0);
     const std::vector<TestRecord> sheets = {store->get(largestId).value(),
                                             store->list().value().back()};
     (void)writeTestSheets(
