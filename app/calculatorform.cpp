@@ -242,11 +242,15 @@ void CalculatorForm::storeRecordForm()
     if (!m_valveTag)
         return;
     const std::string separator = m_separator.toStdString();
-    // A number as the record would keep it; a text that is none yet as it stands.
+    // As typed, a number's decimal mark a "." (so that a window with another mark reads it);
+    // never rewritten into a form the editor would not take ("1e-05").
     const auto typed = [&](const QLineEdit *editor) {
-        const std::string text = editor->text().toStdString();
-        const std::optional<double> number = parseNumber(text, separator);
-        return number ? formatRoundTrip(*number, ".") : text;
+        std::string text = editor->text().toStdString();
+        if (parseNumber(text, separator) && separator != ".") {
+            if (const size_t mark = text.find(separator); mark != std::string::npos)
+                text.replace(mark, separator.size(), ".");
+        }
+        return text;
     };
     const RecordForm form{m_valveTag->text().toStdString(),
                           m_serialNumber->text().toStdString(),

@@ -349,7 +349,7 @@ private slots:
         const Names names = namesIn(false);
         calculateGasClassVi(QStringLiteral("."));
         choose(list(names.measuredIn), 11);
-        enter(names.measured, QStringLiteral("3.5"));
+        enter(names.measured, QStringLiteral("0.00001"));
         enter(names.time, QStringLiteral("90"));
         click(find(QStringLiteral("Save Record")));
         typeInto(find(QStringLiteral("Valve Tag")), QStringLiteral("FV-9"));
@@ -361,7 +361,7 @@ private slots:
         m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
         for (const auto &[name, text] :
              {std::pair{"EValveTag", "FV-9"}, std::pair{"ESerialNumber", "SN 1"},
-              std::pair{"EOperator", "A. Ölmann"}, std::pair{"EMeasured", "3,5"},
+              std::pair{"EOperator", "A. Ölmann"}, std::pair{"EMeasured", "0,00001"},
               std::pair{"ESeconds", "90"}})
             QCOMPARE(control<QLineEdit>(m_window, QString::fromLatin1(name))->text(),
                      QString::fromUtf8(text));
