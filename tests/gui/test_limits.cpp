@@ -167,6 +167,7 @@ private slots:
             headings << cell.value;
         QCOMPARE(headings.value(1),
                  german ? QStringLiteral("Leckageklasse") : QStringLiteral("Leak class"));
+        QCOMPARE(headings.value(3), german ? QStringLiteral("P ein") : QStringLiteral("P in"));
         QCOMPARE(headings.value(6),
                  german ? QStringLiteral("Blase [ml]") : QStringLiteral("Bubble [ml]"));
         QCOMPARE(headings.value(10), german ? QStringLiteral("Max. Leckage [m³/h]")
