@@ -16,6 +16,8 @@
 #include "data/FData.h"
 #include "data/binding.h"
 #include "data/numbertext.h"
+#include "records/recordformat.h"
+#include "records/recordstore.h"
 #include "units/leakrate.h"
 #include "verdict/measurement.h"
 #include "verdict/shownpercent.h"
@@ -33,10 +35,10 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A record keeps its numbers with a point, whatever the window shows.
+// A record keeps its numbers with a point, whatever the window shows, and exactly.
 std::string machineNumber(double value)
 {
-    return formatLeak(value, ".");
+    return formatRoundTrip(value, ".");
 }
 
 } // namespace
@@ -67,6 +69,12 @@ void CalculatorForm::recordSaved()
     // The next valve gets its own tag and serial number; the operator stays at the bench.
     m_valveTag->clear();
     m_serialNumber->clear();
+}
+
+void CalculatorForm::forgetSavedRecord()
+{
+    if (m_recordSaved)
+        m_recordSaved->hide();
 }
 
 CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const ResultNames &names)
@@ -104,6 +112,8 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
          {static_cast<QLineEdit *>(m_leak), static_cast<QLineEdit *>(m_converted)})
         cleanWhenLeft(editor);
     connect(m_units, &QComboBox::currentIndexChanged, this, &CalculatorForm::ConvertResults);
+    // The record said saved keeps its limit in this unit.
+    connect(m_units, &QComboBox::currentIndexChanged, this, &CalculatorForm::forgetSavedRecord);
     connect(m_units, &PopupComboBox::popupClosed, this, &CalculatorForm::ConvertResults);
 
     // The measured leak: a rate in one of the units, or a count over a time.
@@ -146,6 +156,7 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
         addRow(list, QStringLiteral("ListLimitsTable"), QStringLiteral("Limits Table"));
     limits->setChevron(true);
     connect(limits, &ListRow::clicked, this, [this] {
+        takeSettingsFromFile();
         if (std::optional<LimitsTable> table = limitsTable())
             emit limitsTableRequested(*table);
     });
@@ -168,14 +179,17 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
     });
 
     connect(m_measuredIn, &QComboBox::currentIndexChanged, this, [this] {
+        forgetSavedRecord();
         updateMeasurementRows();
         updateVerdict();
     });
     for (QLineEdit *editor :
          {static_cast<QLineEdit *>(m_measured), static_cast<QLineEdit *>(m_seconds)}) {
         connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::updateVerdict);
-        connect(editor, &QLineEdit::textChanged, m_recordSaved, &QWidget::hide);
+        connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::forgetSavedRecord);
     }
+    // The note is of the language it was said in.
+    connect(this, &PhoneForm::languageChanged, this, &CalculatorForm::forgetSavedRecord);
     updateMeasurementRows();
     updateVerdict();
     return {calculate, m_leak, m_units, m_converted};
@@ -220,15 +234,71 @@ void CalculatorForm::addResultPages(int resultsPage)
     m_operator = addText(QStringLiteral("ListOperator"), QStringLiteral("EOperator"),
                          QStringLiteral("Operator"));
     static_cast<QBoxLayout *>(record->layout())->addStretch();
+    loadRecordForm();
+}
+
+void CalculatorForm::storeValues()
+{
+    SaveValues();
+    storeRecordForm();
+}
+
+void CalculatorForm::storeRecordForm()
+{
+    if (!m_valveTag)
+        return;
+    const std::string separator = m_separator.toStdString();
+    // As typed, a number's decimal mark a "." (so that a window with another mark reads it);
+    // never rewritten into a form the editor would not take ("1e-05").
+    const auto typed = [&](const QLineEdit *editor) {
+        std::string text = editor->text().toStdString();
+        if (parseNumber(text, separator) && separator != ".") {
+            if (const size_t mark = text.find(separator); mark != std::string::npos)
+                text.replace(mark, separator.size(), ".");
+        }
+        return text;
+    };
+    const RecordForm form{m_valveTag->text().toStdString(),
+                          m_serialNumber->text().toStdString(),
+                          m_operator->text().toStdString(),
+                          m_measuredIn->currentIndex(),
+                          typed(m_measured),
+                          typed(m_seconds)};
+    // Nothing changed, nothing written.
+    if (form != m_keptForm && m_data->records()->saveForm(objectName(), form).ok())
+        m_keptForm = form;
+}
+
+void CalculatorForm::loadRecordForm()
+{
+    const RecordForm form = m_data->records()->form(objectName());
+    const std::string separator = m_separator.toStdString();
+    if (form.measuredIn < 0) {
+        // Nothing kept: the form as made.
+        m_keptForm = {
+            {}, {}, {}, m_measuredIn->currentIndex(), {}, m_seconds->text().toStdString()};
+        return;
+    }
+    m_keptForm = form;
+    m_valveTag->setText(QString::fromStdString(form.valveTag));
+    m_serialNumber->setText(QString::fromStdString(form.serialNumber));
+    m_operator->setText(QString::fromStdString(form.operatorName));
+    if (form.measuredIn < m_measuredIn->count())
+        m_measuredIn->setCurrentIndex(form.measuredIn);
+    m_measured->setText(QString::fromStdString(localNumber(form.measured, separator)));
+    m_seconds->setText(QString::fromStdString(localNumber(form.seconds, separator)));
 }
 
 void CalculatorForm::watchInput(QWidget *input)
 {
+    // A changed input is no longer that of the record said saved, even when changed back.
     if (auto *combo = qobject_cast<QComboBox *>(input)) {
         connect(combo, &QComboBox::currentTextChanged, this, &CalculatorForm::updateVerdict);
         connect(combo, &QComboBox::currentIndexChanged, this, &CalculatorForm::updateVerdict);
+        connect(combo, &QComboBox::currentTextChanged, this, &CalculatorForm::forgetSavedRecord);
     } else if (auto *editor = qobject_cast<QLineEdit *>(input)) {
         connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::updateVerdict);
+        connect(editor, &QLineEdit::textChanged, this, &CalculatorForm::forgetSavedRecord);
     }
 }
 
@@ -251,6 +321,15 @@ bool CalculatorForm::limitIsCurrent() const
 QString CalculatorForm::added(const char *english, const char *german) const
 {
     return QString::fromUtf8(language() == Language::German ? german : english);
+}
+
+QString CalculatorForm::countVolumesText() const
+{
+    const CountVolumes volumes = m_settings().volumes;
+    const std::string separator = m_separator.toStdString();
+    return added("1 bubble = %1 ml, 1 drop = %2 ml", "1 Blase = %1 ml, 1 Tropfen = %2 ml")
+        .arg(QString::fromStdString(formatRoundTrip(volumes.bubbleMl, separator)),
+             QString::fromStdString(formatRoundTrip(volumes.dropMl, separator)));
 }
 
 QString CalculatorForm::shown(double value) const
@@ -328,22 +407,33 @@ std::optional<CalculatorForm::TypedMeasurement> CalculatorForm::typedMeasurement
         return std::nullopt;
     const std::string separator = m_separator.toStdString();
     const auto refused = [](const std::string &text) {
-        return TypedMeasurement{{{MessageId::InvalidNumber, text, {}}, 0}, {}};
+        return TypedMeasurement{{{MessageId::InvalidNumber, text, {}}, 0}, {}, std::nullopt};
     };
     const std::optional<double> value = parseNumber(measuredText.toStdString(), separator);
     if (!value)
         return refused(measuredText.toStdString());
     const int index = m_measuredIn->currentIndex();
-    const std::string entry = m_measuredIn->currentText().toStdString();
-    if (index < kLeakUnitCount)
-        return TypedMeasurement{measuredLeak(*value, index), machineNumber(*value) + " " + entry};
+    if (index < kLeakUnitCount) {
+        const std::string unit(kLeakUnits[static_cast<size_t>(std::max(index, 0))].text);
+        return TypedMeasurement{measuredLeak(*value, index), machineNumber(*value) + " " + unit,
+                                std::nullopt};
+    }
     const QString secondsText = m_seconds->text().trimmed();
     const std::optional<double> seconds = parseNumber(secondsText.toStdString(), separator);
     if (!seconds)
         return refused(secondsText.toStdString());
+    const CountedThing thing = kCounted[index - kLeakUnitCount];
+    const CountVolumes volumes = m_settings().volumes;
+    // A bubble's or a drop's volume is a setting the count was read with.
+    std::optional<RecordLine> volume;
+    if (thing != CountedThing::Millilitres)
+        volume = RecordLine{
+            countVolumeKey(thing),
+            machineNumber(thing == CountedThing::Bubbles ? volumes.bubbleMl : volumes.dropMl), "ml",
+            ""};
     return TypedMeasurement{
-        countedLeak(*value, kCounted[index - kLeakUnitCount], *seconds, m_settings().volumes),
-        machineNumber(*value) + " " + entry + " / " + machineNumber(*seconds) + " s"};
+        countedLeak(*value, thing, *seconds, volumes),
+        countedMeasurement(machineNumber(*value), thing, machineNumber(*seconds)), volume};
 }
 
 void CalculatorForm::showWorking()
@@ -368,6 +458,17 @@ void CalculatorForm::showWorking()
             text += u' ' + toQString(step.unit);
         value->setText(text);
         addRow(m_workingList, QString(), name, value)->setTextWraps();
+        // The formula under its step, the whole width and as many lines as it needs, so that
+        // each value can be worked out by hand.
+        if (!step.formula.empty()) {
+            auto *formula = new QLabel(QString::fromStdString(
+                formulaText(step.formula, language(), m_separator.toStdString())));
+            formula->setObjectName(QStringLiteral("LWorkingFormula"));
+            formula->setProperty("role", "note");
+            formula->setWordWrap(true);
+            formula->setContentsMargins(15, 0, 15, 6);
+            m_workingList->layout()->addWidget(formula);
+        }
     }
     tabControl()->slideTo(m_workingPage, SlidingPages::Direction::Forward);
 }
@@ -389,24 +490,25 @@ void CalculatorForm::saveRecord()
     TestRecord record = recordOfInputs();
     record.createdAt =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    record.programVersion = std::string(programVersion());
     for (const WorkingStep &step : m_steps)
         record.steps.push_back(
-            {std::string(step.name(language())),
+            {std::string(step.key),
              step.yesNo ? (step.value != 0 ? "yes" : "no") : machineNumber(step.value),
-             std::string(step.unit)});
+             std::string(step.unit), step.formula});
     record.limitCubicMetresPerHour = machineNumber(leak());
     const int unit = m_units->currentIndex() >= 0 ? m_units->currentIndex() : 0;
     if (const std::optional<std::string> converted = convertedLeakText(leak(), unit, "."))
         record.limit = *converted;
     record.unit = std::string(kLeakUnits[static_cast<size_t>(unit)].text);
-    if (m_limitMeansNoVisibleLeakage)
-        record.limit += " (" + m_noVisibleLeakage->text().toStdString() + ")";
 
     // The measurement as it was given, and the verdict as the window shows it.
     if (const std::optional<TypedMeasurement> measured = typedMeasurement();
         measured && measured->leak.status.ok()) {
         const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, leak());
         record.measurement = measured->given;
+        if (measured->volume)
+            record.settings.push_back(*measured->volume);
         record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
         record.verdict = verdict.pass ? "Pass" : "Fail";
         if (verdict.percent)
@@ -457,6 +559,11 @@ void CalculatorForm::showProblem(const CalcStatus &status)
     ConvertResults();
 }
 
+void CalculatorForm::takeSettingsFromFile()
+{
+    m_data->refreshFromFile(false);
+}
+
 void CalculatorForm::storeAtTheEnd()
 {
     if (!isBuilt())
@@ -464,18 +571,19 @@ void CalculatorForm::storeAtTheEnd()
     if (isVisible())
         hide();
     else
-        SaveValues();
+        storeValues();
 }
 
 void CalculatorForm::hideEvent(QHideEvent *event)
 {
     ScrollableForm::hideEvent(event);
-    SaveValues();
+    storeValues();
 }
 
 void CalculatorForm::showEvent(QShowEvent *event)
 {
     ScrollableForm::showEvent(event);
+    takeSettingsFromFile();
     // The settings may have changed while the window was away.
     updateVerdict();
 }
@@ -484,8 +592,10 @@ void CalculatorForm::changeEvent(QEvent *event)
 {
     ScrollableForm::changeEvent(event);
     // Back from the settings window, whose edits count at once.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        takeSettingsFromFile();
         updateVerdict();
+    }
 }
 
 } // namespace kalvor

@@ -11,6 +11,7 @@
 #include "app/scrollableform.h"
 #include "data/workingstep.h"
 #include "limits/limitstable.h"
+#include "records/recordstore.h"
 #include "records/testrecord.h"
 #include "settings/livesettings.h"
 #include "verdict/measurement.h"
@@ -46,6 +47,8 @@ public:
     // calculation or the measurement changes.
     void recordSaved();
     virtual void SaveValues() = 0;
+    // The inputs (SaveValues) and with them the record form and the measurement as typed.
+    void storeValues();
 
 signals:
     // "Save" on the record page: the program stores it.
@@ -108,6 +111,12 @@ protected:
     // For the destructors: hiding stores the inputs of a window that was opened (an editor that
     // has the focus hands its cleaned text over while the window is whole).
     void storeAtTheEnd();
+    // Before a run and when the window comes up: the settings another copy of the program saved
+    // in the file meanwhile count, unless the settings window is editing its own.
+    void takeSettingsFromFile();
+    // The volumes the limits table's bubbles and drops columns are counted in, for its title:
+    // "1 bubble = 0.15 ml, 1 drop = 0.0625 ml".
+    QString countVolumesText() const;
     // A number written with the window's decimal mark.
     QString shown(double value) const;
 
@@ -129,12 +138,17 @@ private:
     struct TypedMeasurement
     {
         MeasuredLeak leak;
-        std::string given;
+        std::string given;                // as the record keeps it
+        std::optional<RecordLine> volume; // of a bubble or drop counted
     };
     std::optional<TypedMeasurement> typedMeasurement() const;
+    void storeRecordForm();
+    void loadRecordForm();
     void updateMeasurementRows();
     // The limit, its conversion and the rate-A note drawn as of the previous inputs, or not.
     void showStale(bool stale);
+    // The "Test record saved." note goes once anything the record holds has changed.
+    void forgetSavedRecord();
     void showWorking();
     void saveRecord();
     bool limitIsCurrent() const;
@@ -158,6 +172,8 @@ private:
     int m_workingPage = -1;
     int m_recordPage = -1;
     QList<QLineEdit *> m_cleanedEditors;
+    // The record form as last kept or as made: a form left so is not written again.
+    RecordForm m_keptForm;
 
     // The last limit that a run gave, with the inputs it was worked out from.
     bool m_calculated = false;

@@ -32,6 +32,14 @@ PhoneForm::PhoneForm(const QString &objectName, const QString &caption, QWidget 
     centreOnDesktop();
 }
 
+void PhoneForm::updateCaption()
+{
+    const std::string target = "Message_Caption" + objectName().toStdString();
+    if (const CatalogueEntry *caption = findCatalogueEntry(Screen::Main, target))
+        setWindowTitle(QString::fromUtf8(caption->text(m_language).data(),
+                                         qsizetype(caption->text(m_language).size())));
+}
+
 void PhoneForm::centreOnDesktop()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -51,6 +51,7 @@ public:
         if (language == m_language)
             return;
         m_language = language;
+        updateCaption();
         emit languageChanged();
     }
 
@@ -83,6 +84,9 @@ protected:
                            QWidget *control = nullptr);
 
 private:
+    // The window's caption in its language, where the catalogue has one.
+    void updateCaption();
+
     QHash<QString, QString> m_messages;
     Language m_language = Language::English;
     bool m_built = false;

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QDir>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <utility>
 
@@ -41,7 +43,7 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
         std::make_unique<TFormStandard12266>(m_data.get(), settings, decimalSeparator);
     m_formStandard60534_4 =
         std::make_unique<TFormStandard60534_4>(m_data.get(), settings, decimalSeparator);
-    m_formRecords = std::make_unique<TFormRecords>(m_data.get());
+    m_formRecords = std::make_unique<TFormRecords>(m_data.get(), decimalSeparator);
     m_formLimitsTable = std::make_unique<TFormLimitsTable>();
 
     connectWindows();
@@ -55,8 +57,7 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     // A file from elsewhere may hold another code: the texts are English then, and the stored
     // code stays as it is.
     const QString language = m_data->TableSettings()->asString(SettingsColumn::LanguageID);
-    m_translator->SetLanguage(languageFromCode(language.toStdString()) ? language
-                                                                       : QStringLiteral("EN"));
+    setLanguage(languageFromCode(language.toStdString()) ? language : QStringLiteral("EN"));
     m_started = true;
     for (const DataProblem &problem : std::exchange(m_pendingProblems, {}))
         reportDataProblem(problem);
@@ -107,7 +108,7 @@ void Program::connectWindows()
         bringUp(m_formRecords.get());
     });
     QObject::connect(m_formSettings.get(), &TFormSettings::languageChosen, m_formSettings.get(),
-                     [this](const QString &code) { m_translator->SetLanguage(code); });
+                     [this](const QString &code) { setLanguage(code); });
     QObject::connect(m_formSettings.get(), &TFormSettings::defaultsLoaded,
                      m_formStandard60534_4.get(), &TFormStandard60534_4::setDefaultFactors);
     TFormSelectLanguage *chooser = m_formSelectLanguage.get();
@@ -116,9 +117,28 @@ void Program::connectWindows()
                          // When the pick cannot be stored the chooser stays, to be tried again.
                          if (!m_data->storeLanguageChoice(code).ok())
                              return;
-                         m_translator->SetLanguage(code);
+                         setLanguage(code);
                          chooser->hide();
                      });
+}
+
+void Program::setLanguage(const QString &code)
+{
+    m_translator->SetLanguage(code);
+    const Language language = m_translator->language();
+    m_formSelectLanguage->setLanguage(language);
+    m_formLimitsTable->setLanguage(language);
+    if (language == Language::German && !m_qtTexts) {
+        // Read only when German is chosen, so that an English start reads nothing more.
+        auto texts = std::make_unique<QTranslator>();
+        if (texts->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+            QCoreApplication::installTranslator(texts.get()))
+            m_qtTexts = std::move(texts);
+    } else if (language != Language::German && m_qtTexts) {
+        QCoreApplication::removeTranslator(m_qtTexts.get());
+        m_qtTexts.reset();
+    }
 }
 
 void Program::saveInputs(Focus focus)
@@ -129,9 +149,9 @@ void Program::saveInputs(Focus focus)
             focused->clearFocus();
     }
     if (m_formStandard12266->isBuilt())
-        m_formStandard12266->SaveValues();
+        m_formStandard12266->storeValues();
     if (m_formStandard60534_4->isBuilt())
-        m_formStandard60534_4->SaveValues();
+        m_formStandard60534_4->storeValues();
 }
 
 void Program::reportDataProblem(const DataProblem &problem)
@@ -145,6 +165,8 @@ void Program::reportDataProblem(const DataProblem &problem)
 
 Program::~Program()
 {
+    if (m_qtTexts)
+        QCoreApplication::removeTranslator(m_qtTexts.get());
     m_formMain.reset();
     m_formLimitsTable.reset();
     m_formRecords.reset();

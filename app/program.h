@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QTranslator;
+
 #include "data/FData.h"
 
 namespace kalvor {
@@ -57,8 +59,11 @@ private:
     // Tells the user about the settings file in the current language; what the data module
     // finds while the windows are still being made waits until a language is applied.
     void reportDataProblem(const DataProblem &problem);
+    // A language for every window, and for Qt's own dialogs (file, print, message boxes).
+    void setLanguage(const QString &code);
 
     std::unique_ptr<TKalvorTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_qtTexts; // Qt's German, installed while German is chosen
     std::unique_ptr<TFormMain> m_formMain;
     std::unique_ptr<TFormSelectLanguage> m_formSelectLanguage;
     std::unique_ptr<TDMData> m_data;

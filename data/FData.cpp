@@ -154,7 +154,50 @@ DataResult TDMData::openTables()
             QTimer::singleShot(0, this, [this, notSaved] { m_toldNotSaved.remove(notSaved); });
         });
     }
+    m_readVersion = dataVersion();
     return DataResult::success();
+}
+
+std::optional<qint64> TDMData::dataVersion() const
+{
+    // A copy in memory stands for a file that is not written: nothing else changes it.
+    if (m_fallback || !m_connection)
+        return std::nullopt;
+    auto query = m_connection->prepare(QStringLiteral("PRAGMA data_version"));
+    if (!query.ok() || !query.value()->next())
+        return std::nullopt;
+    return query.value()->column(0).toLongLong();
+}
+
+bool TDMData::fileIsNewer() const
+{
+    const std::optional<qint64> version = dataVersion();
+    return version && m_readVersion && *version != *m_readVersion;
+}
+
+bool TDMData::refreshFromFile(bool discardEdits)
+{
+    const std::optional<qint64> version = dataVersion();
+    if (!version || !m_readVersion || *version == *m_readVersion)
+        return true;
+    bool whole = true;
+    for (Table *table : {TableSettings(), TableSeat(), TableCountVolumes()}) {
+        const bool editing =
+            table->state() == Table::State::Edit || table->state() == Table::State::Insert;
+        if (editing && !discardEdits) {
+            whole = false;
+            continue;
+        }
+        if (editing)
+            table->cancel();
+        if (!table->open().ok())
+            whole = false;
+        else if (editing)
+            table->edit(); // the settings window goes on editing, now the file's values
+    }
+    if (whole)
+        m_readVersion = version;
+    return whole;
 }
 
 void TDMData::openFallback()

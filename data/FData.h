@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QObject>
@@ -71,6 +72,14 @@ public:
     Table *TableSeat() const { return m_seat.get(); }
     Table *TableUserValues() const { return m_userValues.get(); }
     Table *TableCountVolumes() const { return m_countVolumes.get(); }
+    // Whether another program (a second copy of this one) changed the settings file since the
+    // tables were read.
+    bool fileIsNewer() const;
+    // Reads the settings, the seat table and the count volumes again when another program
+    // changed the file. A table being edited keeps its edit unless discardEdits. True when the
+    // tables now hold what the file holds.
+    bool refreshFromFile(bool discardEdits);
+
     // The test records in the same file; saves nothing while usesFactoryFallback().
     RecordStore *records() const { return m_records.get(); }
 
@@ -94,6 +103,9 @@ private:
     std::unique_ptr<Table> m_countVolumes;
     std::unique_ptr<RecordStore> m_records;
     bool m_fallback = false;
+    // SQLite's count of other connections' commits, when the tables were last read.
+    std::optional<qint64> m_readVersion;
+    std::optional<qint64> dataVersion() const;
     // What was not saved and has been told in the attempt under way.
     QSet<MessageId> m_toldNotSaved;
 };

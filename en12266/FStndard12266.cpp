@@ -10,6 +10,7 @@
 #include "app/slidingpages.h"
 #include "data/FData.h"
 #include "data/numbertext.h"
+#include "records/recordformat.h"
 #include "units/leakrate.h"
 
 namespace kalvor {
@@ -92,6 +93,11 @@ void TFormStandard12266::buildContents()
     connect(BBack, &QPushButton::clicked, this, &TFormStandard12266::BBackClick);
     connect(BCalculate, &QPushButton::clicked, this, &TFormStandard12266::BCalculateClick);
 
+    // The factory medium names follow the language.
+    connect(this, &PhoneForm::languageChanged, this, [this] {
+        if (m_mediaFilled)
+            FormShow();
+    });
     tabControl()->setCurrentIndex(0);
     LoadValues();
 }
@@ -114,8 +120,11 @@ void TFormStandard12266::FormShow()
     const QSignalBlocker blocker(CBTestMedium);
     CBTestMedium->clear();
     const LiveSettings settings = m_settings();
-    CBTestMedium->addItem(QString::fromStdString(settings.editors[SettingsColumn::LiquidName]));
-    CBTestMedium->addItem(QString::fromStdString(settings.editors[SettingsColumn::GasName]));
+    // The factory names read in the language; a name of the user's own as typed.
+    CBTestMedium->addItem(QString::fromStdString(
+        mediumName(settings.editors[SettingsColumn::LiquidName], language())));
+    CBTestMedium->addItem(
+        QString::fromStdString(mediumName(settings.editors[SettingsColumn::GasName], language())));
     CBTestMedium->setCurrentIndex(medium >= 0 && medium < CBTestMedium->count() ? medium : -1);
     m_mediaFilled = true;
 
@@ -127,6 +136,7 @@ void TFormStandard12266::FormShow()
 void TFormStandard12266::BCalculateClick()
 {
     cleanFocusedEditor();
+    takeSettingsFromFile();
     CalculateResults();
 }
 
@@ -160,14 +170,16 @@ std::optional<LimitsTable> TFormStandard12266::limitsTable()
     table.title = QStringLiteral("EN 12266 · %1 %2 · %3")
                       .arg(findChild<ListRow *>(QStringLiteral("ListClass"))->text(),
                            CBLeakClass->currentText(), CBTestMedium->currentText());
+    table.title += QStringLiteral(" · ") + countVolumesText();
     table.standard = QStringLiteral("EN 12266");
     table.choice = CBLeakClass->currentText();
     table.medium = CBTestMedium->currentText();
+    table.volumes = m_settings().volumes;
     table.sizeHeading = fields.UseMM ? QStringLiteral("DN") : QStringLiteral("NPS");
     table.unit = CBConversionFactor->currentText();
     table.separator = m_separator;
     table.rows = en12266LimitsTable(rate, medium, !fields.UseMM, CBConversionFactor->currentIndex(),
-                                    m_settings().volumes, m_separator.toStdString());
+                                    table.volumes, m_separator.toStdString());
     return table;
 }
 
@@ -181,21 +193,25 @@ TestRecord TFormStandard12266::recordOfInputs() const
 {
     TestRecord record;
     record.standard = "EN 12266";
-    record.choice =
-        CBLeakClass->currentText().toStdString() + ", " + CBTestMedium->currentText().toStdString();
+    // The medium as the settings name it, read in the reader's language where it is the
+    // factory name.
+    const LiveSettings settings = m_settings();
+    const int medium = CBTestMedium->currentIndex();
+    const std::string mediumName =
+        medium == 0 ? settings.editors[SettingsColumn::LiquidName]
+                    : (medium == 1 ? settings.editors[SettingsColumn::GasName] : std::string());
+    const std::string rate = CBLeakClass->currentText().toStdString();
+    record.choice = rate + ", " + mediumName;
     const std::string separator = m_separator.toStdString();
-    // Named as the rows show them, in the language of the moment, as the other calculator does.
-    const auto rowText = [this](const char *row) {
-        return findChild<ListRow *>(QString::fromLatin1(row))->text().toStdString();
-    };
+    const auto key = [](const char *row) { return inputKey(Screen::Standard12266, row); };
     record.inputs = {
-        {rowText("ListClass"), CBLeakClass->currentText().toStdString(), ""},
-        {rowText("ListDN"),
-         formatLeak(parseNumber(EDN->currentText().toStdString(), separator).value_or(0), "."),
-         LDNUnit->text().toStdString()},
-        {rowText("ListMedium"), CBTestMedium->currentText().toStdString(), ""},
+        {key("ListClass"), rate, "", ""},
+        {key("ListDN"),
+         formatRoundTrip(parseNumber(EDN->currentText().toStdString(), separator).value_or(0), "."),
+         LDNUnit->text().toStdString(), ""},
+        {key("ListMedium"), mediumName, "", ""},
     };
-    record.settings = {{"Use INCH", fields.UseMM ? "no" : "yes", ""}};
+    record.settings = {{settingKey(SettingsColumn::USEINCH), fields.UseMM ? "no" : "yes", "", ""}};
     return record;
 }
 

@@ -39,9 +39,10 @@ CalcStatus CalculateResults(int rateIndex, int mediumIndex, std::string_view dnT
 std::vector<WorkingStep> workingSteps(const Fields &fields)
 {
     return {
-        {"DN", "DN", "mm", fields.DN},
-        {"Rate factor", "Leckagefaktor", "mm³/s/mm", fields.Factor},
-        {"Leak limit", "Max. Leckage", "m³/h", fields.Leak},
+        {"en.DN", "mm", fields.DN, false, fields.UseMM ? "" : "DN = NPS × 25.4"},
+        {"en.Factor", "mm³/s/mm", fields.Factor},
+        // mm³/s × 3600 s/h ÷ 10⁹ mm³/m³.
+        {"en.Leak", "m³/h", fields.Leak, false, "L = DN × f × 3600 / 1000000000"},
     };
 }
 

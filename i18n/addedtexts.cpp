@@ -35,6 +35,30 @@ constexpr CatalogueEntry kEntries[] = {
     // The volumes of a counted bubble and drop, on the settings' "Other" page.
     {Screen::Settings, "ListBubbleMl", -1, "Bubble [ml]", "Blase [ml]"},
     {Screen::Settings, "ListDropMl", -1, "Drop [ml]", "Tropfen [ml]"},
+    // Said when another copy of the program changed the file while the window shows its values.
+    {Screen::Settings, "LOlderThanFile", -1,
+     "Another copy of the program has changed the settings file since these values were read. "
+     "Save stores the values shown over its changes; Cancel shows the file's values.",
+     "Eine andere Kopie des Programms hat die Einstellungsdatei geändert, seit diese Werte "
+     "gelesen wurden. Speichern schreibt die gezeigten Werte über ihre Änderungen; Abbrechen "
+     "zeigt die Werte der Datei."},
+    // The windows' captions, by each window's object name; PhoneForm sets them. The English ones
+    // are as they always were.
+    {Screen::Main, "Message_CaptionFormMain", -1, "Kalvor GmbH Leak Calulator",
+     "Kalvor GmbH Leckage Rechner"},
+    {Screen::Main, "Message_CaptionFormSelectLanguage", -1, "Kalvor GmbH Leak Calulator - Language",
+     "Kalvor GmbH Leckage Rechner - Sprache"},
+    {Screen::Main, "Message_CaptionFormSettings", -1, "Kalvor GmbH Leak Calculator - Settings",
+     "Kalvor GmbH Leckage Rechner - Einstellungen"},
+    {Screen::Main, "Message_CaptionFormStandard12266", -1,
+     "Kalvor GmbH Leak Calulator - Standard 12266", "Kalvor GmbH Leckage Rechner - Norm 12266"},
+    {Screen::Main, "Message_CaptionFormStandard60534_4", -1,
+     "Kalvor GmbH Leak Calulator - Standard 60534-4", "Kalvor GmbH Leckage Rechner - Norm 60534-4"},
+    {Screen::Main, "Message_CaptionRecords", -1, "Kalvor GmbH Leak Calculator - Records",
+     "Kalvor GmbH Leckage Rechner - Prüfprotokolle"},
+    {Screen::Main, "Message_CaptionFormLimitsTable", -1,
+     "Kalvor GmbH Leak Calculator - Limits Table",
+     "Kalvor GmbH Leckage Rechner - Grenzwerttabelle"},
     // The main menu's way to the records.
     {Screen::Main, "BRecords", -1, "Test Records", "Prüfprotokolle"},
     // The records window: the list, its actions, and one record.
@@ -93,6 +117,14 @@ constexpr CatalogueEntry kEntries[] = {
     {Screen::Records, "Message_UnreadableSheet", -1,
      "Test record no. %1 cannot be read (%2). It can only be deleted.",
      "Das Prüfprotokoll Nr. %1 kann nicht gelesen werden (%2). Es kann nur gelöscht werden."},
+    // How a record's keys and words read.
+    {Screen::Records, "Message_Yes", -1, "yes", "ja"},
+    {Screen::Records, "Message_No", -1, "no", "nein"},
+    {Screen::Records, "Message_Water", -1, "Water", "Wasser"},
+    {Screen::Records, "Message_Air", -1, "Air", "Luft"},
+    {Screen::Records, "Message_SavedValue", -1, "saved", "gespeichert"},
+    {Screen::Records, "Message_Formula", -1, "Formula", "Formel"},
+    {Screen::Records, "Message_Version", -1, "Program version", "Programmversion"},
 };
 
 #undef KALVOR_RESULT_TEXTS

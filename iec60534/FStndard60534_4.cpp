@@ -14,6 +14,7 @@
 #include "app/slidingpages.h"
 #include "data/FData.h"
 #include "data/numbertext.h"
+#include "records/recordformat.h"
 #include "units/leakrate.h"
 
 namespace kalvor {
@@ -52,6 +53,44 @@ QString toQString(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// The settings a run read, each with the value it read: a switch as yes or no, a number in
+// machine form, from the editor or, where the run takes it from the file, the stored value.
+std::vector<RecordLine> settingsRead(const iec60534::RunResult &result,
+                                     const iec60534::Configuration &configuration,
+                                     std::string_view separator)
+{
+    const auto machine = [&](SettingsColumn column, const std::string &text) {
+        const std::optional<double> number = columnInfo(column).type == ColumnType::Float
+                                                 ? parseNumber(text, separator)
+                                                 : std::nullopt;
+        return number ? formatRoundTrip(*number, ".") : text;
+    };
+    std::vector<RecordLine> lines;
+    for (int i = 0; i < kSettingsColumnCount; ++i) {
+        const auto column = static_cast<SettingsColumn>(i);
+        const bool edited = result.editorsRead.test(size_t(i));
+        const bool stored = result.storedRead.test(size_t(i));
+        if (!edited && !stored)
+            continue;
+        const std::string unit = settingUnit(column, configuration.usePsi);
+        if (column == SettingsColumn::USEPSI || column == SettingsColumn::USEINCH ||
+            column == SettingsColumn::USECV) {
+            const bool on = column == SettingsColumn::USEPSI    ? configuration.usePsi
+                            : column == SettingsColumn::USEINCH ? configuration.useInch
+                                                                : configuration.useCv;
+            lines.push_back({settingKey(column), on ? "yes" : "no", "", ""});
+            continue;
+        }
+        const std::string editorValue = machine(column, configuration.editors[column]);
+        const std::string storedValue = machine(column, configuration.stored[column]);
+        lines.push_back({settingKey(column), edited ? editorValue : storedValue, unit, ""});
+        // Read from both, and the editor not yet saved: both values count.
+        if (edited && stored && storedValue != editorValue)
+            lines.push_back({savedSettingKey(column), storedValue, unit, ""});
+    }
+    return lines;
+}
+
 } // namespace
 
 TFormStandard60534_4::TFormStandard60534_4(TDMData *data, LiveSettingsSource settings,
@@ -70,6 +109,18 @@ void TFormStandard60534_4::buildContents()
     buildCasePage();
     buildClassFivePage();
     addResultPages(TabLeakClass1_4);
+    // The factory medium names follow the language.
+    connect(this, &PhoneForm::languageChanged, this, [this] {
+        const int index = CBLeakClass->currentIndex();
+        if (index < 0 || index >= iec60534::kLeakCaseCount)
+            return;
+        const LiveSettings settings = m_settings();
+        LClass1TestMedium->setText(QString::fromStdString(mediumName(
+            settings
+                .editors[index <= static_cast<int>(LeakCase::GasVI) ? SettingsColumn::GasName
+                                                                    : SettingsColumn::LiquidName],
+            language())));
+    });
     LoadValues();
     tabControl()->setCurrentIndex(Tab1Main);
 }
@@ -290,8 +341,9 @@ void TFormStandard60534_4::BActivateLeakClassClick()
     const auto leakCase = static_cast<LeakCase>(index);
     m_titleRow->setText(message(QStringLiteral("MessageTitle%1").arg(index)));
     LClass1TestMedium->setText(QString::fromStdString(
-        settings.editors[leakCase <= LeakCase::GasVI ? SettingsColumn::GasName
-                                                     : SettingsColumn::LiquidName]));
+        mediumName(settings.editors[leakCase <= LeakCase::GasVI ? SettingsColumn::GasName
+                                                                : SettingsColumn::LiquidName],
+                   language())));
 
     const bool gasFlow = leakCase <= LeakCase::GasIVS1;
     const bool liquidFlow = leakCase >= LeakCase::LiquidFlowQ && leakCase <= LeakCase::LiquidIVS1;
@@ -316,6 +368,7 @@ void TFormStandard60534_4::BBack1Click()
 void TFormStandard60534_4::BClass1CalculateClick()
 {
     cleanFocusedEditor();
+    takeSettingsFromFile();
     CalculateResults();
 }
 
@@ -333,6 +386,7 @@ void TFormStandard60534_4::CalculateResults()
     const std::string fl = inputs.fl;
     const iec60534::RunResult result =
         iec60534::CalculateResults(index, inputs, configuration, m_separator.toStdString(), fields);
+    m_runSettings = settingsRead(result, configuration, m_separator.toStdString());
     // An empty xT or FL was filled with its default, and the editor keeps it.
     if (inputs.xt != xt)
         CBClass1XT->setEditText(toQString(inputs.xt));
@@ -392,12 +446,14 @@ std::optional<LimitsTable> TFormStandard60534_4::limitsTable()
         table.outletPressure = EClass1POUT->text();
         table.pressureUnit = LClass1GasPINUnit->text();
     }
+    table.title += QStringLiteral(" · ") + countVolumesText();
+    table.volumes = m_settings().volumes;
     table.sizeHeading = m_seatRow->text();
     table.unit = CBClass1ConversionFactor->currentText();
     table.separator = m_separator;
     table.rows = iec60534LimitsTable(leakCase, EClass1PIN->currentText().toStdString(),
                                      EClass1POUT->text().toStdString(), configuration,
-                                     CBClass1ConversionFactor->currentIndex(), m_settings().volumes,
+                                     CBClass1ConversionFactor->currentIndex(), table.volumes,
                                      m_separator.toStdString());
     return table;
 }
@@ -423,39 +479,38 @@ TestRecord TFormStandard60534_4::recordOfInputs() const
 {
     TestRecord record;
     record.standard = "IEC 60534-4";
-    record.choice = CBLeakClass->currentText().toStdString();
+    record.choice = leakCaseChoice(CBLeakClass->currentIndex());
     const LiveSettings settings = m_settings();
     const std::string separator = m_separator.toStdString();
-    const auto input = [&](const ListRow *row, const QString &text, const QLabel *unit) {
+    const auto input = [&](const std::string &key, const QString &text, const QLabel *unit) {
         const std::optional<double> number = parseNumber(text.toStdString(), separator);
-        return RecordLine{row->text().toStdString(),
-                          number ? formatLeak(*number, ".") : text.toStdString(),
-                          unit ? unit->text().toStdString() : std::string()};
+        return RecordLine{key, number ? formatRoundTrip(*number, ".") : text.toStdString(),
+                          unit ? unit->text().toStdString() : std::string(), ""};
     };
-    for (const auto &[row, text, unit] :
-         {std::tuple{m_pinRow, EClass1PIN->currentText(), LClass1GasPINUnit},
-          std::tuple{m_poutRow, EClass1POUT->text(), LClass1GasPOUTUnit},
-          std::tuple{m_kvsRow, EClass1KVS->currentText(), LClass1KVSUnit},
-          std::tuple{m_seatRow, EClass1Seat->text(), LClass1SeatUnit},
-          std::tuple{m_xtRow, CBClass1XT->currentText(), static_cast<QLabel *>(nullptr)},
-          std::tuple{m_flRow, CBClass1FL->currentText(), static_cast<QLabel *>(nullptr)}}) {
+    const auto key = [](const ListRow *row) {
+        return inputKey(Screen::Standard60534_4, row->objectName().toStdString());
+    };
+    // With Cv the row reads "CV", a text of its own.
+    const std::string kvsKey =
+        settings.useCv ? inputKey(Screen::Standard60534_4, "CV") : key(m_kvsRow);
+    for (const auto &[row, name, text, unit] :
+         {std::tuple{m_pinRow, key(m_pinRow), EClass1PIN->currentText(), LClass1GasPINUnit},
+          std::tuple{m_poutRow, key(m_poutRow), EClass1POUT->text(), LClass1GasPOUTUnit},
+          std::tuple{m_kvsRow, kvsKey, EClass1KVS->currentText(), LClass1KVSUnit},
+          std::tuple{m_seatRow, key(m_seatRow), EClass1Seat->text(), LClass1SeatUnit},
+          std::tuple{m_xtRow, key(m_xtRow), CBClass1XT->currentText(),
+                     static_cast<QLabel *>(nullptr)},
+          std::tuple{m_flRow, key(m_flRow), CBClass1FL->currentText(),
+                     static_cast<QLabel *>(nullptr)}}) {
         if (!row->isHidden() && row->isEnabled())
-            record.inputs.push_back(input(row, text, unit));
+            record.inputs.push_back(input(name, text, unit));
     }
-    record.inputs.push_back({"Test Medium", LClass1TestMedium->text().toStdString(), ""});
-    record.settings = {{"Use PSI", settings.usePsi ? "yes" : "no", ""},
-                       {"Use INCH", settings.useInch ? "yes" : "no", ""},
-                       {"Use Cv", settings.useCv ? "yes" : "no", ""}};
-    for (int i = static_cast<int>(SettingsColumn::LiquidName);
-         i <= static_cast<int>(SettingsColumn::OtherFp); ++i) {
-        const auto column = static_cast<SettingsColumn>(i);
-        const std::string &text = settings.editors[column];
-        const std::optional<double> number = columnInfo(column).type == ColumnType::Float
-                                                 ? parseNumber(text, separator)
-                                                 : std::nullopt;
-        record.settings.push_back({std::string(columnInfo(column).name),
-                                   number ? formatRoundTrip(*number, ".") : text, ""});
-    }
+    const int index = CBLeakClass->currentIndex();
+    const bool gas = index <= static_cast<int>(LeakCase::GasVI);
+    record.inputs.push_back(
+        {inputKey(Screen::Standard60534_4, "ListClass1TestMediumTitle"),
+         settings.editors[gas ? SettingsColumn::GasName : SettingsColumn::LiquidName], "", ""});
+    record.settings = m_runSettings;
     return record;
 }
 

@@ -77,6 +77,8 @@ private:
     QLineEdit *inputEditor(QWidget *control) const;
 
     ListRow *m_titleRow = nullptr;
+    // The settings the last run read, with their values, as a record keeps them.
+    std::vector<RecordLine> m_runSettings;
     ListRow *m_pinRow = nullptr;
     ListRow *m_poutRow = nullptr;
     ListRow *m_kvsRow = nullptr;

@@ -65,6 +65,7 @@ public:
 
     void setUnitFactors()
     {
+        // Which of the three a run reads is marked where it is used.
         set(Field::PConvert, m_configuration.usePsi ? kBarPerPsi : 1.0);
         set(Field::LConvert, m_configuration.useInch ? kMillimetresPerInch : 1.0);
         set(Field::KVSConvert, m_configuration.useCv ? kKvPerCv : 1.0);
@@ -88,6 +89,7 @@ public:
             return fail(MessageId::CommonAll4);
         // The ambient pressure is added before the pressure factor: with psi it is taken in psi.
         long double pamb = 0;
+        m_result.editorsRead.set(static_cast<size_t>(SettingsColumn::USEPSI));
         return number(stored(SettingsColumn::OtherPamb), pamb) &&
                store(Field::P1, (pamb + pin) * get(Field::PConvert)) &&
                store(Field::P2, (pamb + pout) * get(Field::PConvert)) &&
@@ -135,11 +137,11 @@ public:
         if (m_inputs.xt.empty())
             m_inputs.xt = "0" + std::string(m_separator) + "7";
         if (!storeNumber(Field::XT, m_inputs.xt) ||
-            !storeNumber(Field::N9, editor(SettingsColumn::OtherN9)) ||
-            !storeNumber(Field::FP, editor(SettingsColumn::OtherFp)) ||
-            !storeNumber(Field::M, editor(SettingsColumn::GasM)) ||
-            !storeNumber(Field::T1, editor(SettingsColumn::GasT1)) ||
-            !storeNumber(Field::Z1, editor(SettingsColumn::GasZ1)) ||
+            !storeNumber(Field::N9, editorValue(SettingsColumn::OtherN9)) ||
+            !storeNumber(Field::FP, editorValue(SettingsColumn::OtherFp)) ||
+            !storeNumber(Field::M, editorValue(SettingsColumn::GasM)) ||
+            !storeNumber(Field::T1, editorValue(SettingsColumn::GasT1)) ||
+            !storeNumber(Field::Z1, editorValue(SettingsColumn::GasZ1)) ||
             !store(Field::ChiT, get(Field::XT))) // the same text: read once
             return false;
 
@@ -176,11 +178,11 @@ public:
         if (m_inputs.fl.empty())
             m_inputs.fl = "0" + std::string(m_separator) + "9";
         if (!storeNumber(Field::FL, m_inputs.fl) ||
-            !storeNumber(Field::PV, editor(SettingsColumn::LiquidPv)) ||
-            !storeNumber(Field::N1, editor(SettingsColumn::OtherN1)) ||
-            !storeNumber(Field::FP, editor(SettingsColumn::OtherFp)) ||
-            !storeNumber(Field::Ro0, editor(SettingsColumn::LiquidP0)) ||
-            !storeNumber(Field::Ro1, editor(SettingsColumn::LiquidP1)))
+            !storeNumber(Field::PV, editorValue(SettingsColumn::LiquidPv)) ||
+            !storeNumber(Field::N1, editorValue(SettingsColumn::OtherN1)) ||
+            !storeNumber(Field::FP, editorValue(SettingsColumn::OtherFp)) ||
+            !storeNumber(Field::Ro0, editorValue(SettingsColumn::LiquidP0)) ||
+            !storeNumber(Field::Ro1, editorValue(SettingsColumn::LiquidP1)))
             return false;
 
         // The vapour and critical pressures come from the stored row, in bar whatever the units.
@@ -219,6 +221,7 @@ public:
         if (m_inputs.seat.empty())
             return fail(MessageId::Common5);
         long double seat = 0;
+        m_result.editorsRead.set(static_cast<size_t>(SettingsColumn::USEINCH));
         return number(m_inputs.seat, seat) && store(Field::SeatDia, seat * get(Field::LConvert));
     }
 
@@ -325,6 +328,7 @@ private:
     bool readKvs()
     {
         long double kvs = 0;
+        m_result.editorsRead.set(static_cast<size_t>(SettingsColumn::USECV));
         return number(m_inputs.kvs, kvs) && store(Field::KVSValue, kvs * get(Field::KVSConvert));
     }
 
@@ -332,8 +336,15 @@ private:
     {
         return m_configuration.editors[column];
     }
+    // An editor's text as a value the run goes on with (not only checked for being empty).
+    const std::string &editorValue(SettingsColumn column) const
+    {
+        m_result.editorsRead.set(static_cast<size_t>(column));
+        return m_configuration.editors[column];
+    }
     const std::string &stored(SettingsColumn column) const
     {
+        m_result.storedRead.set(static_cast<size_t>(column));
         return m_configuration.stored[column];
     }
 
@@ -361,6 +372,7 @@ RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuratio
         return result;
 
     const auto leakCase = static_cast<LeakCase>(leakCaseIndex);
+    result.leakCase = leakCaseIndex;
     const double flowShare = kFlowShares[static_cast<size_t>(leakCaseIndex)];
     switch (leakCase) {
     case LeakCase::GasFlowQ:
@@ -404,38 +416,74 @@ RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuratio
 
 std::vector<WorkingStep> workingSteps(const RunResult &result, const Fields &fields)
 {
-    struct Step
-    {
-        Field field;
-        std::string_view english;
-        std::string_view german;
-        std::string_view unit;
-    };
-    static constexpr Step kSteps[] = {
-        {Field::P1, "P in (absolute)", "P ein (absolut)", "bar"},
-        {Field::P2, "P out (absolute)", "P aus (absolut)", "bar"},
-        {Field::DeltaP, "Pressure drop Δp", "Differenzdruck Δp", "bar"},
-        {Field::ChiValue, "Pressure-drop ratio x", "Druckverhältnis x = Δp / P ein", ""},
-        {Field::XT, "xT", "xT", ""},
-        {Field::ChiSizing, "x used (at most xT)", "Verwendetes x (höchstens xT)", ""},
-        {Field::YValue, "Expansion factor Y", "Expansionsfaktor Y", ""},
-        {Field::DeltaPChocked, "Choked Δp", "Δp bei Verblockung", "bar"},
-        {Field::DeltaPSizing, "Δp used", "Verwendetes Δp", "bar"},
-        {Field::KVSValue, "Flow capacity Kv", "Kv-Wert", "m³/h"},
-        {Field::Flow, "Flow Q", "Durchfluss Q", "m³/h"},
-        {Field::SeatDia, "Seat diameter", "Sitzdurchmesser", "mm"},
-        {Field::Factor, "Class factor", "Klassenfaktor", ""},
-        {Field::Leak, "Leak limit", "Max. Leckage", "m³/h"},
-    };
+    const auto written = [&](Field field) { return result.written.test(size_t(field)); };
+    const bool psi = fields[Field::PConvert] != 1;
+    const bool gasFlow = written(Field::ChiValue);
+    const bool liquidFlow = written(Field::FF);
+    const bool choked = result.choked.value_or(false);
+    const auto leakCase = static_cast<LeakCase>(result.leakCase);
     std::vector<WorkingStep> steps;
-    for (const Step &step : kSteps) {
-        if (!result.written.test(static_cast<size_t>(step.field)))
-            continue;
-        steps.push_back({step.english, step.german, step.unit, fields[step.field]});
-        // Whether the flow is choked follows the x or Δp that was used.
-        if ((step.field == Field::ChiSizing || step.field == Field::DeltaPSizing) && result.choked)
+    const auto add = [&](Field field, std::string_view key, std::string_view unit,
+                         std::string formula = {}) {
+        if (written(field))
+            steps.push_back({key, unit, fields[field], false, std::move(formula)});
+    };
+    // The unit factors only where a switch made them other than 1.
+    if (written(Field::P1) && psi)
+        add(Field::PConvert, "iec.PConvert", "");
+    add(Field::P1, "iec.P1", "bar", psi ? "P1 = (Pamb + P in) × 0.069" : "P1 = Pamb + P in");
+    add(Field::P2, "iec.P2", "bar", psi ? "P2 = (Pamb + P out) × 0.069" : "P2 = Pamb + P out");
+    add(Field::DeltaP, "iec.DeltaP", "bar", "Δp = P1 − P2");
+    if (gasFlow) {
+        add(Field::ChiValue, "iec.ChiValue", "", "x = Δp / P1");
+        add(Field::XT, "iec.XT", "");
+        add(Field::ChiSizing, "iec.ChiSizing", "",
+            choked ? "x ≥ xT: x used = xT" : "x < xT: x used = x");
+        steps.push_back({"iec.Choked", "", choked ? 1.0 : 0.0, true});
+        add(Field::YValue, "iec.YValue", "", "Y = 1 − x used / (3 × xT)");
+    }
+    if (liquidFlow) {
+        add(Field::FF, "iec.FF", "", "FF = 0.96 − 0.28 × √(Pv / Pc)");
+        add(Field::DeltaPChocked, "iec.DeltaPChocked", "bar", "Δp choked = FL² × (P1 − FF × Pv)");
+        add(Field::DeltaPSizing, "iec.DeltaPSizing", "bar",
+            choked ? "Δp ≥ Δp choked: Δp used = Δp choked" : "Δp < Δp choked: Δp used = Δp");
+        steps.push_back({"iec.Choked", "", choked ? 1.0 : 0.0, true});
+    }
+    if (written(Field::KVSValue)) {
+        const bool cv = fields[Field::KVSConvert] != 1;
+        if (cv)
+            add(Field::KVSConvert, "iec.KVSConvert", "");
+        add(Field::KVSValue, "iec.KVSValue", "m³/h", cv ? "Kv = Cv × 0.8646" : "Kv = KVS");
+    }
+    add(Field::Flow, "iec.Flow", "m³/h",
+        gasFlow ? "Q = N9 × FP × Kv × P1 × Y × √(x used / (M × T1 × Z1))"
+                : "Q = N1 × FP × Kv × √(Δp used × p0 / p1)");
+    if (written(Field::SeatDia)) {
+        const bool inch = fields[Field::LConvert] != 1;
+        if (inch)
+            add(Field::LConvert, "iec.LConvert", "");
+        add(Field::SeatDia, "iec.SeatDia", "mm", inch ? "D = Seat × 25.4" : "D = Seat");
+    }
+    switch (leakCase) {
+    case LeakCase::GasV:
+        add(Field::Leak, "iec.Leak", "m³/h", "L = D × 108 / 10000000");
+        break;
+    case LeakCase::GasVI:
+        add(Field::Factor, "iec.SeatFactor", "");
+        if (written(Field::Leak))
             steps.push_back(
-                {"Choked flow", "Verblockte Strömung", "", *result.choked ? 1.0 : 0.0, true});
+                {"iec.LeakMlMin", "ml/min",
+                 static_cast<double>(0.3L * fields[Field::DeltaP] * fields[Field::Factor]), false,
+                 "L(ml/min) = 0.3 × Δp × F"});
+        add(Field::Leak, "iec.Leak", "m³/h", "L = L(ml/min) × 60 / 1000000");
+        break;
+    case LeakCase::LiquidV:
+        add(Field::Leak, "iec.Leak", "m³/h", "L = D × Δp × 18 / 1000000000");
+        break;
+    default:
+        add(Field::Factor, "iec.Factor", "");
+        add(Field::Leak, "iec.Leak", "m³/h", "L = Q × f");
+        break;
     }
     return steps;
 }

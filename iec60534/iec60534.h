@@ -106,8 +106,12 @@ struct RunResult
 {
     CalcStatus status;
     bool computed = false;            // Leak holds the result of this run
+    int leakCase = -1;                // the case run
     std::bitset<kFieldCount> written; // fields this run set
     std::optional<bool> choked;       // for the flow cases: the flow is choked
+    // The settings whose values the run read: from the editors, and from the stored row.
+    std::bitset<kSettingsColumnCount> editorsRead;
+    std::bitset<kSettingsColumnCount> storedRead;
 };
 
 // Runs one leak case; an index outside the thirteen cases does nothing. A failed run leaves Leak
@@ -115,9 +119,10 @@ struct RunResult
 RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuration &configuration,
                            std::string_view separator, Fields &fields);
 
-// How a run's limit was worked out, from the fields it wrote, in order: the absolute pressures,
-// the pressure-drop ratio x and the x used (limited by xT), Y, whether the flow is choked, the
-// flow capacity, the class factor and the limit.
+// How a run's limit was worked out, from the fields it wrote, in order, each with its formula:
+// the unit factors, the absolute pressures, the pressure-drop ratio x and the x used (limited by
+// xT), Y, whether the flow is choked, the flow capacity, the class or seat-table factor, for
+// class VI the limit in ml/min, and the limit.
 std::vector<WorkingStep> workingSteps(const RunResult &result, const Fields &fields);
 
 } // namespace kalvor::iec60534

@@ -11,15 +11,23 @@ std::vector<LimitsColumn> limitsTableColumns(const LimitsTable &table, Language 
     const auto text = [german](const char *english, const char *inGerman) {
         return QString::fromUtf8(german ? inGerman : english);
     };
+    // The pressures as the calculator's rows name them ("P ein").
+    const auto rowText = [language](const char *row) {
+        const CatalogueEntry *entry = findCatalogueEntry(Screen::Standard60534_4, row);
+        const std::string_view text = entry ? entry->text(language) : std::string_view();
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    };
     const QString pressureUnit =
         table.pressureUnit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(table.pressureUnit);
     return {
         {"standard", text("Standard", "Norm"), false},
         {"class", text("Leak class", "Leckageklasse"), false},
         {"medium", text("Test medium", "Prüfmedium"), false},
-        {"p_in", QStringLiteral("P in") + pressureUnit, true},
-        {"p_out", QStringLiteral("P out") + pressureUnit, true},
+        {"p_in", rowText("ListClass1PIN") + pressureUnit, true},
+        {"p_out", rowText("ListClass1POUT") + pressureUnit, true},
         {"pressure_unit", text("Pressure unit", "Druckeinheit"), false},
+        {"bubble_ml", text("Bubble [ml]", "Blase [ml]"), true},
+        {"drop_ml", text("Drop [ml]", "Tropfen [ml]"), true},
         {"size", table.sizeHeading, false},
         {"size_value", table.sizeHeading + text(" as calculated", " wie berechnet"), true},
         {"limit_m3h", text("Leak limit [m³/h]", "Max. Leckage [m³/h]"), true},
@@ -51,6 +59,8 @@ std::vector<std::vector<std::string>> limitsTableCells(const LimitsTable &table)
             withPoint(table.inletPressure.toStdString()),
             withPoint(table.outletPressure.toStdString()),
             table.pressureUnit.toStdString(),
+            formatRoundTrip(table.volumes.bubbleMl, "."),
+            formatRoundTrip(table.volumes.dropMl, "."),
             row.sizeLabel,
             withPoint(row.sizeText),
             row.status.ok() ? formatRoundTrip(row.limit, ".") : std::string(),

@@ -26,6 +26,7 @@ struct LimitsTable
     QString inletPressure;
     QString outletPressure;
     QString pressureUnit;
+    CountVolumes volumes; // what the bubbles and drops columns count in
     std::vector<LimitRow> rows;
 };
 

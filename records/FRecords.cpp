@@ -156,11 +156,11 @@ protected:
 
 } // namespace
 
-TFormRecords::TFormRecords(TDMData *data, QWidget *parent)
+TFormRecords::TFormRecords(TDMData *data, const QString &decimalSeparator, QWidget *parent)
     : ScrollableForm(QStringLiteral("Records"),
                      QStringLiteral("Kalvor GmbH Leak Calculator - Records"),
                      QStringLiteral("TabControlRecords"), parent),
-      m_data(data), m_askSavePath(askSavePathInDialog)
+      m_data(data), m_separator(decimalSeparator), m_askSavePath(askSavePathInDialog)
 {
     connect(m_data->records(), &RecordStore::changed, this, [this] {
         if (isBuilt())
@@ -363,7 +363,7 @@ void TFormRecords::renderRecord()
                                       .toHtmlEscaped()));
         return;
     }
-    m_sheet->setHtml(testSheetHtml(m_shown, language(), SheetWidth::Narrow));
+    m_sheet->setHtml(testSheetHtml(m_shown, language(), m_separator, SheetWidth::Narrow));
 }
 
 void TFormRecords::BDeleteClick()
@@ -428,7 +428,7 @@ void TFormRecords::exportSelected(ExportKind kind)
         path += about.extension;
     const DataResult written = kind == ExportKind::Csv ? writeRecordsCsv(path, records, language())
                                : kind == ExportKind::Pdf
-                                   ? writeTestSheets(path, records, language())
+                                   ? writeTestSheets(path, records, language(), m_separator)
                                    : writeRecordsWorkbook(path, records, language());
     if (!written.ok()) {
         showMessage(this, quotingMessage(MessageId::ExportFailed, language(),

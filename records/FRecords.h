@@ -27,7 +27,8 @@ class TFormRecords : public ScrollableForm
     Q_OBJECT
 
 public:
-    explicit TFormRecords(TDMData *data, QWidget *parent = nullptr);
+    // decimalSeparator: the calculators' decimal mark, which the test sheets show too.
+    TFormRecords(TDMData *data, const QString &decimalSeparator, QWidget *parent = nullptr);
     ~TFormRecords() override;
 
     // A test's stand-in for the file dialog.
@@ -59,6 +60,7 @@ private:
     void exportSelected(ExportKind kind);
 
     TDMData *m_data;
+    QString m_separator;
     SavePathAsker m_askSavePath;
     RecordListModel *m_model = nullptr;
     QTableView *m_grid = nullptr;

@@ -1,17 +1,18 @@
 #include "csvwriter.h"
 
-#include <array>
+#include <iterator>
 #include <charconv>
 
 #include "data/csv.h"
+#include "records/recordformat.h"
 
 namespace kalvor {
 
 namespace {
 
-// Each column once: its CSV name, and its workbook heading (a text of the records window's
-// catalogue, its unit) and kind.
-constexpr RecordColumnHeading kColumns[] = {
+// Each column once: its name, its heading (a text of the records window's catalogue, its unit)
+// and kind.
+constexpr RecordColumn kColumns[] = {
     {"id", "Message_RecordNumber", "", true},
     {"created_at", "Message_Date", "", false},
     {"standard", "Message_Standard", "", false},
@@ -29,14 +30,8 @@ constexpr RecordColumnHeading kColumns[] = {
     {"measured_m3h", "Message_Measurement", "m³/h", true},
     {"verdict", "Message_Verdict", "", false},
     {"percent", "Message_Percent", "%", true},
+    {"version", "Message_Version", "", false},
 };
-
-constexpr auto kColumnNames = [] {
-    std::array<std::string_view, std::size(kColumns)> names{};
-    for (size_t i = 0; i < names.size(); ++i)
-        names[i] = kColumns[i].name;
-    return names;
-}();
 
 std::string idText(std::int64_t id)
 {
@@ -47,31 +42,7 @@ std::string idText(std::int64_t id)
 
 } // namespace
 
-const std::span<const std::string_view> kCsvColumns{kColumnNames};
-const std::span<const RecordColumnHeading> kRecordColumnHeadings{kColumns};
-
-std::vector<std::string> recordCells(const TestRecord &record)
-{
-    return {
-        idText(record.id),
-        record.createdAt,
-        record.standard,
-        record.choice,
-        record.valveTag,
-        record.serialNumber,
-        record.operatorName,
-        flattenLines(record.inputs),
-        flattenLines(record.settings),
-        flattenLines(record.steps),
-        record.limitCubicMetresPerHour,
-        record.limit,
-        record.unit,
-        record.measurement,
-        record.measuredCubicMetresPerHour,
-        record.verdict,
-        record.percent,
-    };
-}
+const std::span<const RecordColumn> kRecordColumns{kColumns};
 
 std::string csvField(std::string_view text)
 {
@@ -85,22 +56,58 @@ std::string csvField(std::string_view text)
     return written;
 }
 
-std::string flattenLines(const std::vector<RecordLine> &lines)
+std::string recordColumnHeading(size_t column, Language language)
+{
+    if (column >= std::size(kColumns))
+        return {};
+    std::string heading = recordText(kColumns[column].text, language);
+    if (!kColumns[column].unit.empty())
+        heading.append(" [").append(kColumns[column].unit).append("]");
+    return heading;
+}
+
+std::string flattenLines(const std::vector<RecordLine> &lines, Language language)
 {
     std::string text;
     for (const RecordLine &line : lines) {
         if (!text.empty())
             text += "; ";
-        text += line.name;
+        text += lineName(line.name, language);
+        if (!line.formula.empty())
+            text.append(" (").append(formulaText(line.formula, language, ".")).append(")");
         text += '=';
-        text += line.value;
+        text += lineValue(line.value, language, ".");
         if (!line.unit.empty())
             text.append(" ").append(line.unit);
     }
     return text;
 }
 
-std::string recordsCsv(std::span<const TestRecord> records)
+std::vector<std::string> recordCells(const TestRecord &record, Language language)
+{
+    return {
+        idText(record.id),
+        record.createdAt,
+        record.standard,
+        choiceText(record.choice, language),
+        record.valveTag,
+        record.serialNumber,
+        record.operatorName,
+        flattenLines(record.inputs, language),
+        flattenLines(record.settings, language),
+        flattenLines(record.steps, language),
+        record.limitCubicMetresPerHour,
+        record.limit,
+        record.unit,
+        measurementText(record.measurement, language, "."),
+        record.measuredCubicMetresPerHour,
+        record.verdict.empty() ? std::string() : verdictText(record.verdict, language),
+        record.percent,
+        record.programVersion,
+    };
+}
+
+std::string recordsCsv(std::span<const TestRecord> records, Language language)
 {
     std::string csv;
     const auto row = [&csv](std::span<const std::string> fields) {
@@ -111,9 +118,12 @@ std::string recordsCsv(std::span<const TestRecord> records)
         }
         csv += csv::kLineEnd;
     };
-    row(std::vector<std::string>(kColumnNames.begin(), kColumnNames.end()));
+    std::vector<std::string> headings;
+    for (size_t i = 0; i < std::size(kColumns); ++i)
+        headings.push_back(recordColumnHeading(i, language));
+    row(headings);
     for (const TestRecord &record : records)
-        row(recordCells(record));
+        row(recordCells(record, language));
     return csv;
 }
 

@@ -28,22 +28,12 @@ QString label(const char *target, Language language)
     return escaped(recordText(target, language));
 }
 
-QString decimalMark(Language language)
-{
-    return language == Language::German ? QStringLiteral(",") : QStringLiteral(".");
-}
-
-QString number(const std::string &text, Language language)
-{
-    return escaped(localNumber(text, decimalMark(language).toStdString()));
-}
-
 // "value unit", or nothing for an empty value.
-QString amount(const std::string &value, const std::string &unit, Language language)
+QString amount(const std::string &value, const std::string &unit, const std::string &separator)
 {
     if (value.empty())
         return {};
-    QString shown = number(value, language);
+    QString shown = escaped(localNumber(value, separator));
     if (!unit.empty())
         shown += QStringLiteral("&nbsp;") + escaped(unit);
     return shown;
@@ -64,7 +54,7 @@ QString heading(const char *title, Language language)
 }
 
 QString linesTable(const char *title, const std::vector<RecordLine> &lines, Language language,
-                   SheetWidth width)
+                   const std::string &separator, SheetWidth width)
 {
     QString html = heading(title, language);
     if (lines.empty())
@@ -72,21 +62,60 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" "
                            "border=\"1\" style=\"border-collapse: collapse; border-color: "
                            "#c8c8cc; border-style: solid;\">");
-    // The narrow column has no room for a unit column: the unit follows its value.
+    const auto name = [&](const RecordLine &line) {
+        return escaped(lineName(line.name, language));
+    };
+    const auto value = [&](const RecordLine &line) {
+        return escaped(lineValue(line.value, language, separator));
+    };
+    // A formula is read in symbols; only its numbers take the decimal mark.
+    const auto formula = [&](const RecordLine &line) {
+        return escaped(formulaText(line.formula, language, separator));
+    };
+    bool formulas = false;
+    for (const RecordLine &line : lines)
+        formulas = formulas || !line.formula.empty();
+    // The narrow column has no room for unit and formula columns: the unit follows its value,
+    // the formula its name.
     if (width == SheetWidth::Narrow) {
-        for (const RecordLine &line : lines)
-            html += QStringLiteral("<tr><td width=\"50%\">%1</td><td align=\"right\">%2</td></tr>")
-                        .arg(escaped(line.name), amount(line.value, line.unit, language));
+        for (const RecordLine &line : lines) {
+            QString shown = value(line);
+            if (!line.unit.empty())
+                shown += QStringLiteral("&nbsp;") + escaped(line.unit);
+            QString named = name(line);
+            if (!line.formula.empty())
+                named += QStringLiteral("<br><font color=\"#6d6d72\">%1</font>").arg(formula(line));
+            // A value too long for its half of the column goes under its name, whole.
+            if (lineValue(line.value, language, separator).size() > 14)
+                html += QStringLiteral("<tr><td colspan=\"2\">%1<p align=\"right\" "
+                                       "style=\"margin: 0px;\">%2</p></td></tr>")
+                            .arg(named, shown);
+            else
+                html +=
+                    QStringLiteral("<tr><td width=\"50%\">%1</td><td align=\"right\">%2</td></tr>")
+                        .arg(named, shown);
+        }
         return html + QStringLiteral("</table>");
     }
-    html += QStringLiteral("<tr bgcolor=\"#eeeef2\"><th align=\"left\" width=\"50%\">%1</th>"
-                           "<th align=\"right\" width=\"30%\">%2</th>"
-                           "<th align=\"left\" width=\"20%\">%3</th></tr>")
-                .arg(label("Message_Name", language), label("Message_Value", language),
-                     label("Message_Unit", language));
-    for (const RecordLine &line : lines)
-        html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td>%3</td></tr>")
-                    .arg(escaped(line.name), number(line.value, language), escaped(line.unit));
+    html += QStringLiteral("<tr bgcolor=\"#eeeef2\"><th align=\"left\" width=\"%1%\">%2</th>")
+                .arg(formulas ? 30 : 50)
+                .arg(label("Message_Name", language));
+    if (formulas)
+        html += QStringLiteral("<th align=\"left\" width=\"30%\">%1</th>")
+                    .arg(label("Message_Formula", language));
+    html += QStringLiteral("<th align=\"right\" width=\"%1%\">%2</th>"
+                           "<th align=\"left\" width=\"%3%\">%4</th></tr>")
+                .arg(formulas ? 28 : 30)
+                .arg(label("Message_Value", language))
+                .arg(formulas ? 12 : 20)
+                .arg(label("Message_Unit", language));
+    for (const RecordLine &line : lines) {
+        html += QStringLiteral("<tr><td>%1</td>").arg(name(line));
+        if (formulas)
+            html += QStringLiteral("<td>%1</td>").arg(formula(line));
+        html += QStringLiteral("<td align=\"right\">%1</td><td>%2</td></tr>")
+                    .arg(value(line), escaped(line.unit));
+    }
     return html + QStringLiteral("</table>");
 }
 
@@ -122,34 +151,43 @@ private:
 
 } // namespace
 
-QString testSheetHtml(const TestRecord &record, Language language, SheetWidth width)
+QString testSheetHtml(const TestRecord &record, Language language, const QString &decimalMark,
+                      SheetWidth width)
 {
+    const std::string separator = decimalMark.toStdString();
     QString html = QStringLiteral("<html><body><h2 style=\"margin-bottom: 6px;\">%1</h2>")
                        .arg(label("Message_SheetTitle", language));
     Fields about(language, width);
     about.add("Message_RecordNumber", QString::number(record.id));
     about.add("Message_Date", escaped(localDate(record.createdAt, language)));
     about.add("Message_Standard", escaped(record.standard));
-    about.add("Message_Choice", escaped(record.choice));
+    about.add("Message_Choice", escaped(choiceText(record.choice, language)));
     about.add("Message_ValveTag", escaped(record.valveTag));
     about.add("Message_SerialNumber", escaped(record.serialNumber));
     about.add("Message_Operator", escaped(record.operatorName));
+    if (!record.programVersion.empty())
+        about.add("Message_Version", escaped(record.programVersion));
     html += about.html();
-    html += linesTable("Message_Inputs", record.inputs, language, width);
-    html += linesTable("Message_Settings", record.settings, language, width);
-    html += linesTable("Message_Steps", record.steps, language, width);
+    html += linesTable("Message_Inputs", record.inputs, language, separator, width);
+    html += linesTable("Message_Settings", record.settings, language, separator, width);
+    html += linesTable("Message_Steps", record.steps, language, separator, width);
 
     html += heading("Message_Result", language);
     Fields result(language, width);
-    QString limit = amount(record.limitCubicMetresPerHour, "m³/h", language);
+    QString limit = amount(record.limitCubicMetresPerHour, "m³/h", separator);
     if (!record.limit.empty() && record.unit != "m³/h")
-        limit += QStringLiteral(" = ") + amount(record.limit, record.unit, language);
+        limit += QStringLiteral(" = ") + amount(record.limit, record.unit, separator);
+    // A limit of 0 allows no visible leakage for the duration of the test.
+    if (record.limitCubicMetresPerHour == "0") {
+        if (const CatalogueEntry *note =
+                findCatalogueEntry(Screen::Standard12266, "LNoVisibleLeakage"))
+            limit += QStringLiteral(" (%1)").arg(escaped(std::string(note->text(language))));
+    }
     result.add("Message_Limit", limit);
-    QString measured =
-        escaped(localNumbersIn(record.measurement, decimalMark(language).toStdString()));
+    QString measured = escaped(measurementText(record.measurement, language, separator));
     if (!record.measuredCubicMetresPerHour.empty())
         measured += QStringLiteral(" (%1)").arg(
-            amount(record.measuredCubicMetresPerHour, "m³/h", language));
+            amount(record.measuredCubicMetresPerHour, "m³/h", separator));
     result.add("Message_Measurement", measured);
     // The word says it; the colour only adds to it.
     const char *colour = record.verdict == "Pass"   ? "#1b7a34"
@@ -158,7 +196,7 @@ QString testSheetHtml(const TestRecord &record, Language language, SheetWidth wi
     result.add("Message_Verdict", QStringLiteral("<b><font color=\"%1\">%2</font></b>")
                                       .arg(QString::fromLatin1(colour),
                                            escaped(verdictText(record.verdict, language))));
-    result.add("Message_Percent", amount(record.percent, "%", language));
+    result.add("Message_Percent", amount(record.percent, "%", separator));
     html += result.html();
     return html + QStringLiteral("</body></html>");
 }
@@ -166,7 +204,7 @@ QString testSheetHtml(const TestRecord &record, Language language, SheetWidth wi
 namespace {
 
 DataResult paintTestSheets(QIODevice &device, std::span<const TestRecord> records,
-                           Language language)
+                           Language language, const QString &separator)
 {
     QPdfWriter writer(&device);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -189,7 +227,7 @@ DataResult paintTestSheets(QIODevice &device, std::span<const TestRecord> record
         sheet.documentLayout()->setPaintDevice(&writer);
         sheet.setDefaultFont(font);
         sheet.setDocumentMargin(0);
-        sheet.setHtml(testSheetHtml(records[i], language));
+        sheet.setHtml(testSheetHtml(records[i], language, separator));
         const qreal room = page.height() - signatureHeight;
         sheet.setTextWidth(page.width());
         // A sheet too long for its page is laid out wider and drawn smaller until it fits.
@@ -221,17 +259,18 @@ DataResult paintTestSheets(QIODevice &device, std::span<const TestRecord> record
 } // namespace
 
 DataResult writeTestSheets(const QString &path, std::span<const TestRecord> records,
-                           Language language)
+                           Language language, const QString &separator)
 {
     return writeWholeFile(path, language, [&](QIODevice &device) {
-        return paintTestSheets(device, records, language);
+        return paintTestSheets(device, records, language, separator);
     });
 }
 
 DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records,
                            Language language)
 {
-    return writeWholeFile(path, language, std::string(csv::kByteOrderMark) + recordsCsv(records));
+    return writeWholeFile(path, language,
+                          std::string(csv::kByteOrderMark) + recordsCsv(records, language));
 }
 
 DataResult writeRecordsWorkbook(const QString &path, std::span<const TestRecord> records,
@@ -239,15 +278,12 @@ DataResult writeRecordsWorkbook(const QString &path, std::span<const TestRecord>
 {
     WorkbookSheet sheet;
     sheet.name = recordText("Message_SheetName", language);
-    for (const RecordColumnHeading &column : kRecordColumnHeadings) {
-        std::string heading = recordText(column.text, language);
-        if (!column.unit.empty())
-            heading.append(" [").append(column.unit).append("]");
-        sheet.headings.push_back(std::move(heading));
-        sheet.numberColumns.push_back(column.number);
+    for (size_t i = 0; i < kRecordColumns.size(); ++i) {
+        sheet.headings.push_back(recordColumnHeading(i, language));
+        sheet.numberColumns.push_back(kRecordColumns[i].number);
     }
     for (const TestRecord &record : records)
-        sheet.rows.push_back(recordCells(record));
+        sheet.rows.push_back(recordCells(record, language));
     return writeWholeFileByName(path, language, [&](const QString &temporary) {
         return writeWorkbook(temporary, sheet, language);
     });

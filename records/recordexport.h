@@ -12,10 +12,11 @@
 // PDF) and the CSV file.
 namespace kalvor {
 
-// A record's test sheet in a language, every text escaped; numbers with its decimal mark. A
-// page puts labels beside their values; the window's narrow column puts them above.
+// A record's test sheet in a language, every text escaped; numbers with the decimal mark the
+// calculators show. A page puts labels beside their values; the window's narrow column puts
+// them above.
 enum class SheetWidth { Page, Narrow };
-QString testSheetHtml(const TestRecord &record, Language language,
+QString testSheetHtml(const TestRecord &record, Language language, const QString &separator,
                       SheetWidth width = SheetWidth::Page);
 
 // Each export is written whole or not at all (data/wholefile.h); a failure says why in the
@@ -23,13 +24,15 @@ QString testSheetHtml(const TestRecord &record, Language language,
 
 // One PDF page per record, in the order given. A sheet longer than a page is drawn smaller.
 DataResult writeTestSheets(const QString &path, std::span<const TestRecord> records,
-                           Language language);
+                           Language language, const QString &separator);
 
-// The records as CSV (records/csvwriter.h), with a byte order mark for spreadsheets.
+// The records as CSV (records/csvwriter.h) in a language, with a byte order mark for
+// spreadsheets.
 DataResult writeRecordsCsv(const QString &path, std::span<const TestRecord> records,
                            Language language);
 
-// The records as an Excel workbook: the CSV's columns, headed in the language with their units.
+// The records as an Excel workbook: the CSV's columns and texts, headed in the language with
+// their units.
 DataResult writeRecordsWorkbook(const QString &path, std::span<const TestRecord> records,
                                 Language language);
 

@@ -75,13 +75,21 @@ std::string fromColumn(const QVariant &value)
     return capped(value.toString()).toStdString();
 }
 
-// A list as [[name, value, unit], ...]: JSON keeps every character as it was.
+// The program version rides in the settings list as a line of its own, so that files of older
+// versions keep their columns.
+constexpr char kVersionLine[] = "program.version";
+
+// A list as [[name, value, unit], ...], a working step's formula fourth: JSON keeps every
+// character as it was.
 QString encodeLines(const std::vector<RecordLine> &lines)
 {
     QJsonArray array;
-    for (size_t i = 0; i < lines.size() && i < size_t(RecordStore::kMaxLines); ++i)
-        array.append(
-            QJsonArray{toText(lines[i].name), toText(lines[i].value), toText(lines[i].unit)});
+    for (size_t i = 0; i < lines.size() && i < size_t(RecordStore::kMaxLines); ++i) {
+        QJsonArray line{toText(lines[i].name), toText(lines[i].value), toText(lines[i].unit)};
+        if (!lines[i].formula.empty())
+            line.append(toText(lines[i].formula));
+        array.append(line);
+    }
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
@@ -98,7 +106,7 @@ std::vector<RecordLine> decodeLines(const QVariant &value)
             continue;
         const QJsonArray parts = item.toArray();
         const auto part = [&](int i) { return capped(parts.at(i).toString()).toStdString(); };
-        lines.push_back({part(0), part(1), part(2)});
+        lines.push_back({part(0), part(1), part(2), part(3)});
     }
     return lines;
 }
@@ -112,6 +120,10 @@ TestRecord readRow(const SqliteStatement &row)
     record.choice = fromColumn(row.column(Choice));
     record.inputs = decodeLines(row.column(Inputs));
     record.settings = decodeLines(row.column(Settings));
+    if (!record.settings.empty() && record.settings.front().name == kVersionLine) {
+        record.programVersion = record.settings.front().value;
+        record.settings.erase(record.settings.begin());
+    }
     record.steps = decodeLines(row.column(Steps));
     record.limitCubicMetresPerHour = fromColumn(row.column(LimitM3h));
     record.limit = fromColumn(row.column(Limit));
@@ -268,13 +280,16 @@ DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
                                                      names.join(u','), marks.join(u',')));
         if (insert.ok()) {
             SqliteStatement &statement = *insert.value();
+            std::vector<RecordLine> settings = record.settings;
+            if (!record.programVersion.empty())
+                settings.insert(settings.begin(), {kVersionLine, record.programVersion, {}, {}});
             const QString values[ColumnCount] = {
                 {},
                 toText(record.createdAt),
                 toText(record.standard),
                 toText(record.choice),
                 encodeLines(record.inputs),
-                encodeLines(record.settings),
+                encodeLines(settings),
                 encodeLines(record.steps),
                 toText(record.limitCubicMetresPerHour),
                 toText(record.limit),
@@ -302,6 +317,76 @@ DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
     }
     emit changed();
     return id;
+}
+
+namespace {
+
+constexpr char kFormTable[] = "recordforms";
+constexpr const char *kFormColumns[] = {"Calculator", "ValveTag", "SerialNumber", "Operator",
+                                        "MeasuredIn", "Measured", "Seconds"};
+
+} // namespace
+
+DataResult RecordStore::saveForm(const QString &calculator, const RecordForm &form)
+{
+    if (!m_writable)
+        return DataResult::failure(QStringLiteral("the settings file is not written"));
+    QStringList columns;
+    for (const char *column : kFormColumns)
+        columns << quotedIdentifier(QString::fromLatin1(column)) +
+                       (column == kFormColumns[0] ? QStringLiteral(" TEXT PRIMARY KEY")
+                                                  : QStringLiteral(" TEXT"));
+    const QString table = quotedIdentifier(QString::fromLatin1(kFormTable));
+    if (DataResult made = m_connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                                                 .arg(table, columns.join(QStringLiteral(", ")))
+                                                 .toUtf8()
+                                                 .constData());
+        !made.ok())
+        return made;
+    auto insert = m_connection->prepare(
+        QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)").arg(table));
+    if (!insert.ok())
+        return insert.result();
+    const QString values[] = {calculator,
+                              toText(form.valveTag),
+                              toText(form.serialNumber),
+                              toText(form.operatorName),
+                              QString::number(form.measuredIn),
+                              toText(form.measured),
+                              toText(form.seconds)};
+    for (int i = 0; i < int(std::size(values)); ++i)
+        insert.value()->bind(i + 1, values[i]);
+    return insert.value()->run();
+}
+
+RecordForm RecordStore::form(const QString &calculator)
+{
+    RecordForm form;
+    if (!m_connection)
+        return form;
+    // A file without the table, or with one of another kind, keeps no form.
+    QStringList columns;
+    for (const char *column : kFormColumns)
+        columns << quotedIdentifier(QString::fromLatin1(column));
+    auto query = m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                                           .arg(columns.join(u','),
+                                                quotedIdentifier(QString::fromLatin1(kFormTable)),
+                                                columns.front()));
+    if (!query.ok())
+        return form;
+    query.value()->bind(1, calculator);
+    if (query.value()->next()) {
+        const SqliteStatement &row = *query.value();
+        form.valveTag = fromColumn(row.column(1));
+        form.serialNumber = fromColumn(row.column(2));
+        form.operatorName = fromColumn(row.column(3));
+        bool number = false;
+        const int entry = row.column(4).toString().toInt(&number);
+        form.measuredIn = number ? entry : -1;
+        form.measured = fromColumn(row.column(5));
+        form.seconds = fromColumn(row.column(6));
+    }
+    return form;
 }
 
 DataValue<std::vector<TestRecord>> RecordStore::select(std::optional<std::int64_t> only,

@@ -17,6 +17,20 @@ namespace kalvor {
 
 class SqliteConnection;
 
+// A calculator's record form and measurement as they were left: kept with its inputs, so that
+// nothing typed is lost when the program ends, however it ends. Numbers as typed, with ".".
+struct RecordForm
+{
+    std::string valveTag;
+    std::string serialNumber;
+    std::string operatorName;
+    int measuredIn = -1; // the "Measured In" entry; -1 for none kept
+    std::string measured;
+    std::string seconds;
+
+    bool operator==(const RecordForm &) const = default;
+};
+
 // The test records, kept in a "records" table of the settings file. The table is made on first
 // use, so that files of older versions get it; the settings tables are never touched. A file
 // that the program does not write to (read-only, or unusable and replaced by the factory
@@ -56,6 +70,11 @@ public:
     DataResult remove(std::int64_t id);
 
     bool canSave() const { return m_writable; }
+
+    // A calculator's form, by the calculator's name, in a "recordforms" table made on first use.
+    // Not kept in a file that is not written; nothing kept reads as an empty form.
+    DataResult saveForm(const QString &calculator, const RecordForm &form);
+    RecordForm form(const QString &calculator);
 
 signals:
     // A record was saved or deleted.

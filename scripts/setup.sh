@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libsqlite3-dev libxlsxwriter-dev libminizip-dev
-    fonts-dejavu-core
+    fonts-dejavu-core qt6-translations-l10n
 )
 if [ "${1:-}" = test ]; then
     packages+=(

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/dialogs.h"
@@ -140,6 +142,17 @@ void TFormSettings::buildMainPage()
         addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
     QPushButton *save =
         addToolButton(toolBar, QStringLiteral("BSave"), QStringLiteral("Save"), true);
+
+    m_olderThanFile = new QLabel;
+    m_olderThanFile->setObjectName(QStringLiteral("LOlderThanFile"));
+    m_olderThanFile->setProperty("role", "note");
+    m_olderThanFile->setWordWrap(true);
+    m_olderThanFile->setContentsMargins(15, 8, 15, 0);
+    m_olderThanFile->hide();
+    page->layout()->addWidget(m_olderThanFile);
+    m_fileWatch = new QTimer(this);
+    m_fileWatch->setInterval(1000);
+    connect(m_fileWatch, &QTimer::timeout, this, &TFormSettings::showWhetherOlderThanFile);
 
     QFrame *switches = addList(page);
     const auto addSwitch = [&](const QString &row, const QString &name, const QString &text,
@@ -373,6 +386,10 @@ void TFormSettings::showEvent(QShowEvent *event)
 {
     ScrollableForm::showEvent(event);
     FormResize();
+    // What another copy of the program saved meanwhile is shown, unless an edit is under way.
+    m_data->refreshFromFile(false);
+    showWhetherOlderThanFile();
+    m_fileWatch->start();
     // Only Save stores. A record still being edited (the window was minimised, or closed by its
     // frame) stays as it is: moving to the first row would post it.
     for (Table *table : {m_data->TableSettings(), m_data->TableCountVolumes()}) {
@@ -381,6 +398,26 @@ void TFormSettings::showEvent(QShowEvent *event)
             table->edit();
         }
     }
+}
+
+void TFormSettings::hideEvent(QHideEvent *event)
+{
+    ScrollableForm::hideEvent(event);
+    m_fileWatch->stop();
+}
+
+void TFormSettings::changeEvent(QEvent *event)
+{
+    ScrollableForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showWhetherOlderThanFile();
+}
+
+void TFormSettings::showWhetherOlderThanFile()
+{
+    const bool editing = m_data->TableSettings()->state() == Table::State::Edit ||
+                         m_data->TableCountVolumes()->state() == Table::State::Edit;
+    m_olderThanFile->setVisible(editing && m_data->fileIsNewer());
 }
 
 void TFormSettings::resizeEvent(QResizeEvent *event)
@@ -464,6 +501,8 @@ void TFormSettings::BCancelClick()
     m_data->TableCountVolumes()->cancel();
     m_settingsBinding->discardRejected();
     m_volumesBinding->discardRejected();
+    // Cancelled: the file's values, also those another copy of the program saved meanwhile.
+    m_data->refreshFromFile(false);
     // The texts follow the stored language again, as everything else does.
     emit languageChosen(CBLanguage->currentText());
     hide();

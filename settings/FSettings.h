@@ -5,6 +5,8 @@
 #include "settings/livesettings.h"
 
 class QComboBox;
+class QLabel;
+class QTimer;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -54,6 +56,8 @@ signals:
 protected:
     void buildContents() override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -97,6 +101,11 @@ private:
     TableBinding *m_volumesBinding = nullptr;
     SeatGridModel *m_seatModel = nullptr;
     int m_rejectionsTold = 0;
+    // Said while the values shown are older than the settings file, which another copy of the
+    // program changed; looked at while the window is up.
+    QLabel *m_olderThanFile = nullptr;
+    QTimer *m_fileWatch = nullptr;
+    void showWhetherOlderThanFile();
 };
 
 } // namespace kalvor

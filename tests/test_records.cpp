@@ -118,7 +118,7 @@ TEST(RecordsCsv, TheFileReadsBackFieldForField)
     plain.serialNumber = "S7";
     plain.operatorName = "Ann";
     const std::vector<TestRecord> records = {awkwardRecord(), plain};
-    const std::string csv = recordsCsv(records);
+    const std::string csv = recordsCsv(records, Language::English);
 
     // Every line ends in CRLF; no lone LF outside the quoted field that holds one.
     ASSERT_GE(csv.size(), 2u);
@@ -127,11 +127,13 @@ TEST(RecordsCsv, TheFileReadsBackFieldForField)
 
     const auto rows = parseCsv(csv);
     ASSERT_EQ(rows.size(), 3u);
-    const std::vector<std::string> header(kCsvColumns.begin(), kCsvColumns.end());
+    std::vector<std::string> header;
+    for (size_t i = 0; i < kRecordColumns.size(); ++i)
+        header.push_back(recordColumnHeading(i, Language::English));
     EXPECT_EQ(rows[0], header);
     const auto column = [&](std::string_view name) {
-        for (size_t i = 0; i < header.size(); ++i) {
-            if (header[i] == name)
+        for (size_t i = 0; i < kRecordColumns.size(); ++i) {
+            if (kRecordColumns[i].name == name)
                 return i;
         }
         ADD_FAILURE() << "no column " << name;
@@ -162,9 +164,9 @@ TEST(RecordsCsv, TheFileReadsBackFieldForField)
 
 TEST(RecordsCsv, NoRecordsIsTheHeaderAlone)
 {
-    const auto rows = parseCsv(recordsCsv({}));
+    const auto rows = parseCsv(recordsCsv({}, Language::English));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].size(), kCsvColumns.size());
+    EXPECT_EQ(rows[0].size(), kRecordColumns.size());
 }
 
 TEST(RecordsFormat, NumbersTakeTheDecimalMarkOfTheLanguage)
@@ -207,4 +209,115 @@ TEST(RecordsFormat, DatesAndVerdictsInWords)
     EXPECT_EQ(verdictText("Fail", Language::German), "Nicht bestanden");
     EXPECT_EQ(verdictText("", Language::German), "Nicht beurteilt");
     EXPECT_EQ(verdictText("Unclear", Language::German), "Unclear");
+}
+
+// A record keeps keys; each reads in the reader's language. Texts that an older version kept
+// are no keys and read as they were saved.
+TEST(RecordsFormat, KeysReadInTheReadersLanguageAndOldTextsAsSaved)
+{
+    const struct
+    {
+        const char *key;
+        const char *english;
+        const char *german;
+    } names[] = {
+        {"in.60534.ListClass1PIN", "P in", "P ein"},
+        {"in.12266.ListMedium", "Test Medium", "Prüfmedium"},
+        {"in.60534.CV", "CV", "CV"},
+        {"set.OtherPamb", "Other: Pamb.", "Andere: P umg."},
+        {"set.GasT1", "Gas: T1 [°K]", "Gas: T1 [°K]"},
+        {"set.BubbleMl", "Other: Bubble [ml]", "Andere: Blase [ml]"},
+        {"set.LiquidPv.saved", "Liquid: Pv [bar] (saved)", "Flüssigkeit: Pv [bar] (gespeichert)"},
+        {"set.USEPSI", "Use PSI", "PSI verwenden"},
+        {"iec.SeatFactor", "Seat table factor F at D", "Faktor der Sitztabelle F bei D"},
+        {"en.Leak", "Leak limit L", "Max. Leckage L"},
+        // An older record's texts, in either language.
+        {"Leckage Klasse", "Leckage Klasse", "Leckage Klasse"},
+        {"P in", "P in", "P in"},
+        {"set.NoSuchSetting", "set.NoSuchSetting", "set.NoSuchSetting"},
+    };
+    for (const auto &n : names) {
+        EXPECT_EQ(lineName(n.key, Language::English), n.english) << n.key;
+        EXPECT_EQ(lineName(n.key, Language::German), n.german) << n.key;
+    }
+
+    const struct
+    {
+        const char *stored;
+        const char *english;
+        const char *german;
+    } values[] = {
+        {"yes", "yes", "ja"},
+        {"no", "no", "nein"},
+        {"Water", "Water", "Wasser"},
+        {"Air", "Air", "Luft"},
+        {"Stickstoff", "Stickstoff", "Stickstoff"},
+        {"0.0625", "0.0625", "0,0625"},
+        {"2.835e-05", "2.835e-05", "2,835e-05"},
+    };
+    for (const auto &v : values) {
+        EXPECT_EQ(lineValue(v.stored, Language::English, "."), v.english) << v.stored;
+        EXPECT_EQ(lineValue(v.stored, Language::German, ","), v.german) << v.stored;
+    }
+
+    EXPECT_EQ(choiceText(leakCaseChoice(6), Language::German), "Gas - Leckage Klasse VI");
+    EXPECT_EQ(choiceText(leakCaseChoice(12), Language::English), "Liquid - Leak Class V");
+    EXPECT_EQ(choiceText("D, Water", Language::German), "D, Wasser");
+    EXPECT_EQ(choiceText("iec60534:99", Language::English), "iec60534:99");
+    EXPECT_EQ(choiceText("Gas - Leckage Klasse IV", Language::English), "Gas - Leckage Klasse IV");
+
+    const std::string count = countedMeasurement("3.5", CountedThing::Drops, "7.5");
+    EXPECT_EQ(count, "3.5 drops / 7.5 s");
+    EXPECT_EQ(measurementText(count, Language::German, ","), "3,5 Tropfen gezählt / 7,5 s");
+    EXPECT_EQ(measurementText(count, Language::English, "."), "3.5 Drops counted / 7.5 s");
+    EXPECT_EQ(measurementText("0.45 ml/min", Language::German, ","), "0,45 ml/min");
+    EXPECT_EQ(measurementText("3 Bubbles counted / 60 s", Language::German, ","),
+              "3 Bubbles counted / 60 s");
+
+    EXPECT_EQ(formulaText("P1 = (Pamb + P in) × 0.069", Language::German, ","),
+              "P1 = (P umg. + P ein) × 0,069");
+    EXPECT_EQ(formulaText("Δp ≥ Δp choked: Δp used = Δp choked", Language::German, "."),
+              "Δp ≥ Δp verbl.: Δp verw. = Δp verbl.");
+    EXPECT_EQ(formulaText("D = Seat × 25.4", Language::English, "."), "D = Seat × 25.4");
+}
+
+// The CSV in German: its header and words German, its numbers with ".", as a spreadsheet reads
+// them.
+TEST(RecordsCsv, GermanHeaderAndWordsWithPointNumbers)
+{
+    TestRecord record;
+    record.id = 3;
+    record.standard = "IEC 60534-4";
+    record.choice = leakCaseChoice(6);
+    record.inputs = {{"in.60534.ListClass1PIN", "3.5", "bar"}};
+    record.settings = {{"set.BubbleMl", "0.15", "ml"}};
+    record.steps = {{"iec.LeakMlMin", "0.4725", "ml/min", "L(ml/min) = 0.3 × Δp × F"}};
+    record.limitCubicMetresPerHour = "2.835e-05";
+    record.measurement = countedMeasurement("3", CountedThing::Bubbles, "60");
+    record.verdict = "Pass";
+    record.programVersion = "0.1.0";
+    const auto rows = parseCsv(recordsCsv(std::span(&record, 1), Language::German));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "Protokoll-Nr.");
+    EXPECT_EQ(rows[0][10], "Max. Leckage [m³/h]");
+    const std::vector<std::string> expected = {
+        "3",
+        "",
+        "IEC 60534-4",
+        "Gas - Leckage Klasse VI",
+        "",
+        "",
+        "",
+        "P ein=3.5 bar",
+        "Andere: Blase [ml]=0.15 ml",
+        "Max. Leckage in ml/min (L(ml/min) = 0.3 × Δp × F)=0.4725 ml/min",
+        "2.835e-05",
+        "",
+        "",
+        "3 Blasen gezählt / 60 s",
+        "",
+        "Bestanden",
+        "",
+        "0.1.0"};
+    EXPECT_EQ(rows[1], expected);
 }

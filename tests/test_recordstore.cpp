@@ -29,7 +29,8 @@ TestRecord awkwardRecord()
                      {"quote \" comma , semicolon ;", "\"]],[[\"", "\\n"},
                      {"tab\tnewline\ncr\r", "", ""}};
     record.settings = {{"Pamb", "1.01325", "bar"}, {"Gas", "Luft (trocken) – Ü", ""}};
-    record.steps = {{"Q", "118.7654321", "m³/h"}, {"x", "yes", ""}};
+    record.steps = {{"Q", "118.7654321", "m³/h", "Q = N9 × FP × Kv × √(x / (M × T1 × Z1))"},
+                    {"x", "yes", ""}};
     record.limitCubicMetresPerHour = "0.0123";
     record.limit = "205";
     record.unit = "ml/min";
@@ -40,6 +41,7 @@ TestRecord awkwardRecord()
     record.valveTag = "V-101 '); DROP TABLE records; --";
     record.serialNumber = std::string("nul\0inside", 10) + "\x1b[31m";
     record.operatorName = "Jürgen \"Jo\" Müller, Prüfer 😀";
+    record.programVersion = "0.1.0";
     return record;
 }
 
@@ -48,7 +50,7 @@ void expectSame(const TestRecord &a, const TestRecord &b)
     const auto lines = [](const std::vector<RecordLine> &list) {
         std::vector<std::string> flat;
         for (const RecordLine &line : list)
-            flat.insert(flat.end(), {line.name, line.value, line.unit});
+            flat.insert(flat.end(), {line.name, line.value, line.unit, line.formula});
         return flat;
     };
     EXPECT_EQ(a.createdAt, b.createdAt);
@@ -67,6 +69,7 @@ void expectSame(const TestRecord &a, const TestRecord &b)
     EXPECT_EQ(a.valveTag, b.valveTag);
     EXPECT_EQ(a.serialNumber, b.serialNumber);
     EXPECT_EQ(a.operatorName, b.operatorName);
+    EXPECT_EQ(a.programVersion, b.programVersion);
 }
 
 class RecordStoreTest : public ::testing::Test

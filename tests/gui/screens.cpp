@@ -1,5 +1,7 @@
 // Writes a picture of every window and page into a folder, for looking at them as a user does:
 //   screens OUTPUT_FOLDER [DE]
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +11,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWheelEvent>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -197,9 +201,15 @@ int main(int argc, char **argv)
     control<QLineEdit>(iec, QStringLiteral("EValveTag"))->setText(QStringLiteral("FV-2024-0815-A"));
     control<QLineEdit>(iec, QStringLiteral("EOperator"))->setText(QStringLiteral("Jürgen Weiß"));
     shootPage(iec, QStringLiteral("iec60534-record"));
+    // Saved, as are the next case's: the records below are made by the calculator.
+    control<QPushButton>(iec, QStringLiteral("BSaveRecord"))->click();
     iec60534(1, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-gas"));
     iec->findChild<ListRow *>(QStringLiteral("ListWorking"))->clicked();
     shootPage(iec, QStringLiteral("iec60534-working"));
+    measure(iec, 4, "120");
+    iec->findChild<ListRow *>(QStringLiteral("ListSaveRecord"))->clicked();
+    control<QLineEdit>(iec, QStringLiteral("EValveTag"))->setText(QStringLiteral("FV-2024-0816"));
+    control<QPushButton>(iec, QStringLiteral("BSaveRecord"))->click();
     iec60534(7, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-liquid"));
     iec60534(5, "3.5", "0", "10", "100", 1, QStringLiteral("iec60534-gas-v"));
     iec60534(0, "1000.125", "12.34567", "4000.125", "100", 0, QStringLiteral("iec60534-largest"));
@@ -268,14 +278,31 @@ int main(int argc, char **argv)
     grid->selectRow(grid->model()->rowCount() - 1);
     records->ListShowRecordClick();
     shoot(records, QStringLiteral("record"));
+    // The same sheet further down: the settings and the working with its formulas.
+    QScrollBar *sheetScroll =
+        control<QTextBrowser>(records, QStringLiteral("RecordText"))->verticalScrollBar();
+    sheetScroll->setValue(sheetScroll->maximum() / 2);
+    shoot(records, QStringLiteral("record-working"));
+    sheetScroll->setValue(sheetScroll->maximum());
+    shoot(records, QStringLiteral("record-result"));
+    sheetScroll->setValue(0);
     const std::vector<TestRecord> sheets = {store->get(largestId).value(),
                                             store->list().value().back()};
     (void)writeTestSheets(
         output.filePath(QStringLiteral("records") + suffix + QStringLiteral(".pdf")), sheets,
-        german ? Language::German : Language::English);
+        german ? Language::German : Language::English,
+        german ? QStringLiteral(",") : QStringLiteral("."));
     (void)writeRecordsWorkbook(
         output.filePath(QStringLiteral("records") + suffix + QStringLiteral(".xlsx")), sheets,
         german ? Language::German : Language::English);
+    // The two records the calculator saved, oldest first.
+    std::vector<TestRecord> calculated = store->list().value();
+    calculated.erase(calculated.begin(), calculated.end() - 2);
+    std::reverse(calculated.begin(), calculated.end());
+    (void)writeTestSheets(
+        output.filePath(QStringLiteral("records-calculated") + suffix + QStringLiteral(".pdf")),
+        calculated, german ? Language::German : Language::English,
+        german ? QStringLiteral(",") : QStringLiteral("."));
     // The limits table of each calculator's choice, its PDF page and its workbook.
     TFormLimitsTable *limits = program.FormLimitsTable();
     limits->setSavePathAsker(

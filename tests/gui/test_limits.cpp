@@ -2,6 +2,7 @@
 // size with the limit in the chosen unit and in bubbles and drops, exported as CSV and PDF, in
 // both languages.
 #include <QFile>
+#include <QLabel>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -95,6 +96,14 @@ private slots:
                                                     : QStringList{"DN 100", "0.6", "4", "9.6"};
         QCOMPARE(rowOf(grid, QStringLiteral("DN 100")), dn100);
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("ml/min"));
+        // The title names the volumes the bubbles and drops columns count in.
+        const QString title =
+            control<QLabel>(m_program->FormLimitsTable(), QStringLiteral("LLimitsChoice"))->text();
+        const QString volumes = (german ? QStringLiteral("1 Blase = %1 ml, 1 Tropfen = %2 ml")
+                                        : QStringLiteral("1 bubble = %1 ml, 1 drop = %2 ml"))
+                                    .arg(QStringLiteral("0") + separator + QStringLiteral("15"),
+                                         QStringLiteral("0") + separator + QStringLiteral("0625"));
+        QVERIFY2(title.endsWith(volumes), qPrintable(title));
 
         // Exported as the operator files it: CSV with points, and a PDF.
         QTemporaryDir out;
@@ -107,10 +116,14 @@ private slots:
         const QList<QByteArray> lines = csv.readAll().split('\n');
         // A byte order mark, so that a spreadsheet reads UTF-8; the title's parts as columns.
         QCOMPARE(lines.value(0), QByteArray("\xEF\xBB\xBFstandard,class,medium,p_in,p_out,"
-                                            "pressure_unit,size,size_value,limit_m3h,limit_ml/"
-                                            "min,bubbles_per_min,drops_per_min,status\r"));
-        QVERIFY2(lines.contains("EN 12266,D,Water,,,,DN 100,100,3.6e-05,0.6,4,9.6,ok\r"),
-                 lines.value(10).constData());
+                                            "pressure_unit,bubble_ml,drop_ml,size,size_value,"
+                                            "limit_m3h,limit_ml/min,bubbles_per_min,drops_per_"
+                                            "min,status\r"));
+        // The medium as the title names it, in the window's language.
+        const QByteArray dn100Line =
+            (german ? QByteArray("EN 12266,D,Wasser,") : QByteArray("EN 12266,D,Water,")) +
+            ",,,0.15,0.0625,DN 100,100,3.6e-05,0.6,4,9.6,ok\r";
+        QVERIFY2(lines.contains(dn100Line), lines.value(10).constData());
         click(findControl(window, QStringLiteral("BLimitsPdf")));
         QFile pdf(out.filePath(QStringLiteral("limits.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -147,15 +160,18 @@ private slots:
         const ReadWorkbook book = readWorkbook(out.filePath(QStringLiteral("limits.xlsx")));
         QCOMPARE(book.sheet, german ? QStringLiteral("Grenzwerte") : QStringLiteral("Limits"));
         QCOMPARE(book.frozen, QStringLiteral("A2"));
-        QCOMPARE(book.filtered, QStringLiteral("A1:M27"));
+        QCOMPARE(book.filtered, QStringLiteral("A1:O27"));
         QCOMPARE(book.rows.size(), 27);
         QStringList headings;
         for (const WorkbookCell &cell : book.rows[0])
             headings << cell.value;
         QCOMPARE(headings.value(1),
                  german ? QStringLiteral("Leckageklasse") : QStringLiteral("Leak class"));
-        QCOMPARE(headings.value(8), german ? QStringLiteral("Max. Leckage [m³/h]")
-                                           : QStringLiteral("Leak limit [m³/h]"));
+        QCOMPARE(headings.value(3), german ? QStringLiteral("P ein") : QStringLiteral("P in"));
+        QCOMPARE(headings.value(6),
+                 german ? QStringLiteral("Blase [ml]") : QStringLiteral("Bubble [ml]"));
+        QCOMPARE(headings.value(10), german ? QStringLiteral("Max. Leckage [m³/h]")
+                                            : QStringLiteral("Leak limit [m³/h]"));
         for (const QList<WorkbookCell> &row : book.rows) {
             for (const WorkbookCell &cell : row)
                 QVERIFY2(cell.kind != u"f", qPrintable(cell.value));
@@ -167,23 +183,30 @@ private slots:
                 written += cell.value.isEmpty() ? QStringLiteral("-") : cell.kind;
             return written;
         };
-        // Standard, class, medium as text; no pressures for EN 12266; the size as both.
-        QCOMPARE(kinds(dn32), QStringLiteral("sss---snnnnns"));
+        // Standard, class, medium as text; no pressures for EN 12266; the bubble and drop
+        // volumes; the size as both.
+        QCOMPARE(kinds(dn32), QStringLiteral("sss---nnsnnnnns"));
         QCOMPARE(dn32[0].value, QStringLiteral("EN 12266"));
-        QCOMPARE(dn32[6].value, QStringLiteral("DN 32"));
-        QCOMPARE(dn32[7].value, QStringLiteral("32.0"));
-        QCOMPARE(dn32[8].value, QStringLiteral("1.152e-05"));
-        QCOMPARE(dn32[9].value, QStringLiteral("1.15e-05"));
-        QCOMPARE(dn32[12].value, QStringLiteral("ok"));
+        QCOMPARE(dn32[6].value, QStringLiteral("0.15"));
+        QCOMPARE(dn32[7].value, QStringLiteral("0.0625"));
+        QCOMPARE(dn32[8].value, QStringLiteral("DN 32"));
+        QCOMPARE(dn32[9].value, QStringLiteral("32.0"));
+        QCOMPARE(dn32[10].value, QStringLiteral("1.152e-05"));
+        QCOMPARE(dn32[11].value, QStringLiteral("1.15e-05"));
+        QCOMPARE(dn32[14].value, QStringLiteral("ok"));
 
         click(findControl(window, QStringLiteral("BLimitsCsv")));
         QVERIFY(fileBytes(out.filePath(QStringLiteral("limits.csv")))
-                    .contains("\r\nEN 12266,D,Water,,,,DN 32,32,1.152e-05,0.0000115,"));
+                    .contains((german ? QByteArray("\r\nEN 12266,D,Wasser,")
+                                      : QByteArray("\r\nEN 12266,D,Water,")) +
+                              ",,,0.15,0.0625,DN 32,32,1.152e-05,0.0000115,"));
     }
 
     void iec60534OverTheSeatTable()
     {
         startIn(false);
+        // Bubbles of another size, set in the file: the title and the file name that volume.
+        fileExec(path(), QStringLiteral("UPDATE countvolumes SET BubbleMl = 0.2"));
         m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
         choose(list(QStringLiteral("CBLeakClass")), 6);
         enter(QStringLiteral("EClass1PIN"), QStringLiteral("3.5"));
@@ -193,7 +216,10 @@ private slots:
         QCOMPARE(grid->rowCount(), 12); // the factory seat table
         const QStringList seat50 = rowOf(grid, QStringLiteral("50 mm"));
         QCOMPARE(seat50.value(1), QStringLiteral("0.4725"));
-        QCOMPARE(seat50.value(2), QStringLiteral("3.15"));
+        QCOMPARE(seat50.value(2), QStringLiteral("2.3625"));
+        QVERIFY(control<QLabel>(m_program->FormLimitsTable(), QStringLiteral("LLimitsChoice"))
+                    ->text()
+                    .endsWith(QStringLiteral("1 bubble = 0.2 ml, 1 drop = 0.0625 ml")));
         // The file says which class and pressures its limits are for.
         QTemporaryDir out;
         auto *window = m_program->FormLimitsTable();
@@ -201,7 +227,8 @@ private slots:
                                      const QString &) { return out.filePath(suggested); });
         click(findControl(window, QStringLiteral("BLimitsCsv")));
         const QByteArray csv = fileBytes(out.filePath(QStringLiteral("limits.csv")));
-        QVERIFY2(csv.contains("\r\nIEC 60534-4,Gas - Leak Class VI,Air,3.5,0,bar,50 mm,50,"),
+        QVERIFY2(csv.contains("\r\nIEC 60534-4,Gas - Leak Class VI,Air,3.5,0,bar,0.2,0.0625,50 mm,"
+                              "50,2.835e-05,0.4725,2.3625,7.56,ok\r\n"),
                  csv.constData());
     }
 

@@ -310,19 +310,62 @@ private slots:
             QVERIFY2(shownProblem(value).isEmpty(), qPrintable(row->text()));
             rows << row->text() + u'=' + value->text();
         }
+        // Each step's name and value, and under it its formula.
         const QStringList expected =
-            german ? QStringList{"P ein (absolut)=4,51325 bar",
-                                 "Druckverhältnis x = Δp / P ein=0,7754944",
+            german ? QStringList{"P ein (absolut) P1=4,51325 bar", "Druckverhältnis x=0,7754944",
                                  "Verwendetes x (höchstens xT)=0,7", "Verblockte Strömung=ja",
-                                 "Max. Leckage=3,5790527 m³/h"}
-                   : QStringList{"P in (absolute)=4.51325 bar", "Pressure-drop ratio x=0.7754944",
-                                 "x used (at most xT)=0.7", "Choked flow=yes",
-                                 "Leak limit=3.5790527 m³/h"};
+                                 "Max. Leckage L=3,5790527 m³/h"}
+                   : QStringList{"P in (absolute) P1=4.51325 bar",
+                                 "Pressure-drop ratio x=0.7754944", "x used (at most xT)=0.7",
+                                 "Choked flow=yes", "Leak limit L=3.5790527 m³/h"};
+        QStringList formulas;
+        for (QLabel *formula :
+             pages->currentWidget()->findChildren<QLabel *>(QStringLiteral("LWorkingFormula"))) {
+            QVERIFY(formula->isVisible());
+            // Wrapped, never cut: the label is as tall as its text needs.
+            QVERIFY(formula->height() >= formula->heightForWidth(formula->width()));
+            formulas << formula->text();
+        }
+        const QStringList expectedFormulas =
+            german
+                ? QStringList{"P1 = P umg. + P ein", "x = Δp / P1", "x ≥ xT: x verw. = xT",
+                              "Q = N9 × FP × Kv × P1 × Y × √(x verw. / (M × T1 × Z1))", "L = Q × f"}
+                : QStringList{"P1 = Pamb + P in", "x = Δp / P1", "x ≥ xT: x used = xT",
+                              "Q = N9 × FP × Kv × P1 × Y × √(x used / (M × T1 × Z1))", "L = Q × f"};
+        for (const QString &formula : expectedFormulas)
+            QVERIFY2(formulas.contains(formula), qPrintable(formulas.join(u'\n')));
         for (const QString &step : expected)
             QVERIFY2(rows.contains(step), qPrintable(rows.join(u'\n')));
         // In the order of the working: the limit last.
         QVERIFY(rows.last().startsWith(german ? QStringLiteral("Max. Leckage")
                                               : QStringLiteral("Leak limit")));
+    }
+
+    // The record form and the measurement go and come back with the calculator's inputs: the
+    // window closed, the program started again, in a language with a decimal comma.
+    void theRecordFormIsKeptWithTheInputs()
+    {
+        startIn(QStringLiteral("."), false);
+        const Names names = namesIn(false);
+        calculateGasClassVi(QStringLiteral("."));
+        choose(list(names.measuredIn), 11);
+        enter(names.measured, QStringLiteral("0.00001"));
+        enter(names.time, QStringLiteral("90"));
+        click(find(QStringLiteral("Save Record")));
+        typeInto(find(QStringLiteral("Valve Tag")), QStringLiteral("FV-9"));
+        typeInto(find(QStringLiteral("Serial No.")), QStringLiteral("SN 1"));
+        typeInto(find(QStringLiteral("Operator")), QStringLiteral("A. Ölmann"));
+        m_window->close();
+        QTRY_VERIFY(!m_window->isVisible());
+        restart(QStringLiteral(","));
+        m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
+        for (const auto &[name, text] :
+             {std::pair{"EValveTag", "FV-9"}, std::pair{"ESerialNumber", "SN 1"},
+              std::pair{"EOperator", "A. Ölmann"}, std::pair{"EMeasured", "0,00001"},
+              std::pair{"ESeconds", "90"}})
+            QCOMPARE(control<QLineEdit>(m_window, QString::fromLatin1(name))->text(),
+                     QString::fromUtf8(text));
+        QCOMPARE(list(QStringLiteral("CBMeasuredIn"))->currentIndex(), 11);
     }
 
     void aSavedRecordCarriesTheCalculationAndTheVerdict()
@@ -347,9 +390,38 @@ private slots:
         QCOMPARE(savedNote->text(), QStringLiteral("Test record saved."));
         enter(names.measured, QStringLiteral("4"));
         QVERIFY(!savedNote->isVisible());
+        // Nor after another unit of the limit or of the measurement, another input, or
+        // another language; said again in the language of the moment.
+        const auto saveAgain = [&] {
+            click(find(QStringLiteral("ListSaveRecord")));
+            click(find(QStringLiteral("BSaveRecord")));
+            QTRY_VERIFY(savedNote->isVisible());
+        };
+        saveAgain();
+        choose(list(names.convertTo), QStringLiteral("l/min"));
+        QVERIFY(!savedNote->isVisible());
+        saveAgain();
+        choose(list(names.measuredIn), 12);
+        QVERIFY(!savedNote->isVisible());
+        choose(list(names.measuredIn), 11);
+        saveAgain();
+        enter(QStringLiteral("EClass1Seat"), QStringLiteral("65"));
+        enter(QStringLiteral("EClass1Seat"), QStringLiteral("50"));
+        QVERIFY(!savedNote->isVisible());
+        click(find(QStringLiteral("BClass1Calculate")));
+        saveAgain();
+        QWidget *calculator = m_window;
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        choose(control<QComboBox>(settings, QStringLiteral("CBLanguage")), QStringLiteral("DE"));
+        QVERIFY(!savedNote->isVisible());
+        settings->hide();
+        m_window = calculator;
+        saveAgain();
+        QCOMPARE(savedNote->text(), QStringLiteral("Prüfprotokoll gespeichert."));
+
         const auto record = saved.first().first().value<TestRecord>();
         QCOMPARE(record.standard, std::string("IEC 60534-4"));
-        QCOMPARE(record.choice, std::string("Gas - Leak Class VI"));
+        QCOMPARE(record.choice, std::string("iec60534:6"));
         QCOMPARE(record.limit, std::string("0.4725"));
         QCOMPARE(record.unit, std::string("ml/min"));
         QCOMPARE(record.verdict, std::string("Pass"));
@@ -357,8 +429,12 @@ private slots:
         QCOMPARE(record.valveTag, std::string("FV-101 \"main\", line 2"));
         QCOMPARE(record.operatorName, std::string("J. Weiss"));
         QVERIFY(!record.steps.empty());
-        QCOMPARE(record.inputs.front().name, std::string("P in"));
+        QCOMPARE(record.inputs.front().name, std::string("in.60534.ListClass1PIN"));
         QCOMPARE(record.inputs.front().value, std::string("3.5"));
+        // The volume of a counted bubble is among the settings the verdict was read with.
+        QVERIFY(std::any_of(record.settings.begin(), record.settings.end(), [](const auto &line) {
+            return line.name == "set.BubbleMl" && line.value == "0.15" && line.unit == "ml";
+        }));
     }
 };
 

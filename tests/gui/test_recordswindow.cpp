@@ -2,14 +2,19 @@
 // a record saved by a calculator listed at once, its sheet read on screen, deleted after a Yes,
 // and records exported as CSV and PDF through the file dialog's stand-in.
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "data/FData.h"
+#include "data/numbertext.h"
 #include "guitest.h"
+#include "i18n/catalogue.h"
 #include "records/FRecords.h"
+#include "records/csvwriter.h"
 #include "records/recordstore.h"
+#include "verdict/measurement.h"
 
 using namespace kalvor;
 using namespace kalvortest;
@@ -35,6 +40,49 @@ TestRecord savedRecord(const std::string &tag, const std::string &verdict)
     record.serialNumber = "SN <b>42</b> & \"7\"";
     record.operatorName = "Jürgen Müller, Prüfer";
     return record;
+}
+
+// The value of a record's line by its key; fails the test when there is none.
+double lineValue(const std::vector<RecordLine> &lines, const std::string &name)
+{
+    for (const RecordLine &line : lines) {
+        if (line.name == name)
+            return parseNumber(line.value, ".").value_or(-1);
+    }
+    qWarning("no line %s", name.c_str());
+    return -1;
+}
+
+// The texts of one language that the other says otherwise: none may stand on a sheet of the
+// other. Short ones ("Gas", "ja") would be found inside other words, and are looked for alone.
+QStringList textsOnlyIn(Language language)
+{
+    QStringList texts;
+    for (const std::span<const CatalogueEntry> list :
+         {std::span<const CatalogueEntry>(kCatalogue), kAddedTexts}) {
+        for (const CatalogueEntry &entry : list) {
+            if (entry.english == entry.german)
+                continue;
+            const std::string_view text = entry.text(language);
+            const std::string_view other =
+                entry.text(language == Language::German ? Language::English : Language::German);
+            // A text inside its own translation ("Pass" in "Password") says nothing.
+            if (other.find(text) != std::string_view::npos)
+                continue;
+            texts << QString::fromUtf8(text.data(), qsizetype(text.size()));
+        }
+    }
+    return texts;
+}
+
+bool containsText(const QString &sheet, const QString &text)
+{
+    if (text.size() >= 6)
+        return sheet.contains(text);
+    // A short text only as a word of its own.
+    return sheet.contains(QRegularExpression(QStringLiteral("(^|[^\\w])") +
+                                             QRegularExpression::escape(text) +
+                                             QStringLiteral("($|[^\\w])")));
 }
 
 } // namespace
@@ -155,7 +203,10 @@ private slots:
         answer = m_folder->filePath(QStringLiteral("records.csv"));
         click(findControl(m_window, names[4]));
         const QByteArray csv = fileBytes(answer);
-        QVERIFY2(csv.startsWith("\xEF\xBB\xBFid,created_at,"), csv.constData());
+        // A byte order mark, then the header in the window's language.
+        QVERIFY2(csv.startsWith(separator == u'.' ? QByteArray("\xEF\xBB\xBFRecord no.,Date,")
+                                                  : QByteArray("\xEF\xBB\xBFProtokoll-Nr.,Datum,")),
+                 csv.constData());
         QCOMPARE(csv.count("\r\n"), 3);
         QVERIFY(csv.contains(",\"V-103, \"\"north\"\"\","));
         QVERIFY(csv.contains(",V-102,"));
@@ -234,7 +285,7 @@ private slots:
         const ReadWorkbook book = readWorkbook(target + QStringLiteral(".xlsx"));
         QCOMPARE(book.sheet, QStringLiteral("Protokolle"));
         QCOMPARE(book.frozen, QStringLiteral("A2"));
-        QCOMPARE(book.filtered, QStringLiteral("A1:Q3"));
+        QCOMPARE(book.filtered, QStringLiteral("A1:R3"));
         QCOMPARE(book.rows.size(), 3);
         QStringList headings;
         for (const WorkbookCell &cell : book.rows[0])
@@ -345,11 +396,112 @@ private slots:
         QCOMPARE(m_dialogs->seen().size(), 1); // the question, nothing more
     }
 
+    // A record saved in one language reads wholly in the other, on screen and in the CSV, and
+    // the numbers it keeps give its limit, measurement, verdict and share again.
+    void aRecordReadsInTheReadersLanguage_data()
+    {
+        QTest::addColumn<bool>("savedInGerman");
+        QTest::newRow("saved in German, read in English") << true;
+        QTest::newRow("saved in English, read in German") << false;
+    }
+    void aRecordReadsInTheReadersLanguage()
+    {
+        QFETCH(bool, savedInGerman);
+        const auto separatorOf = [](bool german) {
+            return german ? QStringLiteral(",") : QStringLiteral(".");
+        };
+        startAsUser(separatorOf(savedInGerman),
+                    savedInGerman ? QStringLiteral("Deutsch") : QStringLiteral("English"));
+        QWidget *calculator = openFromMenu(QStringLiteral("BStandard60534_4"));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBLeakClass")), 6);
+        const auto enter = [&](const char *name, const QString &text) {
+            typeInto(findControl(calculator, QString::fromLatin1(name)), text);
+            press(Qt::Key_Tab);
+        };
+        enter("EClass1PIN", QStringLiteral("3") + separatorOf(savedInGerman) + QStringLiteral("5"));
+        enter("EClass1POUT", QStringLiteral("0"));
+        enter("EClass1Seat", QStringLiteral("50"));
+        click(findControl(calculator, QStringLiteral("BClass1Calculate")));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBMeasuredIn")), 11); // bubbles
+        enter("EMeasured", QStringLiteral("3"));
+        enter("ESeconds", QStringLiteral("60"));
+        click(findControl(calculator, QStringLiteral("ListSaveRecord")));
+        typeInto(findControl(calculator, QStringLiteral("EValveTag")), QStringLiteral("FV-6"));
+        click(findControl(calculator, QStringLiteral("BSaveRecord")));
+        QCOMPARE(storedRecords(), 1);
+
+        // Recomputed from what the file keeps, by the formulas the sheet shows.
+        const TestRecord stored = store()->list().value().front();
+        const double deltaP = lineValue(stored.steps, "iec.DeltaP");
+        const double factor = lineValue(stored.steps, "iec.SeatFactor");
+        const double perMinute = static_cast<double>(0.3L * deltaP * factor);
+        QCOMPARE(lineValue(stored.steps, "iec.LeakMlMin"), perMinute);
+        const double limit = static_cast<double>(0.3L * deltaP * factor * 60 / 1000000);
+        QCOMPARE(parseNumber(stored.limitCubicMetresPerHour, "."), std::optional(limit));
+        QCOMPARE(stored.measurement, std::string("3 bubbles / 60 s"));
+        const double bubble = lineValue(stored.settings, "set.BubbleMl");
+        const MeasuredLeak measured = countedLeak(3, CountedThing::Bubbles, 60, {bubble, 1});
+        QCOMPARE(parseNumber(stored.measuredCubicMetresPerHour, "."),
+                 std::optional(measured.cubicMetresPerHour));
+        const Verdict verdict = judgeLeak(measured.cubicMetresPerHour, limit);
+        QCOMPARE(stored.verdict, std::string(verdict.pass ? "Pass" : "Fail"));
+        QCOMPARE(stored.percent, formatPercent(*verdict.percent, verdict.pass, "."));
+        QCOMPARE(stored.percent, std::string("95.2"));
+        QVERIFY(!stored.programVersion.empty());
+
+        // Read in the other language, with its decimal mark.
+        const bool readInGerman = !savedInGerman;
+        calculator->hide();
+        fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = '%1'")
+                             .arg(readInGerman ? QStringLiteral("DE") : QStringLiteral("EN")));
+        restart(separatorOf(readInGerman));
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QTableView *list = grid(QStringLiteral("RecordsGrid"));
+        clickRow(list, 0);
+        click(findControl(m_window, QStringLiteral("ListShowRecord")));
+        const QString sheet =
+            control<QTextBrowser>(m_window, QStringLiteral("RecordText"))->toPlainText();
+        const Language reader = readInGerman ? Language::German : Language::English;
+        const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
+        for (const QString &text :
+             textsOnlyIn(savedInGerman ? Language::German : Language::English)) {
+            QVERIFY2(!containsText(sheet, text), qPrintable(text + u'\n' + sheet));
+            QVERIFY2(!containsText(csv, text), qPrintable(text + u'\n' + csv));
+        }
+        // What was said in words reads in the reader's words; numbers with the reader's mark.
+        const QStringList expected = readInGerman ? QStringList{"Gas - Leckage Klasse VI",
+                                                                "3 Blasen gezählt / 60 s",
+                                                                "Luft",
+                                                                "Andere: Blase [ml]",
+                                                                "0,15",
+                                                                "PSI verwenden",
+                                                                "nein",
+                                                                "Bestanden",
+                                                                "95,2 %",
+                                                                "L(ml/min) = 0,3 × Δp × F"}
+                                                  : QStringList{"Gas - Leak Class VI",
+                                                                "3 Bubbles counted / 60 s",
+                                                                "Air",
+                                                                "Other: Bubble [ml]",
+                                                                "0.15",
+                                                                "Use PSI",
+                                                                "no",
+                                                                "Pass",
+                                                                "95.2 %",
+                                                                "L(ml/min) = 0.3 × Δp × F"};
+        for (const QString &text : expected)
+            QVERIFY2(sheet.contains(text), qPrintable(text + u'\n' + sheet));
+    }
+
     // A file that cannot be written is told in the window's language; nothing is left behind.
     void anExportThatCannotBeWrittenSaysSo()
     {
         startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
         QVERIFY(store()->add(savedRecord("V-101", "Pass")).ok());
+        // Qt's own dialogs speak German too: the file dialog's words are Qt's, not the program's.
+        QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") !=
+                QLatin1String("File &name:"));
+        QVERIFY(QCoreApplication::translate("QPrintDialog", "Print") != QLatin1String("Print"));
         m_window = openFromMenu(QStringLiteral("BRecords"));
         QTableView *list = grid(QStringLiteral("Protokolle"));
         // Nothing chosen yet: nothing to export, and it looks so (grey, not the action colour).

@@ -18,6 +18,7 @@
 #include "i18n/FKalvorTranslator.h"
 #include "i18n/FSelectLanguage.h"
 #include "iec60534/FStndard60534_4.h"
+#include "records/FRecords.h"
 #include "settings/FSettings.h"
 
 using namespace kalvor;
@@ -209,12 +210,6 @@ private:
     QStringList fixedTexts() const
     {
         QStringList texts;
-        for (QWidget *window : {static_cast<QWidget *>(m_program->FormMain()),
-                                static_cast<QWidget *>(m_program->FormSelectLanguage()),
-                                static_cast<QWidget *>(m_program->FormSettings()),
-                                static_cast<QWidget *>(m_program->FormStandard12266()),
-                                static_cast<QWidget *>(m_program->FormStandard60534_4())})
-            texts << window->windowTitle();
         texts << m_program->FormMain()->BStandard60534_4->text()
               << m_program->FormMain()->BStandard12266->text()
               << m_program->FormSelectLanguage()->ListBoxItemDeutsch->text()
@@ -278,9 +273,31 @@ private slots:
         TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
         control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->setCurrentIndex(9);
 
+        const auto captions = [this] {
+            QStringList texts;
+            for (QWidget *window : {static_cast<QWidget *>(m_program->FormMain()),
+                                    static_cast<QWidget *>(m_program->FormSettings()),
+                                    static_cast<QWidget *>(m_program->FormStandard12266()),
+                                    static_cast<QWidget *>(m_program->FormStandard60534_4()),
+                                    static_cast<QWidget *>(m_program->FormRecords())})
+                texts << window->windowTitle();
+            return texts;
+        };
+        const QStringList english = captions();
+        QCOMPARE(english, (QStringList{"Kalvor GmbH Leak Calulator",
+                                       "Kalvor GmbH Leak Calculator - Settings",
+                                       "Kalvor GmbH Leak Calulator - Standard 12266",
+                                       "Kalvor GmbH Leak Calulator - Standard 60534-4",
+                                       "Kalvor GmbH Leak Calculator - Records"}));
+
         m_program->translator()->SetLanguage(QStringLiteral("DE"));
         for (const Expected &expected : kExpected)
             QCOMPARE(shown(expected), QString::fromUtf8(expected.german));
+        QCOMPARE(captions(), (QStringList{"Kalvor GmbH Leckage Rechner",
+                                          "Kalvor GmbH Leckage Rechner - Einstellungen",
+                                          "Kalvor GmbH Leckage Rechner - Norm 12266",
+                                          "Kalvor GmbH Leckage Rechner - Norm 60534-4",
+                                          "Kalvor GmbH Leckage Rechner - Prüfprotokolle"}));
         QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->count(), 13);
         QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->currentIndex(), 9);
         QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->currentText(),
@@ -290,6 +307,7 @@ private slots:
         m_program->translator()->SetLanguage(QStringLiteral("EN"));
         for (const Expected &expected : kExpected)
             QCOMPARE(shown(expected), QString::fromUtf8(expected.english));
+        QCOMPARE(captions(), english);
         QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->currentIndex(), 9);
         QCOMPARE(fixedTexts(), fixed);
         // Controls are found by the current text of their row.

@@ -1,5 +1,6 @@
-// The whole program on a settings folder, with inputs typed into the IEC 60534-4 window and one
-// editor still being typed into; it says "ready" and waits for the signal that ends it.
+// The whole program on a settings folder, with inputs, a measurement and a record form typed
+// into the IEC 60534-4 window and one editor still being typed into; it says "ready" and waits for
+// the signal that ends it.
 //   signal_child FOLDER
 #include <cstdio>
 
@@ -42,6 +43,13 @@ int main(int argc, char **argv)
             };
             typeInto(iec->findChild<QComboBox *>(QStringLiteral("EClass1KVS"))->lineEdit(), "63");
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The measurement and the record form, half typed: kept with the inputs.
+            typeInto(iec->findChild<QLineEdit *>(QStringLiteral("EMeasured")), "0.45");
+            for (const auto &[name, text] :
+                 {std::pair{"EValveTag", "FV-7 \"north\""}, std::pair{"ESerialNumber", "SN-0042"},
+                  std::pair{"EOperator", "J. Weiß"}})
+                QTest::keyClicks(iec->findChild<QLineEdit *>(QString::fromLatin1(name)),
+                                 QString::fromUtf8(text));
             // Still being typed into when the signal comes: stored cleaned, as at a close.
             typeInto(iec->findChild<QLineEdit *>(QStringLiteral("EClass1POUT")), "-2.5 bar");
             if (write(STDOUT_FILENO, "ready\n", 6) != 6)

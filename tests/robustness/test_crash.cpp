@@ -453,7 +453,7 @@ TEST_F(CrashConsistency, aSettingsFileBeingMadeIsWholeOrAbsentAfterAKill)
 
 // Logout or shutdown (SIGTERM) and a closed terminal (SIGHUP) end the program as a close does:
 // the inputs typed into an open calculator are in the file afterwards, the one still being
-// typed into cleaned.
+// typed into cleaned, and so are its record form and measurement.
 TEST(EndingSignals, storeTheTypedInputs)
 {
     for (int signal : {SIGTERM, SIGHUP}) {
@@ -484,6 +484,22 @@ TEST(EndingSignals, storeTheTypedInputs)
         sqlite3_close(db);
         EXPECT_EQ(kvs, 63.0);
         EXPECT_EQ(pout, 2.5);
+
+        // The record form and the measurement as they were typed.
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        std::vector<std::string> form;
+        query(db,
+              "SELECT ValveTag, SerialNumber, Operator, Measured FROM recordforms "
+              "WHERE Calculator = 'FormStandard60534_4'",
+              error, [&](sqlite3_stmt *statement) {
+                  for (int i = 0; i < 4; ++i)
+                      form.emplace_back(
+                          reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
+              });
+        sqlite3_close(db);
+        EXPECT_EQ(form, (std::vector<std::string>{"FV-7 \"north\"", "SN-0042", "J. Weiß", "0.45"}))
+            << error;
     }
 }
 
