@@ -392,8 +392,11 @@ private slots:
         QVERIFY(!savedNote->isVisible());
         // Nor after another unit of the limit or of the measurement, another input, or
         // another language; said again in the language of the moment.
+        // A save clears the valve tag for the next valve: each one is tagged again.
         const auto saveAgain = [&] {
             click(find(QStringLiteral("ListSaveRecord")));
+            typeInto(control<QLineEdit>(m_window, QStringLiteral("EValveTag")),
+                     QStringLiteral("FV-102"));
             click(find(QStringLiteral("BSaveRecord")));
             QTRY_VERIFY(savedNote->isVisible());
         };
