@@ -547,7 +547,7 @@ TEST(Leakcalc, TheVerdictLineNeverContradictsItself)
     for (const char *part :
          {"\"leakText\":\"0.00000036\"", "\"convertedText\":\"0.00000036\"",
           "\"measuredText\":\"0.00000036000001\"", "\"measuredConvertedText\":\"0.00000036000001\"",
-          "\"percentText\":\"100.000002\""})
+          "\"percentText\":\"100.000003\""})
         EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
 }
 

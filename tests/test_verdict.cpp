@@ -222,8 +222,10 @@ TEST(Verdict, PercentNeverContradictsTheVerdict)
         const char *text;
     } cases[] = {
         {100.07L, false, "100.07"},
-        {100.0499999999999L, false, "100.05"}, // 0.6003 against 0.6
-        {100.4999L, false, "100.4"},
+        {100.0499999999999L, false, "100.05"},  // 0.6003 against 0.6
+        {100.4999L, false, "100.5"},            // rounded at its first decimal, not cut
+        {100.06666666666666L, false, "100.07"}, // 0.6004 against 0.6
+        {100.0096L, false, "100.01"},
         {100.5L, false, "101"},
         {100.0000000002L, false, "100.0000000002"},
         {100.3L, false, "100.3"},

@@ -240,7 +240,8 @@ std::string formatPercent(long double percent, bool pass, std::string_view separ
         return "0";
 
     // Fifteen significant digits "d.dddddddddddddde±x", then rounded to what is shown; a fail
-    // short of 100.5 is cut to its first decimal that is not 0 instead, so that it reads over 100.
+    // short of 100.5 keeps its decimals up to the first that is not 0, rounded there, so that it
+    // reads over 100 (the zeros before that digit take no carry above it).
     static constexpr int kTaken = 15;
     char digits[kTaken + 1];
     digits[kTaken] = '0';
@@ -265,7 +266,8 @@ std::string formatPercent(long double percent, bool pass, std::string_view separ
     if (justOver) {
         while (kept < kTaken && digits[kept - 1] == '0')
             ++kept;
-    } else if (digits[kept] >= '5' && kept < kTaken) {
+    }
+    if (digits[kept] >= '5' && kept < kTaken) {
         int i = kept - 1;
         while (i >= 0 && digits[i] == '9')
             digits[i--] = '0';

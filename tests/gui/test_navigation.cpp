@@ -560,8 +560,8 @@ private slots:
             QTest::newRow(name) << german << QString::fromUtf8(measured)
                                 << QString::fromUtf8(verdict);
         };
-        row("just over the limit", false, "0.6004", "Fail · 100.06 %");
-        row("just over the limit, German", true, "0,6004", "Nicht bestanden · 100,06 %");
+        row("just over the limit", false, "0.6004", "Fail · 100.07 %");
+        row("just over the limit, German", true, "0,6004", "Nicht bestanden · 100,07 %");
         row("the limit itself", false, "0.6", "Pass · 100 %");
         row("half", true, "0,3", "Bestanden · 50 %");
         row("too small to write out", false, "0.000001", "Pass · < 0.001 %");
