@@ -57,7 +57,8 @@ target_compile_definitions(test_samebytes PRIVATE LEAKCALC_PATH="$<TARGET_FILE:l
                            MAKE_VALVE_LIST="$<TARGET_FILE:make_valve_list>")
 add_dependencies(test_samebytes leakcalc make_valve_list leakcalc_windows)
 add_dependencies(test_cli leakcalc_windows)
-foreach(program cli batch samebytes)
+add_dependencies(test_program leakcalc_windows)
+foreach(program cli batch program samebytes)
     add_test(NAME wine.${program} COMMAND test_${program})
     set_tests_properties(wine.${program} PROPERTIES
         ENVIRONMENT "LEAKCALC_COMMAND=${KALVOR_WINDOWS_LEAKCALC};LEAKCALC_WRAPPER=${KALVOR_WINE}"
