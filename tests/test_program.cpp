@@ -151,3 +151,15 @@ TEST(Program, FailsWhenTheOutputCannotBeWritten)
         }
     }
 }
+
+// On a terminal (a Windows console under Wine) the units are shown as they are.
+TEST(Program, ShowsUtf8OnATerminal)
+{
+    std::string out, err;
+    const std::string line = kalvortest::leakcalcCommandLine("") + " units";
+    ASSERT_EQ(kalvortest::runCommand({"script", "-qec", line, "/dev/null"}, {}, out, err), 0)
+        << err;
+    std::erase(out, '\r');
+    EXPECT_NE(out.find("m³/h\nl/h\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("mm³/sec\n"), std::string::npos) << out;
+}
