@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -188,7 +189,17 @@ inline int runProgram(std::span<const std::string_view> args, std::string_view i
     std::vector<std::string> words = programWords(leakcalcProgram());
     words.insert(words.end(), args.begin(), args.end());
     std::string rawOut, rawErr;
-    const int code = runCommand(words, input, rawOut, rawErr);
+    int code = runCommand(words, input, rawOut, rawErr);
+    // Wine's own failures (its server gone) are not the program's: tried again, and told.
+    for (int again = 0;
+         again < 2 && runsWindowsProgram() &&
+         (rawErr.starts_with("wine: ") || rawErr.find("wine client error") != std::string::npos);
+         ++again) {
+        std::fprintf(stderr, "Wine failed, run again: %s", rawErr.c_str());
+        rawOut.clear();
+        rawErr.clear();
+        code = runCommand(words, input, rawOut, rawErr);
+    }
     out += kalvor::cli::writesCsv(args) ? rawOut : linuxText(rawOut);
     err += linuxText(rawErr);
     return code;

@@ -23,30 +23,31 @@ ExternalProject_Add(leakcalc_windows
     BUILD_ALWAYS ON
     USES_TERMINAL_BUILD ON)
 
-# Wine with a prefix of the build's own, quiet, reading the arguments as UTF-8. Its server is
-# started apart, with no pipe of the caller's, and stays up for a minute after the last program:
-# a server that a program started would hold the program's output open long after it ended, and
-# a new server starts Wine's services again, which takes seconds.
+# Wine with a prefix of the build's own, quiet, reading the arguments as UTF-8; --server runs
+# that prefix's wineserver instead.
 get_filename_component(KALVOR_WINE_DIR ${KALVOR_WINE64} DIRECTORY)
 find_program(KALVOR_WINESERVER wineserver HINTS ${KALVOR_WINE_DIR} REQUIRED)
 set(KALVOR_WINE ${PROJECT_BINARY_DIR}/wine-run)
 file(CONFIGURE OUTPUT ${KALVOR_WINE} @ONLY CONTENT [[#!/bin/sh
 export WINEPREFIX='@PROJECT_BINARY_DIR@/wineprefix' WINEDEBUG=-all LC_ALL=C.UTF-8
-'@KALVOR_WINESERVER@' -p60 </dev/null >/dev/null 2>&1
-if [ "$1" = --stop ]; then
-    exec '@KALVOR_WINESERVER@' -k
+if [ "$1" = --server ]; then
+    shift
+    exec '@KALVOR_WINESERVER@' "$@"
 fi
 exec '@KALVOR_WINE64@' "$@"
 ]])
 file(CHMOD ${KALVOR_WINE} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The prefix is made at Wine's first start, and the services start with the server: once,
-# before the tests, apart from their pipes too; the server is ended after them.
-add_test(NAME wine.start
-         COMMAND sh -c "'${KALVOR_WINE}' wineboot --init </dev/null >/dev/null 2>&1")
+# One server for all the tests, started apart from every test's pipes: a server that a program
+# started would hold that program's output open after it ended, and each new server starts Wine's
+# services again, which takes seconds. The prefix is made at Wine's first start. The server ends
+# after the tests, or by itself ten minutes after its last program.
+add_test(NAME wine.start COMMAND sh -c "'${KALVOR_WINE}' --server -k 2>/dev/null; \
+'${KALVOR_WINE}' --server -p600 </dev/null >/dev/null 2>&1 && \
+'${KALVOR_WINE}' wineboot --init </dev/null >/dev/null 2>&1")
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
-add_test(NAME wine.stop COMMAND ${KALVOR_WINE} --stop)
+add_test(NAME wine.stop COMMAND ${KALVOR_WINE} --server -k)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
 # Each test program once as a whole (its output counts the cases), and the comparison of
