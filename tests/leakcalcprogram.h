@@ -190,12 +190,15 @@ inline int runProgram(std::span<const std::string_view> args, std::string_view i
     words.insert(words.end(), args.begin(), args.end());
     std::string rawOut, rawErr;
     int code = runCommand(words, input, rawOut, rawErr);
-    // Wine's own failures (its server gone) are not the program's: tried again, and told.
-    for (int again = 0;
-         again < 2 && runsWindowsProgram() &&
-         (rawErr.starts_with("wine: ") || rawErr.find("wine client error") != std::string::npos);
-         ++again) {
-        std::fprintf(stderr, "Wine failed, run again: %s", rawErr.c_str());
+    // Wine's own failures (its server gone, a start that ends silently) are not the program's,
+    // which never ends without a word: tried again, and told.
+    const auto wineFailed = [&] {
+        return rawErr.starts_with("wine: ") ||
+               rawErr.find("wine client error") != std::string::npos ||
+               (rawOut.empty() && rawErr.empty() && !args.empty() && args[0] != "batch");
+    };
+    for (int again = 0; again < 2 && runsWindowsProgram() && wineFailed(); ++again) {
+        std::fprintf(stderr, "Wine failed (exit %d), run again: %s\n", code, rawErr.c_str());
         rawOut.clear();
         rawErr.clear();
         code = runCommand(words, input, rawOut, rawErr);

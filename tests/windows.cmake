@@ -44,7 +44,8 @@ file(CHMOD ${KALVOR_WINE} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP
 # services again, which takes seconds. The prefix is made at Wine's first start. The server ends
 # after the tests, or by itself ten minutes after its last program.
 add_test(NAME wine.start COMMAND sh -c "'${KALVOR_WINE}' --server -k 2>/dev/null; \
-'${KALVOR_WINE}' --server -p600 </dev/null >/dev/null 2>&1 && \
+'${KALVOR_WINE}' --server -w; \
+'${KALVOR_WINE}' --server -p600 </dev/null >/dev/null 2>&1; \
 '${KALVOR_WINE}' wineboot --init </dev/null >/dev/null 2>&1")
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
 add_test(NAME wine.stop COMMAND ${KALVOR_WINE} --server -k)
