@@ -75,6 +75,20 @@ bool writeConsole(HANDLE console, std::string_view text, std::string &rest)
 
 #endif
 
+// Up to size bytes: the count, 0 at the end, -1 after an error.
+long readSome(int descriptor, char *buffer, size_t size)
+{
+#ifdef _WIN32
+    return _read(descriptor, buffer, static_cast<unsigned>(std::min<size_t>(size, 1 << 30)));
+#else
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, size);
+        if (count >= 0 || errno != EINTR)
+            return count;
+    }
+#endif
+}
+
 bool writeAll(int descriptor, std::string_view text)
 {
     while (!text.empty()) {
@@ -136,15 +150,7 @@ InputFile::~InputFile()
 
 long InputFile::read(char *buffer, size_t size)
 {
-#ifdef _WIN32
-    return _read(m_descriptor, buffer, static_cast<unsigned>(std::min<size_t>(size, 1 << 30)));
-#else
-    for (;;) {
-        const ssize_t count = ::read(m_descriptor, buffer, size);
-        if (count >= 0 || errno != EINTR)
-            return count;
-    }
-#endif
+    return readSome(m_descriptor, buffer, size);
 }
 
 ProcessStreams::ProcessStreams(bool csvOutput) : m_csvOutput(csvOutput)
@@ -159,15 +165,7 @@ ProcessStreams::ProcessStreams(bool csvOutput) : m_csvOutput(csvOutput)
 
 long ProcessStreams::read(char *buffer, size_t size)
 {
-#ifdef _WIN32
-    return _read(0, buffer, static_cast<unsigned>(std::min<size_t>(size, 1 << 30)));
-#else
-    for (;;) {
-        const ssize_t count = ::read(STDIN_FILENO, buffer, size);
-        if (count >= 0 || errno != EINTR)
-            return count;
-    }
-#endif
+    return readSome(0, buffer, size);
 }
 
 bool ProcessStreams::write(std::string_view text)
