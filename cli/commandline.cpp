@@ -1,8 +1,5 @@
 #include "commandline.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +10,7 @@
 
 #include "cli/batch.h"
 #include "cli/json.h"
+#include "cli/platform.h"
 #include "cli/valve.h"
 #include "data/csv.h"
 #include "data/numbertext.h"
@@ -925,24 +923,15 @@ int runBatchCommand(std::span<const std::string_view> args, Streams &streams, Us
                            kMaxRow, csv::Reader::kChooseSeparator);
         return runBatch(reader, settings, streams);
     }
-    const int descriptor = ::open(std::string(*file).c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    InputFile input(*file);
+    if (!input.isOpen()) {
         streams.writeError("leakcalc: cannot read '" + printable(*file) +
-                           "': " + std::strerror(errno) + "\n");
+                           "': " + std::strerror(input.openError()) + "\n");
         return InputProblem;
     }
-    csv::Reader reader(
-        [descriptor](char *buffer, size_t size) -> long {
-            for (;;) {
-                const ssize_t count = ::read(descriptor, buffer, size);
-                if (count >= 0 || errno != EINTR)
-                    return count;
-            }
-        },
-        kMaxRow, csv::Reader::kChooseSeparator);
-    const int code = runBatch(reader, settings, streams);
-    ::close(descriptor);
-    return code;
+    csv::Reader reader([&input](char *buffer, size_t size) { return input.read(buffer, size); },
+                       kMaxRow, csv::Reader::kChooseSeparator);
+    return runBatch(reader, settings, streams);
 }
 
 } // namespace
@@ -1011,6 +1000,13 @@ int run(std::span<const std::string_view> args, Streams &streams)
     if (!err.empty())
         streams.writeError(err);
     return code;
+}
+
+bool writesCsv(std::span<const std::string_view> args)
+{
+    // Their usage is text like any other.
+    const bool help = std::find(args.begin(), args.end(), "--help") != args.end();
+    return !args.empty() && (args[0] == "table" || args[0] == "batch") && !help;
 }
 
 int run(std::span<const std::string_view> args, std::string &out, std::string &err)

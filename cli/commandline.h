@@ -58,6 +58,10 @@ private:
 // Runs one command; args excludes the program name. Returns the exit code.
 int run(std::span<const std::string_view> args, Streams &streams);
 
+// Whether the command writes CSV (table, batch), whose bytes, CRLF line ends included, go out
+// as they are; everything else, their usage too, is text.
+bool writesCsv(std::span<const std::string_view> args);
+
 // The same with an empty standard input; whatever the command prints goes to out (standard
 // output) and err (standard error).
 int run(std::span<const std::string_view> args, std::string &out, std::string &err);

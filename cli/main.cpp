@@ -1,74 +1,66 @@
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/commandline.h"
+#include "cli/platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
-// The process's standard streams, written without stdio's buffering: a batch hands over blocks
-// of a megabyte.
-class ProcessStreams : public kalvor::cli::Streams
+int runCommand(const std::vector<std::string_view> &args)
 {
-public:
-    long read(char *buffer, size_t size) override
-    {
-        for (;;) {
-            const ssize_t count = ::read(STDIN_FILENO, buffer, size);
-            if (count >= 0 || errno != EINTR)
-                return count;
-        }
-    }
-
-    bool write(std::string_view text) override
-    {
-        if (!writeAll(STDOUT_FILENO, text) && m_writeError == 0)
-            m_writeError = errno;
-        return m_writeError == 0;
-    }
-
-    void writeError(std::string_view text) override { writeAll(STDERR_FILENO, text); }
-
-    bool errorIsTerminal() const override { return ::isatty(STDERR_FILENO) == 1; }
-
-    // The error that kept standard output from being written; 0 when it all arrived.
-    int writeError() const { return m_writeError; }
-
-private:
-    static bool writeAll(int descriptor, std::string_view text)
-    {
-        while (!text.empty()) {
-            const ssize_t count = ::write(descriptor, text.data(), text.size());
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                return false;
-            text.remove_prefix(static_cast<size_t>(count));
-        }
-        return true;
-    }
-
-    int m_writeError = 0;
-};
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    ProcessStreams streams;
+    kalvor::cli::ProcessStreams streams(kalvor::cli::writesCsv(args));
     const int code = kalvor::cli::run(args, streams);
     // Output that did not arrive (a full disk, a closed standard output) is a failure, never
     // a success with nothing written.
     if (streams.writeError() != 0) {
-        std::fprintf(stderr, "leakcalc: the output could not be written: %s\n",
-                     std::strerror(streams.writeError()));
+        streams.writeError(std::string("leakcalc: the output could not be written: ") +
+                           std::strerror(streams.writeError()) + "\n");
         return kalvor::cli::InputProblem;
     }
     return code;
 }
+
+} // namespace
+
+#ifdef _WIN32
+
+// Windows hands over the arguments in UTF-16 whatever the console's code page; the command line
+// takes them in UTF-8, as on Linux.
+int wmain(int argc, wchar_t **argv)
+{
+    // The formulas run in x87 extended precision, as on Linux. MinGW's start-up sets it; a
+    // runtime that left the x87 unit at double precision would change results in the last bits.
+    unsigned short control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    control |= 0x300; // precision control: 64-bit significand
+    __asm__ volatile("fldcw %0" : : "m"(control));
+
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(argc));
+    for (int i = 1; i < argc; ++i) {
+        const int wideSize = static_cast<int>(std::wcslen(argv[i]));
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, argv[i], wideSize, nullptr, 0, nullptr, nullptr);
+        std::string text(static_cast<size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], wideSize, text.data(), size, nullptr, nullptr);
+        texts.push_back(std::move(text));
+    }
+    return runCommand(std::vector<std::string_view>(texts.begin(), texts.end()));
+}
+
+#else
+
+int main(int argc, char **argv)
+{
+    return runCommand(std::vector<std::string_view>(argv + 1, argv + argc));
+}
+
+#endif

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// The formulas and the number texts count on long double being the x87 80-bit format (a 64-bit
+// significand, 18 significant digits): so on Linux and with MinGW on Windows, never on a target
+// where it is only a double or a 128-bit float.
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "long double must be x87 extended precision");
 
 // Number text as the user types and reads it. Every function takes the decimal separator of the
 // user's regional settings ("." or "," as a rule; any UTF-8 sequence works) as a parameter, so

@@ -14,6 +14,7 @@ if [ "${1:-}" = test ]; then
         libgtest-dev googletest libbenchmark-dev clang-format
         xvfb xauth xdotool imagemagick dbus hyperfine sqlite3 dpkg-dev e2fsprogs
         clang libclang-rt-14-dev python3-openpyxl poppler-utils
+        g++-mingw-w64-x86-64-posix wine64
     )
 fi
 

@@ -13,6 +13,7 @@
 #include "cli/valve.h"
 #include "clireading.h"
 #include "data/csv.h"
+#include "leakcalcprogram.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ Outcome batch(std::string_view input, std::vector<std::string_view> options = {}
 {
     std::vector<std::string_view> args = {"batch"};
     args.insert(args.end(), options.begin(), options.end());
+    Outcome outcome;
+    if (!terminal) {
+        outcome.code = kalvortest::runLeakcalc(args, input, outcome.out, outcome.err);
+        return outcome;
+    }
+    // A program's standard error in a pipe is no terminal: progress is seen in process.
     StringStreams streams(input, terminal);
     const int code = kalvor::cli::run(args, streams);
     return {code, streams.out, streams.err};
@@ -38,7 +45,7 @@ Outcome batch(std::string_view input, std::vector<std::string_view> options = {}
 Outcome single(const std::vector<std::string_view> &args)
 {
     Outcome outcome;
-    outcome.code = kalvor::cli::run(args, outcome.out, outcome.err);
+    outcome.code = kalvortest::runLeakcalc(args, {}, outcome.out, outcome.err);
     return outcome;
 }
 

@@ -12,6 +12,7 @@
 #include "cli/commandline.h"
 #include "clireading.h"
 #include "data/csv.h"
+#include "leakcalcprogram.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Outcome
 Outcome leakcalc(std::vector<std::string_view> args)
 {
     Outcome outcome;
-    outcome.code = kalvor::cli::run(args, outcome.out, outcome.err);
+    outcome.code = kalvortest::runLeakcalc(args, {}, outcome.out, outcome.err);
     return outcome;
 }
 
@@ -254,7 +255,10 @@ TEST(Leakcalc, JsonEscapesWhatItEchoes)
     const Outcome outcome = leakcalc({"iec60534", "--case", "gas-ii", "--pin", "3", "--pout", "0",
                                       "--kv", "1", "--set", "GasName=\"A\\r\"\n\xff", "--json"});
     ASSERT_EQ(outcome.code, 0);
-    EXPECT_NE(outcome.out.find("\"GasName\":\"\\\"A\\\\r\\\"\\u000a\\ufffd\""), std::string::npos)
+    // Windows hands over its UTF-16 arguments, where the byte that is no UTF-8 is already U+FFFD.
+    const std::string replaced = kalvortest::runsWindowsProgram() ? "\xef\xbf\xbd" : "\\ufffd";
+    EXPECT_NE(outcome.out.find("\"GasName\":\"\\\"A\\\\r\\\"\\u000a" + replaced + "\""),
+              std::string::npos)
         << outcome.out;
 }
 
@@ -373,7 +377,8 @@ TEST(Leakcalc, RunsAsAProgram)
         {"convert --leak 1 --unit l/h >&- 2>/dev/null; echo $?", 0, "1\n"},
     };
     for (const auto &c : cases) {
-        const std::string command = std::string(LEAKCALC_PATH) + " " + c.arguments;
+        const std::string command =
+            kalvortest::leakcalcCommandLine(LEAKCALC_PATH) + " " + c.arguments;
         FILE *pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string out;
@@ -383,7 +388,7 @@ TEST(Leakcalc, RunsAsAProgram)
         const int status = pclose(pipe);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.code) << c.arguments;
-        EXPECT_EQ(out, c.out) << c.arguments;
+        EXPECT_EQ(kalvortest::linuxLineEnds(out), c.out) << c.arguments;
     }
 }
 
