@@ -446,7 +446,7 @@ private slots:
         press(Qt::Key_Return);
         auto *sheet = records->findChild<QTextBrowser *>(QStringLiteral("RecordText"));
         QVERIFY(sheet->isVisible());
-        tabTo(records, QStringLiteral("RecordText"));
+        QCOMPARE(QApplication::focusWidget(), sheet); // no Tab needed before the arrows
         QScrollBar *bar = sheet->verticalScrollBar();
         QVERIFY2(bar->maximum() > 0, "the sheet fits: nothing to scroll");
         press(Qt::Key_Down);
@@ -562,6 +562,9 @@ private slots:
         };
         row("just over the limit", false, "0.6004", "Fail · 100.07 %");
         row("just over the limit, German", true, "0,6004", "Nicht bestanden · 100,07 %");
+        row("over by the most decimals shown, German", true, "0,600006",
+            "Nicht bestanden · 100,001 %");
+        row("a hair over the limit, German", true, "0,6000001", "Nicht bestanden · > 100 %");
         row("the limit itself", false, "0.6", "Pass · 100 %");
         row("half", true, "0,3", "Bestanden · 50 %");
         row("too small to write out", false, "0.000001", "Pass · < 0.001 %");
