@@ -381,7 +381,8 @@ private slots:
         // The record form: typed into, saved with Enter on Save, the question answered.
         tabTo(m_window, QStringLiteral("Save Record"));
         press(Qt::Key_Return);
-        tabTo(m_window, QStringLiteral("Valve Tag"));
+        // Opened on its first field: typing goes into the tag with no Tab.
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Valve Tag"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("V-9"));
         tabTo(m_window, QStringLiteral("BSaveRecord"));
         m_dialogs->expect(QMessageBox::Yes);
