@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -547,6 +548,38 @@ private slots:
         checkReachable(openFromMenu(QStringLiteral("BRecords")));
         if (menu->screen()->availableGeometry().height() < 548)
             QVERIFY(menu->height() < 548); // cut indeed
+    }
+
+    // Every leak case's name is drawn whole in the closed case list, in both languages: a name
+    // clipped at the list's edge leaves ink in the last columns of its area, one that fits not.
+    void caseNamesDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("German") << QStringLiteral("Deutsch");
+    }
+    void caseNamesDrawnWhole()
+    {
+        QFETCH(QString, language);
+        startAsUser(QStringLiteral("."), language);
+        m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
+        tabTo(m_window, QStringLiteral("CBLeakClass"));
+        auto *cases = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(cases);
+        QStyleOptionComboBox option;
+        option.initFrom(cases);
+        option.subControls = QStyle::SC_All;
+        const QRect area = cases->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, cases);
+        for (int entry = 0; entry < cases->count(); ++entry) {
+            QCOMPARE(cases->currentIndex(), entry);
+            const QImage drawn = cases->grab().toImage();
+            for (int x = area.right() - 1; x <= area.right(); ++x)
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    QVERIFY2(drawn.pixelColor(x, y).lightness() > 160,
+                             qPrintable(cases->currentText() + QStringLiteral(" is cut")));
+            press(Qt::Key_Down);
+        }
     }
 
     // The share beside the verdict never contradicts it and is always drawn whole: the fail
