@@ -176,6 +176,8 @@ CalculatorForm::ResultControls CalculatorForm::addResultRows(QFrame *list, const
             return;
         }
         tabControl()->slideTo(m_recordPage, SlidingPages::Direction::Forward);
+        // Typing goes into the tag at once, not to the Back button.
+        m_valveTag->setFocus(Qt::OtherFocusReason);
     });
 
     connect(m_measuredIn, &QComboBox::currentIndexChanged, this, [this] {

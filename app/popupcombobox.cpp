@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStylePainter>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -129,6 +130,35 @@ void PopupComboBox::keyPressEvent(QKeyEvent *event)
 void PopupComboBox::wheelEvent(QWheelEvent *event)
 {
     event->ignore(); // to the scroll box around it
+}
+
+void PopupComboBox::paintEvent(QPaintEvent *event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    // A long name ("Flüssigkeit - N.-Durchfluss Q") is drawn down to four fifths of the font,
+    // then cut with "…": a clipped name reads as another one.
+    const int width =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .width() -
+        4;
+    QFont shown = font();
+    const qreal full = QFontInfo(shown).pointSizeF();
+    for (qreal size = full; size >= full * 0.8; size -= 0.5) {
+        shown.setPointSizeF(size);
+        if (QFontMetrics(shown).horizontalAdvance(option.currentText) <= width)
+            break;
+    }
+    painter.setFont(shown);
+    option.currentText = QFontMetrics(shown).elidedText(option.currentText, Qt::ElideRight, width);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 } // namespace kalvor

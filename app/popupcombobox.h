@@ -12,6 +12,7 @@ namespace kalvor {
 //  - As a number editor (setNumberEditor), it is free text with presets: no completion to a
 //    preset while typing, no arrow key that swaps the typed number for one; picking a preset
 //    from the drop-down is the only way to take one.
+//  - A chosen entry wider than the box is drawn smaller, then cut with "…", never clipped.
 class PopupComboBox : public QComboBox
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:

@@ -351,6 +351,8 @@ void TFormRecords::showRecord(std::int64_t id)
     }
     renderRecord();
     tabControl()->slideTo(TabRecord, SlidingPages::Direction::Forward);
+    // The sheet takes the keys at once, however it was opened: the arrows and pages scroll it.
+    m_sheet->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormRecords::renderRecord()

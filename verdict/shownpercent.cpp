@@ -10,6 +10,8 @@ namespace {
 
 constexpr long double kSmallest = 0.001L;
 constexpr long double kLargestPlain = 1e6L;
+// A fail just over the limit with more decimals than this has no room in the field.
+constexpr std::size_t kMostDecimals = 3;
 
 std::string superscript(int number)
 {
@@ -30,6 +32,10 @@ std::string shownPercent(long double percent, bool pass, std::string_view separa
         return plain;
     if (percent < kSmallest)
         return "< 0" + std::string(separator) + "001";
+    if (const auto mark = plain.find(separator);
+        !pass && percent > 100 && mark != std::string::npos &&
+        plain.size() - mark - separator.size() > kMostDecimals)
+        return "> 100";
     if (percent < kLargestPlain)
         return plain;
     // The digits are formatPercent's, of the share scaled into 1 to 10; a pass is never this

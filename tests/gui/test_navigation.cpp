@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -381,7 +382,8 @@ private slots:
         // The record form: typed into, saved with Enter on Save, the question answered.
         tabTo(m_window, QStringLiteral("Save Record"));
         press(Qt::Key_Return);
-        tabTo(m_window, QStringLiteral("Valve Tag"));
+        // Opened on its first field: typing goes into the tag with no Tab.
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Valve Tag"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("V-9"));
         tabTo(m_window, QStringLiteral("BSaveRecord"));
         m_dialogs->expect(QMessageBox::Yes);
@@ -446,7 +448,7 @@ private slots:
         press(Qt::Key_Return);
         auto *sheet = records->findChild<QTextBrowser *>(QStringLiteral("RecordText"));
         QVERIFY(sheet->isVisible());
-        tabTo(records, QStringLiteral("RecordText"));
+        QCOMPARE(QApplication::focusWidget(), sheet); // no Tab needed before the arrows
         QScrollBar *bar = sheet->verticalScrollBar();
         QVERIFY2(bar->maximum() > 0, "the sheet fits: nothing to scroll");
         press(Qt::Key_Down);
@@ -548,6 +550,38 @@ private slots:
             QVERIFY(menu->height() < 548); // cut indeed
     }
 
+    // Every leak case's name is drawn whole in the closed case list, in both languages: a name
+    // clipped at the list's edge leaves ink in the last columns of its area, one that fits not.
+    void caseNamesDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("German") << QStringLiteral("Deutsch");
+    }
+    void caseNamesDrawnWhole()
+    {
+        QFETCH(QString, language);
+        startAsUser(QStringLiteral("."), language);
+        m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
+        tabTo(m_window, QStringLiteral("CBLeakClass"));
+        auto *cases = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(cases);
+        QStyleOptionComboBox option;
+        option.initFrom(cases);
+        option.subControls = QStyle::SC_All;
+        const QRect area = cases->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, cases);
+        for (int entry = 0; entry < cases->count(); ++entry) {
+            QCOMPARE(cases->currentIndex(), entry);
+            const QImage drawn = cases->grab().toImage();
+            for (int x = area.right() - 1; x <= area.right(); ++x)
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    QVERIFY2(drawn.pixelColor(x, y).lightness() > 160,
+                             qPrintable(cases->currentText() + QStringLiteral(" is cut")));
+            press(Qt::Key_Down);
+        }
+    }
+
     // The share beside the verdict never contradicts it and is always drawn whole: the fail
     // just over the limit, the limit itself, shares too small or too large to write out.
     void percentagesTellTheTruth_data()
@@ -562,6 +596,9 @@ private slots:
         };
         row("just over the limit", false, "0.6004", "Fail · 100.07 %");
         row("just over the limit, German", true, "0,6004", "Nicht bestanden · 100,07 %");
+        row("over by the most decimals shown, German", true, "0,600006",
+            "Nicht bestanden · 100,001 %");
+        row("a hair over the limit, German", true, "0,6000001", "Nicht bestanden · > 100 %");
         row("the limit itself", false, "0.6", "Pass · 100 %");
         row("half", true, "0,3", "Bestanden · 50 %");
         row("too small to write out", false, "0.000001", "Pass · < 0.001 %");

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -168,6 +169,10 @@ private slots:
         click(findControl(m_window, names[2]));
         auto *sheet = control<QTextBrowser>(m_window, names[1]);
         QVERIFY(sheet && sheet->isVisible());
+        // Opened by a click, the sheet has the keys at once: End shows its end.
+        QVERIFY2(sheet->verticalScrollBar()->maximum() > 0, "the sheet fits: nothing to scroll");
+        press(Qt::Key_End);
+        QCOMPARE(sheet->verticalScrollBar()->value(), sheet->verticalScrollBar()->maximum());
         const QString text = sheet->toPlainText();
         for (const QString &expected :
              {QStringLiteral("V-101"), QStringLiteral("Jürgen Müller, Prüfer"),
