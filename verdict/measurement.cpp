@@ -142,17 +142,27 @@ std::string withSeparator(std::string text, std::string_view separator)
     return text;
 }
 
+// Whether a limit's text, typed back as the measured leak, passes: rounding to nearest may
+// show a limit a hair above the true one, which the user then fails with.
+bool readsBackWithin(const std::string &text, long double limit)
+{
+    double typed = 0;
+    std::from_chars(text.data(), text.data() + text.size(), typed);
+    return typed <= limit + limit * 1e-12L;
+}
+
 } // namespace
 
 std::string formatVerdictLimit(long double measured, long double limit, bool pass,
                                std::string_view separator)
 {
     // A pass, or a fail that shows plainly, needs no look at the measured leak's text.
-    if (pass || measured >= limit * 1.002L) {
+    if (measured >= limit * 1.002L) {
         const int decimals = verdictDecimals(static_cast<double>(limit));
-        if (decimals == 7)
-            return formatLeak(limit, separator);
-        return withSeparator(fixedText(static_cast<double>(limit), decimals), separator);
+        std::string text = decimals == 7 ? formatLeak(limit, ".")
+                                         : fixedText(static_cast<double>(limit), decimals);
+        if (readsBackWithin(text, limit))
+            return withSeparator(std::move(text), separator);
     }
     return formatVerdictLeaks(measured, limit, pass, separator).limit;
 }
@@ -169,11 +179,17 @@ VerdictTexts formatVerdictLeaks(long double measured, long double limit, bool pa
     int measuredDecimals = verdictDecimals(static_cast<double>(measured));
     int limitDecimals = verdictDecimals(static_cast<double>(limit));
     VerdictTexts texts{text(measured, measuredDecimals), text(limit, limitDecimals)};
-    // Rounding keeps the order of a pass; a fail close to its limit needs more decimals.
+    // A fail close to its limit needs more decimals, and so does a limit rounded up: typed
+    // back it must pass, and a pass must then not show more than it.
     constexpr int kMostDecimals = 340;
     const bool apart = static_cast<double>(measured) > static_cast<double>(limit);
-    while (!pass && apart && compareDecimal(texts.measured, texts.limit) <= 0 &&
-           std::max(measuredDecimals, limitDecimals) < kMostDecimals) {
+    const auto unclear = [&] {
+        if (!readsBackWithin(texts.limit, limit))
+            return true;
+        const int order = compareDecimal(texts.measured, texts.limit);
+        return pass ? order > 0 : apart && order <= 0;
+    };
+    while (unclear() && std::max(measuredDecimals, limitDecimals) < kMostDecimals) {
         measuredDecimals = limitDecimals = std::max(measuredDecimals, limitDecimals) + 1;
         texts = {text(measured, measuredDecimals), text(limit, limitDecimals)};
     }
