@@ -248,6 +248,14 @@ TEST(LeakcalcSized, RefusesWhatItCannotAnswer)
         {{"iso5208", "--rate", "D", "--dn", "100", "--medium", "gas", "--inch"},
          2,
          "leakcalc: iso5208 takes no --inch"},
+        // Problems found after the size: a unit, then a measurement.
+        {{"iso5208", "--rate", "CC", "--dn", "100", "--medium", "gas", "--unit", "ml/mi\x97n"},
+         2,
+         "leakcalc: unknown unit 'ml/mi\\x97n' (see 'leakcalc units')"},
+        {{"api598", "--seat", "check", "--nps", "4", "--medium", "gas", "--count", "3",
+          "--bubbles"},
+         2,
+         "leakcalc: --count needs --seconds"},
     };
     for (const Case &c : cases) {
         const Outcome outcome = leakcalc(c.args);
