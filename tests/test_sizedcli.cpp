@@ -377,7 +377,7 @@ TEST(LeakcalcSized, BatchAnswersEachStandardAndReadsItsOwnOutput)
     EXPECT_NE(semicolons.out.find("S1;api598;metal;1,5;liquid;;;;;0;0;m³/h;;;ok;\r\n"),
               std::string::npos)
         << semicolons.out;
-    EXPECT_NE(semicolons.out.find(";188,7789772;ml/min;pass;0,238;ok;at 0,15 ml per bubble\r\n"),
+    EXPECT_NE(semicolons.out.find(";188,77897728;ml/min;pass;0,238;ok;at 0,15 ml per bubble\r\n"),
               std::string::npos)
         << semicolons.out;
 }

@@ -177,12 +177,16 @@ std::string oneUnitLess(std::string text, int decimals)
     return text;
 }
 
-// The limit's text, rounded down where rounding to nearest would show more than the limit:
-// typed back, the shown limit passes.
+// The limit's text, typed back, passes: where rounding to nearest would show more than the
+// limit, it gets one more decimal, rounded down if it must be (still nearer than half a unit
+// of the usual last place).
 std::string verdictLimitText(long double limit, int &decimals)
 {
     decimals = verdictDecimals(static_cast<double>(limit));
     std::string text = verdictText(limit, decimals);
+    if (readsBackWithin(text, limit))
+        return text;
+    text = verdictText(limit, ++decimals);
     if (!readsBackWithin(text, limit))
         text = oneUnitLess(std::move(text), decimals);
     return text;
