@@ -442,8 +442,12 @@ bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValvePr
         valve.sizeStandard = sizeStandard;
         if (!readSizedValve(texts, valve, problem))
             return false;
-        return readUnit(texts, Key::Unit, 0, valve.unit, problem) &&
-               readMeasurement(texts, valve, problem);
+        if (readUnit(texts, Key::Unit, 0, valve.unit, problem) &&
+            readMeasurement(texts, valve, problem))
+            return true;
+        // Its message names the standard.
+        problem.sizeStandard = sizeStandard;
+        return false;
     }
     // A batch row may hold the other standard's columns; they must be empty.
     static constexpr Key kEn12266Only[] = {Key::Rate, Key::Dn, Key::Medium, Key::Nps,

@@ -70,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (records++ == 0) {
             width = fields.size();
             for (size_t i = 0; i < fields.size(); ++i) {
+                // Blanks around a name do not count; blanks inside it do ("s tatus").
                 std::string name(fields[i]);
-                std::erase_if(name, [](char c) { return c == ' ' || c == '\t'; });
+                name.erase(0, name.find_first_not_of(" \t"));
+                name.erase(name.find_last_not_of(" \t") + 1);
                 std::transform(name.begin(), name.end(), name.begin(),
                                [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
                 column.emplace(name, i);

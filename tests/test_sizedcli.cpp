@@ -1,5 +1,6 @@
 // leakcalc for the standards held as data: iso5208, api598, api6d and mss-sp61, single, table and
 // batch.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,14 @@ TEST(LeakcalcSized, RefusesWhatItCannotAnswer)
         {{"iso5208", "--rate", "D", "--dn", "100", "--medium", "gas", "--inch"},
          2,
          "leakcalc: iso5208 takes no --inch"},
+        // Problems found after the size: a unit, then a measurement.
+        {{"iso5208", "--rate", "CC", "--dn", "100", "--medium", "gas", "--unit", "ml/mi\x97n"},
+         2,
+         "leakcalc: unknown unit 'ml/mi\\x97n' (see 'leakcalc units')"},
+        {{"api598", "--seat", "check", "--nps", "4", "--medium", "gas", "--count", "3",
+          "--bubbles"},
+         2,
+         "leakcalc: --count needs --seconds"},
     };
     for (const Case &c : cases) {
         const Outcome outcome = leakcalc(c.args);
@@ -368,7 +377,41 @@ TEST(LeakcalcSized, BatchAnswersEachStandardAndReadsItsOwnOutput)
     EXPECT_NE(semicolons.out.find("S1;api598;metal;1,5;liquid;;;;;0;0;m³/h;;;ok;\r\n"),
               std::string::npos)
         << semicolons.out;
-    EXPECT_NE(semicolons.out.find(";188,7789773;ml/min;pass;0,238;ok;at 0,15 ml per bubble\r\n"),
+    EXPECT_NE(semicolons.out.find(";188,77897728;ml/min;pass;0,238;ok;at 0,15 ml per bubble\r\n"),
               std::string::npos)
         << semicolons.out;
+}
+
+// A verdict line's limit rounded up to its last shown digit would fail the valve that measures
+// exactly what the line says is allowed.
+TEST(LeakcalcSized, TheLimitAVerdictLineShowsPassesWhenTypedBack)
+{
+    const std::vector<std::vector<std::string_view>> valves = {
+        {"iso5208", "--rate", "AA", "--dn", "15", "--medium", "liquid"},
+        {"api598", "--seat", "metal", "--nps", "4", "--medium", "gas"},
+        {"api598", "--seat", "check", "--nps", "48", "--medium", "liquid"},
+        {"mss-sp61", "--nps", "0.125", "--medium", "gas"},
+        {"mss-sp61", "--nps", "1.25", "--medium", "liquid"},
+        {"iec60534", "--case", "gas-vi", "--pin", "3.5", "--pout", "0", "--seat", "50"},
+    };
+    const std::regex line(R"((PASS|FAIL) measured ([0-9.]+) (\S+), limit ([0-9.]+) .*\n)");
+    for (const auto &valve : valves) {
+        for (const std::string_view unit :
+             {"m3/h", "l/h", "l/min", "l/sec", "ml/min", "sccm", "ml/sec", "mm3/sec", "Bubbles/min",
+              "gal/h", "gal/min"}) {
+            std::vector<std::string_view> args = valve;
+            args.insert(args.end(), {"--unit", unit, "--measured", "0"});
+            std::smatch parts;
+            const std::string first = leakcalc(args).out;
+            ASSERT_TRUE(std::regex_match(first, parts, line)) << first;
+            const std::string limit = parts[4];
+            args.back() = limit;
+            const Outcome typed = leakcalc(args);
+            SCOPED_TRACE(std::string(valve[0]) + " " + std::string(unit) + ": " + typed.out);
+            EXPECT_EQ(typed.code, 0);
+            ASSERT_TRUE(std::regex_match(typed.out, parts, line));
+            EXPECT_EQ(parts[1], "PASS");
+            EXPECT_EQ(parts[2], parts[4]);
+        }
+    }
 }

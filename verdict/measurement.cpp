@@ -142,17 +142,65 @@ std::string withSeparator(std::string text, std::string_view separator)
     return text;
 }
 
+constexpr int kMostDecimals = 340;
+
+std::string verdictText(long double value, int decimals)
+{
+    return decimals == 7 ? formatLeak(value, ".") : fixedText(static_cast<double>(value), decimals);
+}
+
+// Whether a limit's text, typed back as the measured leak, passes: rounding to nearest may
+// show a limit a hair above the true one, which the user then fails with.
+bool readsBackWithin(const std::string &text, long double limit)
+{
+    double typed = 0;
+    std::from_chars(text.data(), text.data() + text.size(), typed);
+    return typed <= limit + limit * 1e-12L;
+}
+
+// A plain decimal text less one unit of its last place of `decimals`, without trailing zeros.
+std::string oneUnitLess(std::string text, int decimals)
+{
+    if (text.find('.') == std::string::npos)
+        text += '.';
+    text.append(static_cast<size_t>(decimals) - (text.size() - 1 - text.find('.')), '0');
+    size_t i = text.size() - 1;
+    for (; text[i] == '0' || text[i] == '.'; --i)
+        if (text[i] == '0')
+            text[i] = '9';
+    --text[i];
+    if (text.size() > 1 && text[0] == '0' && text[1] != '.')
+        text.erase(0, 1);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+// The limit's text, typed back, passes: where rounding to nearest would show more than the
+// limit, it gets one more decimal, rounded down if it must be (still nearer than half a unit
+// of the usual last place).
+std::string verdictLimitText(long double limit, int &decimals)
+{
+    decimals = verdictDecimals(static_cast<double>(limit));
+    std::string text = verdictText(limit, decimals);
+    if (readsBackWithin(text, limit))
+        return text;
+    text = verdictText(limit, ++decimals);
+    if (!readsBackWithin(text, limit))
+        text = oneUnitLess(std::move(text), decimals);
+    return text;
+}
+
 } // namespace
 
 std::string formatVerdictLimit(long double measured, long double limit, bool pass,
                                std::string_view separator)
 {
-    // A pass, or a fail that shows plainly, needs no look at the measured leak's text.
-    if (pass || measured >= limit * 1.002L) {
-        const int decimals = verdictDecimals(static_cast<double>(limit));
-        if (decimals == 7)
-            return formatLeak(limit, separator);
-        return withSeparator(fixedText(static_cast<double>(limit), decimals), separator);
+    // A verdict that shows plainly needs no look at the measured leak's text.
+    if (pass ? measured * 1.002L <= limit : measured >= limit * 1.002L) {
+        int decimals = 0;
+        return withSeparator(verdictLimitText(limit, decimals), separator);
     }
     return formatVerdictLeaks(measured, limit, pass, separator).limit;
 }
@@ -162,20 +210,26 @@ VerdictTexts formatVerdictLeaks(long double measured, long double limit, bool pa
 {
     if (pass && measured > limit)
         measured = limit;
-    const auto text = [](long double value, int decimals) {
-        return decimals == 7 ? formatLeak(value, ".")
-                             : fixedText(static_cast<double>(value), decimals);
-    };
+    int limitDecimals = 0;
+    std::string limitText = verdictLimitText(limit, limitDecimals);
+    // A pass writes the measured leak at least as long as its limit: the limit typed back
+    // reads as itself.
     int measuredDecimals = verdictDecimals(static_cast<double>(measured));
-    int limitDecimals = verdictDecimals(static_cast<double>(limit));
-    VerdictTexts texts{text(measured, measuredDecimals), text(limit, limitDecimals)};
-    // Rounding keeps the order of a pass; a fail close to its limit needs more decimals.
-    constexpr int kMostDecimals = 340;
+    if (pass)
+        measuredDecimals = std::max(measuredDecimals, limitDecimals);
+    VerdictTexts texts{verdictText(measured, measuredDecimals), std::move(limitText)};
+    // Rounding may still hide the order of two close values: a fail then needs more decimals,
+    // and so does a pass whose limit had to be written longer than the measured leak.
     const bool apart = static_cast<double>(measured) > static_cast<double>(limit);
-    while (!pass && apart && compareDecimal(texts.measured, texts.limit) <= 0 &&
-           std::max(measuredDecimals, limitDecimals) < kMostDecimals) {
+    const auto unclear = [&] {
+        if (!readsBackWithin(texts.limit, limit))
+            return true;
+        const int order = compareDecimal(texts.measured, texts.limit);
+        return pass ? order > 0 : apart && order <= 0;
+    };
+    while (unclear() && std::max(measuredDecimals, limitDecimals) < kMostDecimals) {
         measuredDecimals = limitDecimals = std::max(measuredDecimals, limitDecimals) + 1;
-        texts = {text(measured, measuredDecimals), text(limit, limitDecimals)};
+        texts = {verdictText(measured, measuredDecimals), verdictText(limit, limitDecimals)};
     }
     if (separator != ".") {
         texts.measured = withSeparator(std::move(texts.measured), separator);
