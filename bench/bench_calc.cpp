@@ -1,10 +1,10 @@
 // One calculation including the formatting of its result, as a window runs it on Calculate.
 #include <benchmark/benchmark.h>
 
-#include "data/numbertext.h"
-#include "en12266/en12266.h"
-#include "iec60534/iec60534.h"
-#include "units/leakrate.h"
+#include "core/numbers/numbertext.h"
+#include "core/standards/en12266.h"
+#include "core/standards/iec60534.h"
+#include "core/units/leakrate.h"
 
 using namespace kalvor;
 

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "bench/firstframe.h"
+#include "firstframe.h"
 
 int main(int argc, char **argv)
 {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "bench/firstframe.h"
+#include "firstframe.h"
 
 int main(int argc, char **argv)
 {

@@ -13,9 +13,9 @@
 
 #include "cli/commandline.h"
 #include "cli/valve.h"
-#include "data/csv.h"
+#include "core/numbers/csv.h"
 #include "fuzzcheck.h"
-#include "sizestd/sizestandard.h"
+#include "core/standards/sizestandard.h"
 
 namespace {
 

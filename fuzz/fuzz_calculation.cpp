@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/interpolation.h"
-#include "data/numbertext.h"
-#include "en12266/en12266.h"
+#include "core/standards/interpolation.h"
+#include "core/numbers/numbertext.h"
+#include "core/standards/en12266.h"
 #include "fuzzcheck.h"
-#include "iec60534/iec60534.h"
+#include "core/standards/iec60534.h"
 
 namespace {
 

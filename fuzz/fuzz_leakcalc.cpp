@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "cli/commandline.h"
-#include "data/csv.h"
-#include "data/numbertext.h"
+#include "core/numbers/csv.h"
+#include "core/numbers/numbertext.h"
 #include "fuzzcheck.h"
-#include "sizestd/sizestandard.h"
-#include "units/leakrate.h"
+#include "core/standards/sizestandard.h"
+#include "core/units/leakrate.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/numbertext.h"
+#include "core/numbers/numbertext.h"
 #include "fuzzcheck.h"
-#include "units/leakrate.h"
+#include "core/units/leakrate.h"
 
 namespace {
 

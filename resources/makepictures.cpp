@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::string text = "// Made by makepictures from resources/images at build time.\n"
-                             "#include \"app/pictures.h\"\n\n"
+                             "#include \"gui/widgets/pictures.h\"\n\n"
                              "namespace kalvor::detail {\n\nnamespace {\n\n" +
                              arrays + "} // namespace\n\nconst PictureData kPictures[] = {\n" +
                              table +

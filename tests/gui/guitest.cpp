@@ -21,10 +21,10 @@
 #include <QStyleOptionFrame>
 #include <QtTest>
 
-#include "app/numberfield.h"
-#include "app/phoneform.h"
-#include "app/FMain.h"
-#include "i18n/FSelectLanguage.h"
+#include "gui/widgets/numberfield.h"
+#include "gui/widgets/phoneform.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/windows/languagewindow.h"
 
 namespace kalvortest {
 

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "app/program.h"
+#include "gui/program.h"
 
 namespace kalvortest {
 

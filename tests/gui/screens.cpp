@@ -17,23 +17,23 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/FMain.h"
-#include "app/dialogs.h"
-#include "app/listrow.h"
-#include "limits/FLimitsTable.h"
-#include "app/numberfield.h"
-#include "app/program.h"
-#include "app/slidingpages.h"
-#include "app/switch.h"
-#include "data/FData.h"
-#include "en12266/FStndard12266.h"
-#include "i18n/FKalvorTranslator.h"
-#include "i18n/FSelectLanguage.h"
-#include "iec60534/FStndard60534_4.h"
-#include "records/FRecords.h"
-#include "records/recordexport.h"
-#include "records/recordstore.h"
-#include "settings/FSettings.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/listrow.h"
+#include "gui/windows/limitstablewindow.h"
+#include "gui/widgets/numberfield.h"
+#include "gui/program.h"
+#include "gui/widgets/slidingpages.h"
+#include "gui/widgets/switch.h"
+#include "data/settingsstore.h"
+#include "gui/windows/en12266window.h"
+#include "gui/translator.h"
+#include "gui/windows/languagewindow.h"
+#include "gui/windows/iec60534window.h"
+#include "gui/windows/recordswindow.h"
+#include "gui/export/recordexport.h"
+#include "data/recordstore.h"
+#include "gui/windows/settingswindow.h"
 
 using namespace kalvor;
 
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     shoot(program.FormMain(), QStringLiteral("main"));
     shoot(program.FormSelectLanguage(), QStringLiteral("language"));
     program.FormSelectLanguage()->hide();
-    TFormSettings *settings = program.FormSettings();
+    SettingsWindow *settings = program.FormSettings();
     const char *pages[] = {"settings-main", "settings-liquid", "settings-gas", "settings-other",
                            "settings-seat"};
     for (int page = 0; page < 5; ++page) {
@@ -111,7 +111,7 @@ int main(int argc, char **argv)
         field->setText(text);
         emit field->editingFinished(); // as when the user leaves it
     };
-    TFormStandard12266 *en = program.FormStandard12266();
+    En12266Window *en = program.FormStandard12266();
     en->show();
     const auto en12266 = [&](int rate, const char *dn, int unit, const QString &name) {
         control<PopupComboBox>(en, QStringLiteral("CBLeakClass"))->setCurrentIndex(rate);
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     en12266(6, "4000", 7, QStringLiteral("en12266-largest"));
     en->hide();
 
-    TFormStandard60534_4 *iec = program.FormStandard60534_4();
+    Iec60534Window *iec = program.FormStandard60534_4();
     iec->tabControl()->setAnimated(false);
     iec->show();
     shoot(iec, QStringLiteral("iec60534-cases"));
@@ -266,7 +266,7 @@ int main(int argc, char **argv)
         (void)store->add(more);
     }
     const std::int64_t largestId = store->add(largest).value();
-    TFormRecords *records = program.FormRecords();
+    RecordsWindow *records = program.FormRecords();
     records->tabControl()->setAnimated(false);
     shoot(records, QStringLiteral("records"));
     auto *grid = control<QTableView>(records, QStringLiteral("RecordsGrid"));
@@ -304,7 +304,7 @@ int main(int argc, char **argv)
         calculated, german ? Language::German : Language::English,
         german ? QStringLiteral(",") : QStringLiteral("."));
     // The limits table of each calculator's choice, its PDF page and its workbook.
-    TFormLimitsTable *limits = program.FormLimitsTable();
+    LimitsTableWindow *limits = program.FormLimitsTable();
     limits->setSavePathAsker(
         [&](QWidget *, const QString &, const QString &suggested, const QString &) {
             return output.filePath(QFileInfo(suggested).completeBaseName() + suffix +

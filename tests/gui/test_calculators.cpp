@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/listrow.h"
-#include "app/numberfield.h"
-#include "app/phoneform.h"
-#include "app/slidingpages.h"
-#include "data/FData.h"
+#include "gui/widgets/listrow.h"
+#include "gui/widgets/numberfield.h"
+#include "gui/widgets/phoneform.h"
+#include "gui/widgets/slidingpages.h"
+#include "data/settingsstore.h"
 #include "data/table.h"
-#include "en12266/FStndard12266.h"
+#include "gui/windows/en12266window.h"
 #include "guitest.h"
-#include "iec60534/FStndard60534_4.h"
+#include "gui/windows/iec60534window.h"
 
 using namespace kalvor;
 using namespace kalvortest;

@@ -6,9 +6,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "app/listrow.h"
+#include "gui/widgets/listrow.h"
 #include "guitest.h"
-#include "limits/FLimitsTable.h"
+#include "gui/windows/limitstablewindow.h"
 
 using namespace kalvor;
 using namespace kalvortest;
@@ -39,7 +39,7 @@ private:
     QTableWidget *openTable(const QString &rowName)
     {
         click(findControl(m_window, rowName));
-        TFormLimitsTable *table = m_program->FormLimitsTable();
+        LimitsTableWindow *table = m_program->FormLimitsTable();
         [&] { QTRY_VERIFY(table->isVisible()); }();
         return control<QTableWidget>(table, QStringLiteral("LimitsGrid"));
     }

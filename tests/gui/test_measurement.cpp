@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/calculatorform.h"
-#include "app/listrow.h"
-#include "app/slidingpages.h"
+#include "gui/windows/calculatorwindow.h"
+#include "gui/widgets/listrow.h"
+#include "gui/widgets/slidingpages.h"
 #include "guitest.h"
 
 using namespace kalvor;

@@ -13,11 +13,11 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "app/calculatorform.h"
-#include "app/listrow.h"
-#include "app/FMain.h"
-#include "settings/FSettings.h"
-#include "app/slidingpages.h"
+#include "gui/windows/calculatorwindow.h"
+#include "gui/widgets/listrow.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/windows/settingswindow.h"
+#include "gui/widgets/slidingpages.h"
 #include "guitest.h"
 
 using namespace kalvor;

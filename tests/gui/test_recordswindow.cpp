@@ -8,14 +8,14 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "data/FData.h"
-#include "data/numbertext.h"
+#include "data/settingsstore.h"
+#include "core/numbers/numbertext.h"
 #include "guitest.h"
-#include "i18n/catalogue.h"
-#include "records/FRecords.h"
-#include "records/csvwriter.h"
-#include "records/recordstore.h"
-#include "verdict/measurement.h"
+#include "core/text/catalogue.h"
+#include "gui/windows/recordswindow.h"
+#include "core/numbers/csvwriter.h"
+#include "data/recordstore.h"
+#include "core/verdict/measurement.h"
 
 using namespace kalvor;
 using namespace kalvortest;
@@ -200,7 +200,7 @@ private slots:
         clickRow(list, 1, Qt::ControlModifier);
         QStringList asked;
         QString answer;
-        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+        static_cast<RecordsWindow *>(m_window)->setSavePathAsker(
             [&](QWidget *, const QString &caption, const QString &, const QString &filter) {
                 asked << caption + u'|' + filter;
                 return answer;
@@ -280,7 +280,7 @@ private slots:
         clickRow(list, 1, Qt::ControlModifier);
         const QString target = m_folder->filePath(QStringLiteral("Protokolle"));
         QString filter;
-        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+        static_cast<RecordsWindow *>(m_window)->setSavePathAsker(
             [&](QWidget *, const QString &, const QString &, const QString &offered) {
                 filter = offered;
                 return target;
@@ -339,7 +339,7 @@ private slots:
         clickRow(list, 19, Qt::ShiftModifier);
         QTemporaryDir out;
         const QString target = out.filePath(file);
-        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+        static_cast<RecordsWindow *>(m_window)->setSavePathAsker(
             [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
         QString told;
         exportOntoAFullDisk(
@@ -375,7 +375,7 @@ private slots:
         clickRow(list, 0);
         clickRow(list, 2, Qt::ShiftModifier);
         const QString target = m_folder->filePath(QStringLiteral("records.csv"));
-        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+        static_cast<RecordsWindow *>(m_window)->setSavePathAsker(
             [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
         m_dialogs->expect(QMessageBox::Ok);
         click(findControl(m_window, QStringLiteral("Export as CSV")));
@@ -527,7 +527,7 @@ private slots:
         clickRow(list, 0);
         QVERIFY(drawnInAccent(exportRow));
         const QString target = m_folder->filePath(QStringLiteral("no such folder/records.csv"));
-        static_cast<TFormRecords *>(m_window)->setSavePathAsker(
+        static_cast<RecordsWindow *>(m_window)->setSavePathAsker(
             [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
         m_dialogs->expect(QMessageBox::Ok);
         click(findControl(m_window, QStringLiteral("Als CSV exportieren")));

@@ -13,16 +13,16 @@
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
-#include "app/FMain.h"
-#include "app/listrow.h"
-#include "app/slidingpages.h"
-#include "app/switch.h"
-#include "data/FData.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/widgets/listrow.h"
+#include "gui/widgets/slidingpages.h"
+#include "gui/widgets/switch.h"
+#include "data/settingsstore.h"
 #include "data/table.h"
 #include "guitest.h"
-#include "i18n/FSelectLanguage.h"
-#include "iec60534/FStndard60534_4.h"
-#include "settings/FSettings.h"
+#include "gui/windows/languagewindow.h"
+#include "gui/windows/iec60534window.h"
+#include "gui/windows/settingswindow.h"
 
 using namespace kalvor;
 using namespace kalvortest;
@@ -52,7 +52,7 @@ class SettingsTest : public QObject, public ProgramFixture
 private:
     QWidget *m_window = nullptr;
 
-    TFormSettings *settings() const { return m_program->FormSettings(); }
+    SettingsWindow *settings() const { return m_program->FormSettings(); }
     QWidget *find(const QString &name) { return findControl(m_window, name); }
     QLineEdit *editor(const QString &name) { return control<QLineEdit>(m_window, name); }
     void openSettings() { m_window = openFromMenu(QStringLiteral("BSettings")); }

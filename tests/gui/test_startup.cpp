@@ -14,19 +14,19 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/FMain.h"
-#include "app/listrow.h"
-#include "app/numberfield.h"
-#include "app/phoneform.h"
-#include "app/slidingpages.h"
-#include "app/switch.h"
-#include "data/FData.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/widgets/listrow.h"
+#include "gui/widgets/numberfield.h"
+#include "gui/widgets/phoneform.h"
+#include "gui/widgets/slidingpages.h"
+#include "gui/widgets/switch.h"
+#include "data/settingsstore.h"
 #include "data/settingsfile.h"
-#include "en12266/FStndard12266.h"
+#include "gui/windows/en12266window.h"
 #include "guitest.h"
-#include "i18n/FSelectLanguage.h"
-#include "iec60534/FStndard60534_4.h"
-#include "settings/FSettings.h"
+#include "gui/windows/languagewindow.h"
+#include "gui/windows/iec60534window.h"
+#include "gui/windows/settingswindow.h"
 
 using namespace kalvor;
 using namespace kalvortest;
@@ -488,7 +488,7 @@ private slots:
     void theMenuOpensTheWindows()
     {
         start();
-        TFormMain *main = m_program->FormMain();
+        MainWindow *main = m_program->FormMain();
         main->show();
         QTest::mouseClick(m_program->FormSelectLanguage()->ListBoxItemEnglish, Qt::LeftButton);
 
@@ -541,10 +541,10 @@ private slots:
 
         // Opened from the menu, a calculator comes up whole: stored inputs, the settings
         // editor's medium names, the stored language.
-        TFormMain *main = m_program->FormMain();
+        MainWindow *main = m_program->FormMain();
         main->show();
         QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
-        auto *en = static_cast<TFormStandard12266 *>(window("FormStandard12266"));
+        auto *en = static_cast<En12266Window *>(window("FormStandard12266"));
         QVERIFY(en->isVisible());
         QCOMPARE(control<PopupComboBox>(en, QStringLiteral("EDN"))->currentText(),
                  QStringLiteral("80"));
@@ -569,7 +569,7 @@ private slots:
         start();
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        TFormMain *main = m_program->FormMain();
+        MainWindow *main = m_program->FormMain();
         main->show();
         auto *logo = main->findChild<QWidget *>(QStringLiteral("ImageLogo"));
         auto *panel = main->findChild<QWidget *>(QStringLiteral("PanelBottom"));

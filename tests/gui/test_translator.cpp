@@ -8,18 +8,18 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/FMain.h"
-#include "app/listrow.h"
-#include "app/numberfield.h"
-#include "app/switch.h"
-#include "data/FData.h"
-#include "en12266/FStndard12266.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/widgets/listrow.h"
+#include "gui/widgets/numberfield.h"
+#include "gui/widgets/switch.h"
+#include "data/settingsstore.h"
+#include "gui/windows/en12266window.h"
 #include "guitest.h"
-#include "i18n/FKalvorTranslator.h"
-#include "i18n/FSelectLanguage.h"
-#include "iec60534/FStndard60534_4.h"
-#include "records/FRecords.h"
-#include "settings/FSettings.h"
+#include "gui/translator.h"
+#include "gui/windows/languagewindow.h"
+#include "gui/windows/iec60534window.h"
+#include "gui/windows/recordswindow.h"
+#include "gui/windows/settingswindow.h"
 
 using namespace kalvor;
 using namespace kalvortest;
@@ -231,7 +231,7 @@ private:
                                                               QStringLiteral("EClass1KVS")))})
             for (int i = 0; i < combo->count(); ++i)
                 texts << combo->itemText(i);
-        TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
+        Iec60534Window *iec = m_program->FormStandard60534_4();
         for (const char *name : {"BCancel", "BActivateLeakClass", "LClass1GasPINUnit",
                                  "LClass1KVSUnit", "LClass1SeatUnit", "LLeakLimitUnit"})
             texts << shownText(iec, name);
@@ -270,7 +270,7 @@ private slots:
         const QStringList fixed = fixedTexts();
         // The translator's entry point is what this test is about, so it is called directly;
         // the chooser's rows are clicked in firstRunFromChooserToRestart.
-        TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
+        Iec60534Window *iec = m_program->FormStandard60534_4();
         control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->setCurrentIndex(9);
 
         const auto captions = [this] {

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "app/FMain.h"
-#include "app/program.h"
-#include "iec60534/FStndard60534_4.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/program.h"
+#include "gui/windows/iec60534window.h"
 #include "guitest.h"
-#include "settings/FSettings.h"
+#include "gui/windows/settingswindow.h"
 
 using namespace kalvor;
 using namespace kalvortest;

@@ -1,7 +1,7 @@
 // The switch and the sliding pages as a user meets them: clicks and keys on the switch, what it
 // draws, and which page shows after a slide.
-#include "app/slidingpages.h"
-#include "app/switch.h"
+#include "gui/widgets/slidingpages.h"
+#include "gui/widgets/switch.h"
 
 #include <memory>
 

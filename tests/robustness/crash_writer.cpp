@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "crashsets.h"
-#include "data/FData.h"
+#include "data/settingsstore.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ int main(int argc, char **argv)
         return 2;
     }
     QStringList problems;
-    kalvor::TDMData data(QString::fromLocal8Bit(argv[1]), QStringLiteral("."),
-                         [&problems](const kalvor::DataProblem &problem) {
-                             problems << problem.text(kalvor::Language::English);
-                         });
+    kalvor::SettingsStore data(QString::fromLocal8Bit(argv[1]), QStringLiteral("."),
+                               [&problems](const kalvor::DataProblem &problem) {
+                                   problems << problem.text(kalvor::Language::English);
+                               });
     if (!problems.isEmpty() || data.usesFactoryFallback()) {
         std::fprintf(stderr, "crash_writer: %s\n", qPrintable(problems.join(u'\n')));
         return 1;

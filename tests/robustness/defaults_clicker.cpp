@@ -11,11 +11,11 @@
 #include <QMessageBox>
 #include <QtTest>
 
-#include "app/listrow.h"
-#include "app/program.h"
-#include "data/FData.h"
+#include "gui/widgets/listrow.h"
+#include "gui/program.h"
+#include "data/settingsstore.h"
 #include "guitest.h"
-#include "settings/FSettings.h"
+#include "gui/windows/settingswindow.h"
 
 // The rows of the seat table before each click; the test counts on this number.
 constexpr int kOwnSeatRows = 2000;
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     kalvor::Program program(QString::fromLocal8Bit(argv[1]), QStringLiteral("."));
     kalvortest::DialogAnswerer answers;
-    kalvor::TFormSettings *settings = program.FormSettings();
+    kalvor::SettingsWindow *settings = program.FormSettings();
     settings->show();
     auto *defaults = settings->findChild<kalvor::ListRow *>(QStringLiteral("ListDefaultValues"));
     if (!defaults)

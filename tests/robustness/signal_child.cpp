@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/FMain.h"
-#include "app/startup.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/startup.h"
 
 int main(int argc, char **argv)
 {
@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     kalvor::StartOptions options;
     options.settingsFolder = QString::fromLocal8Bit(argv[1]);
-    options.beforeShow = [](kalvor::TFormMain *menu) {
+    options.beforeShow = [](kalvor::MainWindow *menu) {
         QTimer::singleShot(0, menu, [menu] {
             QTest::mouseClick(menu->findChild<QPushButton *>(QStringLiteral("BStandard60534_4")),
                               Qt::LeftButton);

@@ -28,7 +28,7 @@
 #include <QTemporaryDir>
 
 #include "crashsets.h"
-#include "data/FData.h"
+#include "data/settingsstore.h"
 #include "data/settingsfile.h"
 
 extern char **environ;
@@ -299,10 +299,10 @@ protected:
         Row programSettings, programUserValues;
         bool fallback = false;
         const auto openInProgram = [&] {
-            kalvor::TDMData data(folder, QStringLiteral("."),
-                                 [&reported](const kalvor::DataProblem &problem) {
-                                     reported << problem.text(kalvor::Language::English);
-                                 });
+            kalvor::SettingsStore data(folder, QStringLiteral("."),
+                                       [&reported](const kalvor::DataProblem &problem) {
+                                           reported << problem.text(kalvor::Language::English);
+                                       });
             fallback = data.usesFactoryFallback();
             programSettings = programRow(data.TableSettings());
             programUserValues = programRow(data.TableUserValues());

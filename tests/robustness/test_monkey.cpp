@@ -24,19 +24,19 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/FMain.h"
-#include "app/clickablelabel.h"
-#include "app/listrow.h"
-#include "app/numberfield.h"
-#include "app/program.h"
-#include "data/FData.h"
-#include "data/numbertext.h"
+#include "gui/windows/mainwindow.h"
+#include "gui/widgets/clickablelabel.h"
+#include "gui/widgets/listrow.h"
+#include "gui/widgets/numberfield.h"
+#include "gui/program.h"
+#include "data/settingsstore.h"
+#include "core/numbers/numbertext.h"
 #include "data/settingsfile.h"
-#include "en12266/FStndard12266.h"
+#include "gui/windows/en12266window.h"
 #include "guitest.h"
-#include "i18n/FSelectLanguage.h"
-#include "iec60534/FStndard60534_4.h"
-#include "settings/FSettings.h"
+#include "gui/windows/languagewindow.h"
+#include "gui/windows/iec60534window.h"
+#include "gui/windows/settingswindow.h"
 
 using namespace kalvor;
 
@@ -452,11 +452,11 @@ private:
     // What a user reaches through the windows' own controls, named by their handlers.
     void callHandler()
     {
-        TFormMain *main = m_program->FormMain();
-        TFormSelectLanguage *chooser = m_program->FormSelectLanguage();
-        TFormSettings *settings = m_program->FormSettings();
-        TFormStandard12266 *en = m_program->FormStandard12266();
-        TFormStandard60534_4 *iec = m_program->FormStandard60534_4();
+        MainWindow *main = m_program->FormMain();
+        LanguageWindow *chooser = m_program->FormSelectLanguage();
+        SettingsWindow *settings = m_program->FormSettings();
+        En12266Window *en = m_program->FormStandard12266();
+        Iec60534Window *iec = m_program->FormStandard60534_4();
         QList<std::pair<QString, Action>> actions;
         // Each handler runs in the window whose control calls it.
         const auto add = [&](QWidget *window, const char *name, Action action) {
@@ -524,7 +524,7 @@ private:
             return QStringLiteral("the settings file cannot be opened");
         }
         QString difference;
-        TDMData *data = m_program->DMData();
+        SettingsStore *data = m_program->DMData();
         for (const Table *table :
              {data->TableSettings(), data->TableSeat(), data->TableUserValues()}) {
             QStringList columns;
@@ -622,7 +622,7 @@ private:
                 return QStringLiteral("settings editor %1 shows \"%2\", which was never typed")
                     .arg(editor->objectName(), text.left(60));
         }
-        TDMData *data = m_program->DMData();
+        SettingsStore *data = m_program->DMData();
         for (const Table *table :
              {data->TableSettings(), data->TableSeat(), data->TableUserValues()}) {
             for (int c = 0; c < table->columnCount(); ++c) {
@@ -771,10 +771,10 @@ private slots:
         // The program itself still takes the file.
         QStringList reported;
         {
-            TDMData data(m_folder->path(), QStringLiteral("."),
-                         [&reported](const kalvor::DataProblem &problem) {
-                             reported << problem.text(kalvor::Language::English);
-                         });
+            SettingsStore data(m_folder->path(), QStringLiteral("."),
+                               [&reported](const kalvor::DataProblem &problem) {
+                                   reported << problem.text(kalvor::Language::English);
+                               });
             QVERIFY(!data.usesFactoryFallback());
         }
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(u'\n')));

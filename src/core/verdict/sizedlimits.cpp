@@ -1,0 +1,48 @@
+#include "sizedlimits.h"
+
+#include "core/numbers/numbertext.h"
+#include "core/units/leakrate.h"
+#include "core/verdict/limitsseries.h"
+
+namespace kalvor {
+
+std::vector<SizedLimitRow> sizedLimitsTable(sizestd::Inputs inputs, int unitIndex,
+                                            Language language, std::string_view separator)
+{
+    std::vector<SizedLimitRow> rows;
+    const auto standards = sizestd::sizeStandards();
+    if (inputs.standard < 0 || static_cast<size_t>(inputs.standard) >= standards.size())
+        return rows;
+    inputs.basis = standards[static_cast<size_t>(inputs.standard)].basis;
+    inputs.separator = separator;
+    const auto addRow = [&](std::string label, double size) {
+        SizedLimitRow &row = rows.emplace_back();
+        row.sizeLabel = std::move(label);
+        inputs.size = size;
+        row.result = sizestd::compute(inputs);
+        if (!row.result.status.ok())
+            return;
+        const std::optional<std::string> converted =
+            convertedLeakText(row.result.limit, unitIndex, separator);
+        if (converted && converted->empty()) {
+            row.result.status = {MessageId::ResultTooLarge};
+            return;
+        }
+        row.limitText = converted.value_or("");
+        if (row.result.countPerMinute)
+            row.countText = formatLeak(*row.result.countPerMinute, separator);
+        row.assumption =
+            sizestd::assumptionText(row.result.assumedBubbleMl, row.result.assumedDropMl,
+                                    row.result.conventionDropsPerMl, language, separator);
+    };
+    if (inputs.basis == sizestd::SizeBasis::Dn) {
+        for (const int dn : kDnSeries)
+            addRow("DN " + std::to_string(dn), dn);
+    } else {
+        for (const NominalPipeSize &size : kNpsSeries)
+            addRow("NPS " + std::string(size.label), parseNumber(size.inches, ".").value_or(0));
+    }
+    return rows;
+}
+
+} // namespace kalvor

@@ -1,0 +1,221 @@
+#include "limitstablewindow.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "gui/widgets/dialogs.h"
+#include "core/numbers/csv.h"
+#include "data/wholefile.h"
+#include "data/workbook.h"
+
+namespace kalvor {
+
+namespace {
+
+// The page's margins in millimetres, for the PDF and the printer alike: a printer's own few
+// millimetres would clip the table's edges.
+const QMarginsF kPageMargins(20, 15, 15, 15);
+
+} // namespace
+
+LimitsTableWindow::LimitsTableWindow(QWidget *parent)
+    : PhoneForm(QStringLiteral("FormLimitsTable"),
+                QStringLiteral("Kalvor GmbH Leak Calculator - Limits Table"), parent),
+      m_askSavePath(askSavePathInDialog)
+{
+}
+
+QString LimitsTableWindow::added(const char *english, const char *german) const
+{
+    return QString::fromUtf8(language() == Language::German ? german : english);
+}
+
+void LimitsTableWindow::buildContents()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QFrame *toolBar = addToolBar(this, QStringLiteral("ToolBarLimits"), 48);
+    connect(addToolButton(toolBar, QStringLiteral("BLimitsBack"), QStringLiteral("Back")),
+            &QPushButton::clicked, this, &QWidget::hide);
+    addToolTitle(toolBar, QStringLiteral("LLimitsTitle"), QStringLiteral("Limits Table"));
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("LLimitsChoice"));
+    m_title->setProperty("role", "note");
+    m_title->setWordWrap(true);
+    m_title->setContentsMargins(12, 8, 12, 4);
+    layout->addWidget(m_title);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("LimitsGrid"));
+    m_grid->setProperty("role", "limits");
+    m_grid->setAccessibleName(QStringLiteral("Limits Table"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control; the arrows move inside it.
+    m_grid->setTabKeyNavigation(false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->setColumnCount(4);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    auto *gridMargins = new QVBoxLayout;
+    gridMargins->setContentsMargins(5, 4, 5, 4);
+    gridMargins->addWidget(m_grid, 1);
+    layout->addLayout(gridMargins, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(5, 4, 5, 8);
+    buttons->setSpacing(6);
+    const auto addButton = [&](const QString &name, const QString &text, auto action) {
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(name);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
+    };
+    addButton(QStringLiteral("BLimitsPrint"), QStringLiteral("Print"), &LimitsTableWindow::print);
+    addButton(QStringLiteral("BLimitsCsv"), QStringLiteral("CSV"), &LimitsTableWindow::exportCsv);
+    addButton(QStringLiteral("BLimitsXlsx"), QStringLiteral("Excel"),
+              &LimitsTableWindow::exportWorkbook);
+    addButton(QStringLiteral("BLimitsPdf"), QStringLiteral("PDF"), &LimitsTableWindow::exportPdf);
+    layout->addLayout(buttons);
+    fill();
+}
+
+void LimitsTableWindow::showTable(const LimitsTable &table)
+{
+    m_table = table;
+    ensureBuilt();
+    fill();
+}
+
+QStringList LimitsTableWindow::headings() const
+{
+    return {m_table.sizeHeading, m_table.unit, added("Bubbles\nper min", "Blasen\npro min"),
+            added("Drops\nper min", "Tropfen\npro min")};
+}
+
+void LimitsTableWindow::fill()
+{
+    if (!m_grid)
+        return;
+    // The window takes the language it is opened in.
+    findChild<QPushButton *>(QStringLiteral("BLimitsBack"))->setText(added("Back", "Zurück"));
+    findChild<QLabel *>(QStringLiteral("LLimitsTitle"))
+        ->setText(added("Limits Table", "Grenzwerttabelle"));
+    findChild<QPushButton *>(QStringLiteral("BLimitsPrint"))->setText(added("Print", "Drucken"));
+    m_grid->setAccessibleName(added("Limits Table", "Grenzwerttabelle"));
+    m_title->setText(m_table.title);
+    m_grid->setHorizontalHeaderLabels(headings());
+    m_grid->setRowCount(static_cast<int>(m_table.rows.size()));
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        const LimitRow &row = m_table.rows[static_cast<size_t>(r)];
+        const std::string refused = row.status.ok() ? std::string() : std::string("–");
+        const std::string *cells[] = {&row.sizeLabel, &row.limitText, &row.bubblesPerMinute,
+                                      &row.dropsPerMinute};
+        for (int c = 0; c < 4; ++c) {
+            const std::string &text = c > 0 && !row.status.ok() ? refused : *cells[c];
+            auto *item = new QTableWidgetItem(QString::fromStdString(text));
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(r, c, item);
+        }
+    }
+}
+
+void LimitsTableWindow::exportTo(const QString &caption, const QString &suggested,
+                                 const QString &filter,
+                                 const std::function<DataResult(const QString &path)> &write)
+{
+    const QString path = m_askSavePath(this, caption, suggested, filter);
+    if (path.isEmpty())
+        return;
+    if (const DataResult written = write(path); !written.ok())
+        showMessage(this, quotingMessage(MessageId::ExportFailed, language(),
+                                         QDir::toNativeSeparators(path).toStdString(),
+                                         written.error().toStdString(), Qt::ElideMiddle));
+}
+
+void LimitsTableWindow::exportCsv()
+{
+    exportTo(added("Export CSV", "CSV exportieren"), QStringLiteral("limits.csv"),
+             QStringLiteral("CSV (*.csv)"), [this](const QString &path) {
+                 return writeWholeFile(path, language(),
+                                       std::string(csv::kByteOrderMark) + limitsTableCsv(m_table));
+             });
+}
+
+void LimitsTableWindow::exportWorkbook()
+{
+    exportTo(added("Export Excel workbook", "Excel-Arbeitsmappe exportieren"),
+             QStringLiteral("limits.xlsx"),
+             added("Excel workbooks (*.xlsx)", "Excel-Arbeitsmappen (*.xlsx)"),
+             [this](const QString &path) {
+                 WorkbookSheet sheet;
+                 sheet.name = added("Limits", "Grenzwerte").toStdString();
+                 for (const LimitsColumn &column : limitsTableColumns(m_table, language())) {
+                     sheet.headings.push_back(column.heading.toStdString());
+                     sheet.numberColumns.push_back(column.number);
+                 }
+                 sheet.rows = limitsTableCells(m_table);
+                 return writeWholeFileByName(path, language(), [&](const QString &temporary) {
+                     return writeWorkbook(temporary, sheet, language());
+                 });
+             });
+}
+
+void LimitsTableWindow::exportPdf()
+{
+    exportTo(added("Export PDF", "PDF exportieren"), QStringLiteral("limits.pdf"),
+             QStringLiteral("PDF (*.pdf)"), [this](const QString &path) {
+                 return writeWholeFile(path, language(), [this](QIODevice &device) {
+                     QPdfWriter writer(&device);
+                     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                                      QPageLayout::Portrait, kPageMargins,
+                                                      QPageLayout::Millimeter));
+                     writer.setResolution(300);
+                     writer.setCreator(QStringLiteral("KalvorCalc"));
+                     writer.setTitle(m_table.title);
+                     printOn(writer);
+                     return DataResult::success();
+                 });
+             });
+}
+
+void LimitsTableWindow::print()
+{
+    QPrinter printer;
+    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The paper and the orientation are the user's; the margins stay the export's.
+    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
+    printOn(printer);
+}
+
+void LimitsTableWindow::printOn(QPagedPaintDevice &device) const
+{
+    // Laid out for the page itself, in 10 pt type, so that a table fills the page's width.
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&device);
+    QFont font = this->font();
+    font.setPointSizeF(10);
+    document.setDefaultFont(font);
+    document.setHtml(limitsTableHtml(m_table, headings()));
+    document.setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    document.print(&device);
+}
+
+} // namespace kalvor

@@ -1,0 +1,593 @@
+#include "settingswindow.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/listrow.h"
+#include "gui/widgets/popupcombobox.h"
+#include "gui/widgets/slidingpages.h"
+#include "gui/widgets/switch.h"
+#include "data/settingsstore.h"
+#include "gui/models/binding.h"
+#include "core/numbers/numbertext.h"
+#include "core/settings/schema.h"
+
+namespace kalvor {
+
+namespace {
+
+enum Page { TabMain, TabLiquid, TabGas, TabOther, TabSeat };
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+// The seat rows for the grid, in the table's current order.
+class SeatGridModel : public QAbstractTableModel
+{
+public:
+    SeatGridModel(Table *table, QString separator, QObject *parent)
+        : QAbstractTableModel(parent), m_table(table), m_separator(std::move(separator))
+    {
+        for (const ColumnInfo &column : kSeatColumns)
+            m_headers << toQString(column.name);
+        connect(m_table, &Table::changed, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table->recordCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table->columnCount();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return {};
+        const QVariant value = m_table->rowValue(index.row(), index.column());
+        if (value.isNull() || m_table->column(index.column()).type != ColumnType::Float)
+            return value;
+        return QString::fromStdString(formatStored(value.toDouble(), m_separator.toStdString()));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_headers.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role) override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_headers.size())
+            return false;
+        m_headers[section] = value.toString();
+        emit headerDataChanged(orientation, section, section);
+        Q_UNUSED(role);
+        return true;
+    }
+
+private:
+    Table *m_table;
+    QString m_separator;
+    QStringList m_headers;
+};
+
+SettingsWindow::SettingsWindow(SettingsStore *data, const QString &decimalSeparator,
+                               QWidget *parent)
+    : ScrollableForm(QStringLiteral("FormSettings"),
+                     QStringLiteral("Kalvor GmbH Leak Calculator - Settings"),
+                     QStringLiteral("TCSettings"), parent),
+      m_data(data), m_separator(decimalSeparator)
+{
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    // What an editor hands over as the window goes is not told: there is no window to tell it.
+    for (TableBinding *binding : {m_settingsBinding, m_seatBinding, m_volumesBinding}) {
+        if (binding)
+            disconnect(binding, nullptr, this, nullptr);
+    }
+}
+
+void SettingsWindow::buildContents()
+{
+    ScrollableForm::buildContents();
+    m_settingsBinding = new TableBinding(m_data->TableSettings(), m_separator, this);
+    m_seatBinding = new TableBinding(m_data->TableSeat(), m_separator, this);
+    m_volumesBinding = new TableBinding(m_data->TableCountVolumes(), m_separator, this);
+    for (TableBinding *binding : {m_settingsBinding, m_seatBinding, m_volumesBinding})
+        connect(binding, &TableBinding::rejected, this, &SettingsWindow::tellRejected);
+    m_seatModel = new SeatGridModel(m_data->TableSeat(), m_separator, this);
+    buildMainPage();
+    buildEditorPages();
+    buildSeatPage();
+    tabControl()->setCurrentIndex(TabMain);
+}
+
+LiveSettings SettingsWindow::liveSettings()
+{
+    ensureBuilt();
+    // A volume being typed that is no number yet counts as the stored one.
+    const auto volume = [this](const QLineEdit *editor, CountVolumeColumn column) {
+        return parseNumber(editor->text().toStdString(), m_separator.toStdString())
+            .value_or(m_data->TableCountVolumes()->asFloat(column));
+    };
+    return {SwitchPSI->isChecked(), SwitchInch->isChecked(), SwitchCv->isChecked(), editorTexts(),
+            CountVolumes{volume(EBubbleMl, CountVolumeColumn::BubbleMl),
+                         volume(EDropMl, CountVolumeColumn::DropMl)}};
+}
+
+void SettingsWindow::buildMainPage()
+{
+    QWidget *page = addPage(QStringLiteral("TabMain"));
+    QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
+    QPushButton *cancel =
+        addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
+    QPushButton *save =
+        addToolButton(toolBar, QStringLiteral("BSave"), QStringLiteral("Save"), true);
+
+    m_olderThanFile = new QLabel;
+    m_olderThanFile->setObjectName(QStringLiteral("LOlderThanFile"));
+    m_olderThanFile->setProperty("role", "note");
+    m_olderThanFile->setWordWrap(true);
+    m_olderThanFile->setContentsMargins(15, 8, 15, 0);
+    m_olderThanFile->hide();
+    page->layout()->addWidget(m_olderThanFile);
+    m_fileWatch = new QTimer(this);
+    m_fileWatch->setInterval(1000);
+    connect(m_fileWatch, &QTimer::timeout, this, &SettingsWindow::showWhetherOlderThanFile);
+
+    QFrame *switches = addList(page);
+    const auto addSwitch = [&](const QString &row, const QString &name, const QString &text,
+                               SettingsColumn column) {
+        auto *control = new Switch;
+        control->setObjectName(name);
+        addRow(switches, row, text, control);
+        m_settingsBinding->addSwitch(control, column);
+        return control;
+    };
+    SwitchPSI = addSwitch(QStringLiteral("ListUsePSI"), QStringLiteral("SwitchPSI"),
+                          QStringLiteral("Use PSI"), SettingsColumn::USEPSI);
+    SwitchInch = addSwitch(QStringLiteral("ListUseINCH"), QStringLiteral("SwitchInch"),
+                           QStringLiteral("Use INCH"), SettingsColumn::USEINCH);
+    SwitchCv = addSwitch(QStringLiteral("ListUseCV"), QStringLiteral("SwitchCv"),
+                         QStringLiteral("Use Cv"), SettingsColumn::USECV);
+
+    QFrame *pages = addList(page);
+    const auto addPageRow = [&](QFrame *list, const QString &row, const QString &text) {
+        ListRow *item = addRow(list, row, text);
+        item->setChevron(true);
+        return item;
+    };
+    connect(addPageRow(pages, QStringLiteral("ListLiquid"), QStringLiteral("Liquid")),
+            &ListRow::clicked, this, &SettingsWindow::ListLiquidClick);
+    connect(addPageRow(pages, QStringLiteral("ListGas"), QStringLiteral("Gas")), &ListRow::clicked,
+            this, &SettingsWindow::ListGasClick);
+    connect(addPageRow(pages, QStringLiteral("ListOther"), QStringLiteral("Other")),
+            &ListRow::clicked, this, &SettingsWindow::ListOtherClick);
+
+    QFrame *more = addList(page);
+    CBLanguage = new PopupComboBox;
+    CBLanguage->setObjectName(QStringLiteral("CBLanguage"));
+    CBLanguage->addItems({QStringLiteral("DE"), QStringLiteral("EN")});
+    CBLanguage->setCurrentIndex(1);
+    addRow(more, QStringLiteral("ListLanguage"), QStringLiteral("Language"), CBLanguage);
+    m_settingsBinding->addCombo(CBLanguage, SettingsColumn::LanguageID);
+    ListRow *defaults =
+        addRow(more, QStringLiteral("ListDefaultValues"), QStringLiteral("Load Default Values"));
+    defaults->setClickable(true);
+    defaults->setProperty("action", true); // drawn as an action, not as a plain label
+    ListSeat =
+        addPageRow(more, QStringLiteral("ListSeat"), QStringLiteral("Seat Table (expert only)"));
+    ListSeat->hide(); // an expert page; nothing in the program opens its row
+    defaults->setProperty("last", true);
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+
+    connect(save, &QPushButton::clicked, this, &SettingsWindow::BSaveClick);
+    connect(cancel, &QPushButton::clicked, this, &SettingsWindow::BCancelClick);
+    connect(defaults, &ListRow::clicked, this, &SettingsWindow::ListDefaultValuesClick);
+    connect(ListSeat, &ListRow::clicked, this, &SettingsWindow::ListSeatClick);
+    connect(CBLanguage, &QComboBox::currentTextChanged, this, &SettingsWindow::CBLanguageChange);
+}
+
+QWidget *SettingsWindow::addBackPage(const QString &page, const QString &toolBar,
+                                     const QString &back)
+{
+    QWidget *widget = addPage(page);
+    QFrame *bar = addToolBar(widget, toolBar);
+    connect(addToolButton(bar, back, QStringLiteral("Back")), &QPushButton::clicked, this,
+            &SettingsWindow::BBackClick);
+    static_cast<QBoxLayout *>(bar->layout())->addStretch();
+    return widget;
+}
+
+void SettingsWindow::buildEditorPages()
+{
+    struct Editor
+    {
+        QLineEdit *SettingsWindow::*control;
+        const char *row;
+        const char *name;
+        const char *text;
+        SettingsColumn column;
+    };
+    struct Page
+    {
+        const char *name;
+        const char *toolBar;
+        const char *back;
+        std::vector<Editor> editors;
+    };
+    const Page pages[] = {
+        {"TabLiquid",
+         "ToolBar2",
+         "BBack",
+         {{&SettingsWindow::ELiquidName, "ListLiquidName", "ELiquidName", "Liquid Name",
+           SettingsColumn::LiquidName},
+          {&SettingsWindow::ELiquidPc, "ListPC", "ELiquidPc", "Pc [bar]", SettingsColumn::LiquidPc},
+          {&SettingsWindow::ELiquidPv, "ListPV", "ELiquidPv", "Pv [bar]", SettingsColumn::LiquidPv},
+          {&SettingsWindow::ELiquidP0, "ListP0", "ELiquidP0", "p0", SettingsColumn::LiquidP0},
+          {&SettingsWindow::ELiquidP1, "ListP1", "ELiquidP1", "p1", SettingsColumn::LiquidP1}}},
+        {"TabGas",
+         "ToolBar3",
+         "BBack2",
+         {{&SettingsWindow::EGasName, "ListGasName", "EGasName", "Gas Name",
+           SettingsColumn::GasName},
+          {&SettingsWindow::EGasT1, "ListT1", "EGasT1", "T1 [°K]", SettingsColumn::GasT1},
+          {&SettingsWindow::EGasM, "ListM", "EGasM", "M [kg/kmol]", SettingsColumn::GasM},
+          {&SettingsWindow::EGasZ1, "ListZ1", "EGasZ1", "Z1", SettingsColumn::GasZ1}}},
+        {"TabOther",
+         "ToolBar4",
+         "BBack3",
+         {{&SettingsWindow::EOtherPamb, "ListPamb", "EOtherPamb", "Pamb.",
+           SettingsColumn::OtherPamb},
+          {&SettingsWindow::EOtherN1, "ListN1", "EOtherN1", "N1", SettingsColumn::OtherN1},
+          {&SettingsWindow::EOtherN9, "ListN9", "EOtherN9", "N9", SettingsColumn::OtherN9},
+          {&SettingsWindow::EOtherFP, "ListFP", "EOtherFP", "FP", SettingsColumn::OtherFp}}},
+    };
+    for (const Page &page : pages) {
+        QWidget *widget =
+            addBackPage(QString::fromLatin1(page.name), QString::fromLatin1(page.toolBar),
+                        QString::fromLatin1(page.back));
+        QFrame *list = addList(widget);
+        for (const Editor &editor : page.editors) {
+            auto *control = new QLineEdit;
+            control->setObjectName(QString::fromLatin1(editor.name));
+            control->setFixedSize(148, 34);
+            addRow(list, QString::fromLatin1(editor.row), QString::fromUtf8(editor.text), control);
+            m_settingsBinding->addEditor(control, editor.column);
+            this->*editor.control = control;
+        }
+        if (qstrcmp(page.name, "TabOther") == 0) {
+            // What a counted bubble and drop hold, for the measured leak.
+            const auto addVolume = [&](const QString &row, const QString &name, const QString &text,
+                                       CountVolumeColumn column) {
+                auto *control = new QLineEdit;
+                control->setObjectName(name);
+                control->setFixedSize(148, 34);
+                addRow(list, row, text, control);
+                m_volumesBinding->addEditor(control, column);
+                return control;
+            };
+            EBubbleMl = addVolume(QStringLiteral("ListBubbleMl"), QStringLiteral("EBubbleMl"),
+                                  QStringLiteral("Bubble [ml]"), CountVolumeColumn::BubbleMl);
+            EDropMl = addVolume(QStringLiteral("ListDropMl"), QStringLiteral("EDropMl"),
+                                QStringLiteral("Drop [ml]"), CountVolumeColumn::DropMl);
+        }
+        static_cast<QBoxLayout *>(widget->layout())->addStretch();
+    }
+}
+
+void SettingsWindow::buildSeatPage()
+{
+    QWidget *page = addBackPage(QStringLiteral("TabSeat"), QStringLiteral("ToolBar5"),
+                                QStringLiteral("BBack4"));
+    Table *seat = m_data->TableSeat();
+
+    auto *navigator = new QWidget(page);
+    navigator->setObjectName(QStringLiteral("NavigatorBindSourceDB2"));
+    navigator->setFixedHeight(41);
+    auto *buttons = new QHBoxLayout(navigator);
+    buttons->setContentsMargins(5, 5, 5, 5);
+    buttons->setSpacing(2);
+    const auto addButton = [&](const QString &symbol, const QString &name, auto action) {
+        auto *button = new QPushButton(symbol, navigator);
+        button->setObjectName(QStringLiteral("Nav") + name);
+        button->setProperty("role", "navigator");
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
+    };
+    addButton(QStringLiteral("«"), QStringLiteral("First"), [seat] { seat->first(); });
+    addButton(QStringLiteral("‹"), QStringLiteral("Prior"), [seat] { seat->prior(); });
+    addButton(QStringLiteral("›"), QStringLiteral("Next"), [seat] {
+        seat->next();
+        if (seat->eof())
+            seat->last(); // the grid keeps a row selected
+    });
+    addButton(QStringLiteral("»"), QStringLiteral("Last"), [seat] { seat->last(); });
+    addButton(QStringLiteral("+"), QStringLiteral("Insert"), [seat] { seat->insert(); });
+    addButton(QStringLiteral("−"), QStringLiteral("Delete"), [this, seat] {
+        if (seat->recordCount() > 0 &&
+            confirm(this, QString::fromStdString(messageText(MessageId::DeleteRecord, language()))))
+            (void)seat->remove(); // a failure is told by the data module, as every write's
+    });
+    addButton(QStringLiteral("✎"), QStringLiteral("Edit"), [seat] { seat->edit(); });
+    addButton(QStringLiteral("✔"), QStringLiteral("Post"), [seat] { (void)seat->post(); });
+    addButton(QStringLiteral("✖"), QStringLiteral("Cancel"), [seat] { seat->cancel(); });
+    addButton(QStringLiteral("↻"), QStringLiteral("Refresh"), [seat] {
+        seat->cancel();
+        (void)seat->open();
+    });
+    static_cast<QBoxLayout *>(page->layout())->addWidget(navigator);
+
+    QFrame *list = addList(page);
+    ListID = addRow(list, QStringLiteral("ListID"), QStringLiteral("ID"));
+    ListID->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_seatBinding->addView(SeatColumn::ID, [this](const QString &id) {
+        ListID->setText(id.isEmpty() ? QStringLiteral("ID") : id);
+    });
+    const auto addSeatEditor = [&](const QString &row, const QString &name, const QString &text,
+                                   SeatColumn column) {
+        auto *control = new QLineEdit;
+        control->setObjectName(name);
+        control->setFixedSize(148, 34);
+        addRow(list, row, text, control);
+        m_seatBinding->addEditor(control, column);
+        return control;
+    };
+    ESeatDia = addSeatEditor(QStringLiteral("ListSeatDia"), QStringLiteral("ESeatDia"),
+                             QStringLiteral("Seat dia"), SeatColumn::SeatDia);
+    ESeatFactor = addSeatEditor(QStringLiteral("ListFactor"), QStringLiteral("ESeatFactor"),
+                                QStringLiteral("Factor"), SeatColumn::Factor);
+
+    SeatGrid = new QTableView(page);
+    SeatGrid->setObjectName(QStringLiteral("SeatGrid"));
+    SeatGrid->setModel(m_seatModel);
+    SeatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SeatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SeatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SeatGrid->verticalHeader()->setDefaultSectionSize(21);
+    SeatGrid->verticalHeader()->hide();
+    SeatGrid->horizontalHeader()->setSectionsMovable(true);
+    SeatGrid->setFixedHeight(245 - 20);
+    auto *gridMargins = new QVBoxLayout;
+    gridMargins->setContentsMargins(20, 10, 20, 10);
+    gridMargins->addWidget(SeatGrid);
+    static_cast<QBoxLayout *>(page->layout())->addLayout(gridMargins);
+    static_cast<QBoxLayout *>(page->layout())->addStretch();
+
+    SeatGrid->installEventFilter(this);
+    connect(SeatGrid, &QTableView::clicked, this,
+            [seat](const QModelIndex &index) { seat->moveTo(index.row()); });
+    connect(seat, &Table::changed, this,
+            [this, seat] { SeatGrid->selectRow(seat->recordIndex()); });
+}
+
+void SettingsWindow::showEvent(QShowEvent *event)
+{
+    ScrollableForm::showEvent(event);
+    FormResize();
+    // What another copy of the program saved meanwhile is shown, unless an edit is under way.
+    m_data->refreshFromFile(false);
+    showWhetherOlderThanFile();
+    m_fileWatch->start();
+    // Only Save stores. A record still being edited (the window was minimised, or closed by its
+    // frame) stays as it is: moving to the first row would post it.
+    for (Table *table : {m_data->TableSettings(), m_data->TableCountVolumes()}) {
+        if (table->state() == Table::State::Browse) {
+            table->first();
+            table->edit();
+        }
+    }
+}
+
+void SettingsWindow::hideEvent(QHideEvent *event)
+{
+    ScrollableForm::hideEvent(event);
+    m_fileWatch->stop();
+}
+
+void SettingsWindow::changeEvent(QEvent *event)
+{
+    ScrollableForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showWhetherOlderThanFile();
+}
+
+void SettingsWindow::showWhetherOlderThanFile()
+{
+    const bool editing = m_data->TableSettings()->state() == Table::State::Edit ||
+                         m_data->TableCountVolumes()->state() == Table::State::Edit;
+    m_olderThanFile->setVisible(editing && m_data->fileIsNewer());
+}
+
+void SettingsWindow::resizeEvent(QResizeEvent *event)
+{
+    ScrollableForm::resizeEvent(event);
+    FormResize();
+}
+
+bool SettingsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid gets its width from the layout after the window's own resize.
+    if (watched == SeatGrid && event->type() == QEvent::Resize)
+        FormResize();
+    return ScrollableForm::eventFilter(watched, event);
+}
+
+void SettingsWindow::FormResize()
+{
+    if (!SeatGrid)
+        return;
+    const int width = SeatGrid->width() / 2 - 10;
+    SeatGrid->setColumnWidth(1, width);
+    SeatGrid->setColumnWidth(2, width);
+}
+
+SettingsTexts SettingsWindow::editorTexts() const
+{
+    const std::pair<SettingsColumn, const QLineEdit *> editors[] = {
+        {SettingsColumn::LiquidName, ELiquidName}, {SettingsColumn::LiquidPc, ELiquidPc},
+        {SettingsColumn::LiquidPv, ELiquidPv},     {SettingsColumn::LiquidP0, ELiquidP0},
+        {SettingsColumn::LiquidP1, ELiquidP1},     {SettingsColumn::GasName, EGasName},
+        {SettingsColumn::GasT1, EGasT1},           {SettingsColumn::GasM, EGasM},
+        {SettingsColumn::GasZ1, EGasZ1},           {SettingsColumn::OtherPamb, EOtherPamb},
+        {SettingsColumn::OtherN1, EOtherN1},       {SettingsColumn::OtherN9, EOtherN9},
+        {SettingsColumn::OtherFp, EOtherFP},
+    };
+    SettingsTexts texts;
+    for (const auto &[column, editor] : editors)
+        texts[column] = editor->text().toStdString();
+    return texts;
+}
+
+void SettingsWindow::tellRejected(QLineEdit *editor, const QString &text)
+{
+    Q_UNUSED(editor);
+    ++m_rejectionsTold;
+    showMessage(this, quotingMessage(MessageId::InvalidNumber, language(), text.toStdString()));
+}
+
+void SettingsWindow::BSaveClick()
+{
+    // An editor being typed into hands its text over first.
+    const int toldBefore = m_rejectionsTold;
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    // A text that is no number is never stored: the window stays, on the editor that holds it.
+    const QList<QLineEdit *> refused =
+        m_settingsBinding->rejectedEditors() + m_volumesBinding->rejectedEditors();
+    if (!refused.isEmpty()) {
+        QLineEdit *editor = refused.first();
+        if (m_rejectionsTold == toldBefore)
+            tellRejected(editor, editor->text());
+        for (QWidget *page = editor; page; page = page->parentWidget()) {
+            if (const int index = tabControl()->indexOf(page); index >= 0) {
+                tabControl()->setCurrentIndexWithoutTransition(index);
+                break;
+            }
+        }
+        editor->setFocus();
+        return;
+    }
+    if (m_data->TableSettings()->post().ok() && m_data->TableCountVolumes()->post().ok())
+        hide();
+}
+
+void SettingsWindow::BCancelClick()
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    m_data->TableSettings()->cancel();
+    m_data->TableCountVolumes()->cancel();
+    m_settingsBinding->discardRejected();
+    m_volumesBinding->discardRejected();
+    // Cancelled: the file's values, also those another copy of the program saved meanwhile.
+    m_data->refreshFromFile(false);
+    // The texts follow the stored language again, as everything else does.
+    emit languageChosen(CBLanguage->currentText());
+    hide();
+}
+
+void SettingsWindow::BBackClick()
+{
+    tabControl()->slideTo(TabMain, SlidingPages::Direction::Back);
+}
+
+void SettingsWindow::ListLiquidClick()
+{
+    tabControl()->slideTo(TabLiquid, SlidingPages::Direction::Forward);
+}
+
+void SettingsWindow::ListGasClick()
+{
+    tabControl()->slideTo(TabGas, SlidingPages::Direction::Forward);
+}
+
+void SettingsWindow::ListOtherClick()
+{
+    tabControl()->slideTo(TabOther, SlidingPages::Direction::Forward);
+}
+
+void SettingsWindow::ListSeatClick()
+{
+    if (!confirm(this, message(QStringLiteral("Message_ListSeatClick"))))
+        return;
+    tabControl()->slideTo(TabSeat, SlidingPages::Direction::Forward);
+    SeatGrid->setColumnHidden(0, true);
+    FormResize();
+}
+
+void SettingsWindow::ListDefaultValuesClick()
+{
+    if (confirm(this, message(QStringLiteral("Message_ListSetDefaultValues")))) {
+        // Into the record being edited: Save keeps them, Cancel drops them.
+        m_settingsBinding->discardRejected();
+        Table *settings = m_data->TableSettings();
+        if (settings->state() == Table::State::Browse)
+            settings->edit();
+        const SettingsTexts defaults = factorySettingsTexts(m_separator.toStdString());
+        for (int i = static_cast<int>(SettingsColumn::LiquidName);
+             i <= static_cast<int>(SettingsColumn::FirstRun); ++i) {
+            const auto column = static_cast<SettingsColumn>(i);
+            const ColumnInfo &info = columnInfo(column);
+            if (column == SettingsColumn::LanguageID)
+                continue;
+            const std::string &text = defaults[column];
+            if (info.type == ColumnType::Float)
+                settings->setValue(column,
+                                   parseNumber(text, m_separator.toStdString()).value_or(0));
+            else if (info.type == ColumnType::Boolean)
+                settings->setValue(column, text != "0");
+            else
+                settings->setValue(column, QString::fromStdString(text));
+        }
+        m_volumesBinding->discardRejected();
+        Table *volumes = m_data->TableCountVolumes();
+        if (volumes->state() == Table::State::Browse)
+            volumes->edit();
+        for (const CountVolumeColumn column :
+             {CountVolumeColumn::BubbleMl, CountVolumeColumn::DropMl}) {
+            const std::string_view text =
+                kCountVolumesColumns[static_cast<size_t>(column)].defaults;
+            volumes->setValue(column, parseNumber(std::string(text), ".").value_or(0));
+        }
+
+        emit defaultsLoaded();
+
+        // The seat rows are replaced at once, whatever Save or Cancel does later, and all
+        // together: a program stopped half-way leaves the old table, never a part of the new.
+        std::vector<QVariantList> rows;
+        for (const SeatRow &row : kFactorySeatRows)
+            rows.push_back({QVariant(), row.seatDia, row.factor});
+        (void)m_data->TableSeat()->replaceRows(rows);
+    }
+    emit languageChosen(CBLanguage->currentText());
+}
+
+void SettingsWindow::CBLanguageChange()
+{
+    emit languageChosen(CBLanguage->currentText());
+}
+
+} // namespace kalvor

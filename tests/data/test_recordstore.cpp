@@ -1,0 +1,463 @@
+// The test records in the settings file: every field back as saved, from the file itself; the
+// order, deleting, old files, and files the store must not write to or must refuse.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "data/settingsstore.h"
+#include "data/settingsfile.h"
+#include "data/sqlite.h"
+#include "data/recordstore.h"
+
+using namespace kalvor;
+
+namespace {
+
+TestRecord awkwardRecord()
+{
+    TestRecord record;
+    record.createdAt = "2026-12-12 22:35:03";
+    record.standard = "IEC 60534-4";
+    record.choice = "Gas - Leak Class IV";
+    record.inputs = {{"P in", "3.5", "bar"},
+                     {"quote \" comma , semicolon ;", "\"]],[[\"", "\\n"},
+                     {"tab\tnewline\ncr\r", "", ""}};
+    record.settings = {{"Pamb", "1.01325", "bar"}, {"Gas", "Luft (trocken) – Ü", ""}};
+    record.steps = {{"Q", "118.7654321", "m³/h", "Q = N9 × FP × Kv × √(x / (M × T1 × Z1))"},
+                    {"x", "yes", ""}};
+    record.limitCubicMetresPerHour = "0.0123";
+    record.limit = "205";
+    record.unit = "ml/min";
+    record.measurement = "3 bubbles in 60 s";
+    record.measuredCubicMetresPerHour = "0.000027";
+    record.verdict = "Pass";
+    record.percent = "0.22";
+    record.valveTag = "V-101 '); DROP TABLE records; --";
+    record.serialNumber = std::string("nul\0inside", 10) + "\x1b[31m";
+    record.operatorName = "Jürgen \"Jo\" Müller, Prüfer 😀";
+    record.programVersion = "0.1.0";
+    return record;
+}
+
+void expectSame(const TestRecord &a, const TestRecord &b)
+{
+    const auto lines = [](const std::vector<RecordLine> &list) {
+        std::vector<std::string> flat;
+        for (const RecordLine &line : list)
+            flat.insert(flat.end(), {line.name, line.value, line.unit, line.formula});
+        return flat;
+    };
+    EXPECT_EQ(a.createdAt, b.createdAt);
+    EXPECT_EQ(a.standard, b.standard);
+    EXPECT_EQ(a.choice, b.choice);
+    EXPECT_EQ(lines(a.inputs), lines(b.inputs));
+    EXPECT_EQ(lines(a.settings), lines(b.settings));
+    EXPECT_EQ(lines(a.steps), lines(b.steps));
+    EXPECT_EQ(a.limitCubicMetresPerHour, b.limitCubicMetresPerHour);
+    EXPECT_EQ(a.limit, b.limit);
+    EXPECT_EQ(a.unit, b.unit);
+    EXPECT_EQ(a.measurement, b.measurement);
+    EXPECT_EQ(a.measuredCubicMetresPerHour, b.measuredCubicMetresPerHour);
+    EXPECT_EQ(a.verdict, b.verdict);
+    EXPECT_EQ(a.percent, b.percent);
+    EXPECT_EQ(a.valveTag, b.valveTag);
+    EXPECT_EQ(a.serialNumber, b.serialNumber);
+    EXPECT_EQ(a.operatorName, b.operatorName);
+    EXPECT_EQ(a.programVersion, b.programVersion);
+}
+
+class RecordStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    void TearDown() override
+    {
+        if (immutable)
+            makeImmutable(false);
+    }
+
+    QString path() const { return folder.filePath(QStringLiteral("KalvorCalc.db")); }
+    std::unique_ptr<SettingsStore> open()
+    {
+        return std::make_unique<SettingsStore>(
+            folder.path(), QStringLiteral("."),
+            [this](const DataProblem &problem) { told.push_back(problem.message); });
+    }
+    // Straight from the file, without the data module.
+    QStringList query(const QString &sql)
+    {
+        QStringList rows;
+        auto connection = SqliteConnection::open(path(), SqliteConnection::Mode::ReadOnly);
+        EXPECT_TRUE(connection.ok());
+        if (!connection.ok())
+            return rows;
+        auto statement = connection.value()->prepare(sql);
+        EXPECT_TRUE(statement.ok()) << statement.result().error().toStdString();
+        if (!statement.ok())
+            return rows;
+        while (statement.value()->next())
+            rows << statement.value()->column(0).toString();
+        return rows;
+    }
+    void exec(const QString &sql)
+    {
+        auto connection = SqliteConnection::open(path(), SqliteConnection::Mode::ReadWrite);
+        ASSERT_TRUE(connection.ok());
+        ASSERT_TRUE(connection.value()->exec(sql.toUtf8().constData()).ok()) << sql.toStdString();
+    }
+    QByteArray bytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Root writes anything: an immutable file stands in for a read-only one there.
+    bool makeImmutable(bool on)
+    {
+        immutable = on;
+        if (geteuid() == 0)
+            return QProcess::execute(QStringLiteral("chattr"),
+                                     {on ? QStringLiteral("+i") : QStringLiteral("-i"), path()}) ==
+                   0;
+        return QFile::setPermissions(path(), on ? QFileDevice::ReadOwner
+                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    QTemporaryDir folder;
+    std::vector<MessageId> told;
+    bool immutable = false;
+};
+
+} // namespace
+
+TEST_F(RecordStoreTest, EveryFieldComesBackFromTheFileAsSaved)
+{
+    const TestRecord saved = awkwardRecord();
+    std::int64_t id = 0;
+    {
+        auto data = open();
+        auto added = data->records()->add(saved);
+        ASSERT_TRUE(added.ok()) << added.result().error().toStdString();
+        id = added.value();
+        EXPECT_GT(id, 0);
+    }
+    auto data = open();
+    auto read = data->records()->get(id);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().id, id);
+    expectSame(read.value(), saved);
+    auto listed = data->records()->list();
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed.value().size(), 1u);
+    expectSame(listed.value().front(), saved);
+    // A summary carries the same record without its lists.
+    auto summary = data->records()->list(RecordStore::Detail::Summary);
+    ASSERT_TRUE(summary.ok());
+    EXPECT_EQ(summary.value().front().valveTag, saved.valveTag);
+    EXPECT_TRUE(summary.value().front().inputs.empty());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM seat")), QStringList{"12"});
+}
+
+TEST_F(RecordStoreTest, LongTextsAreCutWithoutSplittingACharacter)
+{
+    TestRecord record = awkwardRecord();
+    record.valveTag = std::string(300, 'T');
+    // 199 characters, then one that takes two UTF-16 units: it would end past the cut.
+    record.operatorName = std::string(199, 'o') + "😀" + "more";
+    record.serialNumber = std::string(198, 's') + "😀" + "more";
+    record.inputs.assign(RecordStore::kMaxLines + 5, {"n", "1", "u"});
+    auto data = open();
+    auto id = data->records()->add(record);
+    ASSERT_TRUE(id.ok());
+    auto read = data->records()->get(id.value());
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().valveTag, std::string(RecordStore::kMaxText, 'T'));
+    EXPECT_EQ(read.value().operatorName, std::string(199, 'o'));
+    EXPECT_EQ(read.value().serialNumber, std::string(198, 's') + "😀");
+    EXPECT_EQ(read.value().inputs.size(), size_t(RecordStore::kMaxLines));
+}
+
+TEST_F(RecordStoreTest, NewestFirstAndDeleting)
+{
+    auto data = open();
+    RecordStore *store = data->records();
+    int changes = 0;
+    QObject::connect(store, &RecordStore::changed, [&changes] { ++changes; });
+    std::vector<std::int64_t> ids;
+    // Saved in order, with clocks that go backwards: the order of saving counts.
+    for (const char *tag : {"first", "second", "third"}) {
+        TestRecord record = awkwardRecord();
+        record.valveTag = tag;
+        record.createdAt = std::string("2026-01-0") + char('9' - ids.size()) + " 10:00:00";
+        ids.push_back(store->add(record).value());
+    }
+    EXPECT_EQ(changes, 3);
+    const auto tags = [&] {
+        std::vector<std::string> shown;
+        auto listed = store->list(RecordStore::Detail::Summary);
+        for (const TestRecord &record : listed.value())
+            shown.push_back(record.valveTag);
+        return shown;
+    };
+    EXPECT_EQ(tags(), (std::vector<std::string>{"third", "second", "first"}));
+    ASSERT_TRUE(store->remove(ids[1]).ok());
+    EXPECT_EQ(tags(), (std::vector<std::string>{"third", "first"}));
+    EXPECT_FALSE(store->get(ids[1]).ok());
+    EXPECT_TRUE(store->remove(ids[1]).ok()); // gone already: nothing to do
+    EXPECT_EQ(changes, 5);
+    // A deleted id is never given again.
+    EXPECT_GT(store->add(awkwardRecord()).value(), ids[2]);
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(RecordStoreTest, AnOldFileGetsTheTableAndKeepsItsOwnTablesAsTheyWere)
+{
+    ASSERT_TRUE(createFactoryFile(path()).ok());
+    const QString schema = QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE name IN ('Settings', 'seat', 'uservalues') "
+        "ORDER BY name");
+    const QStringList before = query(schema);
+    ASSERT_EQ(before.size(), 3);
+    const QStringList settingsBefore =
+        query(QStringLiteral("SELECT quote(Name) || GasM FROM Settings"));
+    {
+        auto data = open();
+        ASSERT_TRUE(data->records()->list().ok());
+        EXPECT_TRUE(data->records()->list().value().empty());
+        EXPECT_TRUE(data->records()->add(awkwardRecord()).ok());
+    }
+    EXPECT_EQ(query(schema), before);
+    EXPECT_EQ(query(QStringLiteral("SELECT quote(Name) || GasM FROM Settings")), settingsBefore);
+    EXPECT_EQ(query(QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'records'")),
+              QStringList{"table"});
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM records")), QStringList{"1"});
+    // The next start checks the file as before and finds it good.
+    auto data = open();
+    EXPECT_FALSE(data->usesFactoryFallback());
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(RecordStoreTest, AReadOnlyFileSavesNothingAndSaysSoAtEachTry)
+{
+    {
+        auto data = open();
+        ASSERT_TRUE(data->records()->add(awkwardRecord()).ok());
+    }
+    const QByteArray before = bytes();
+    if (!makeImmutable(true))
+        GTEST_SKIP() << "cannot make files read-only here";
+    auto data = open();
+    ASSERT_TRUE(data->usesFactoryFallback());
+    EXPECT_FALSE(data->records()->canSave());
+    int changes = 0;
+    QObject::connect(data->records(), &RecordStore::changed, [&changes] { ++changes; });
+    EXPECT_FALSE(data->records()->add(awkwardRecord()).ok());
+    EXPECT_FALSE(data->records()->add(awkwardRecord()).ok());
+    // The stored record is still shown; it cannot be deleted either.
+    auto listed = data->records()->list();
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed.value().size(), 1u);
+    EXPECT_FALSE(data->records()->remove(listed.value().front().id).ok());
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(told,
+              (std::vector<MessageId>{MessageId::SettingsFileReadOnly, MessageId::RecordNotSaved,
+                                      MessageId::RecordNotSaved, MessageId::RecordNotDeleted}));
+    data.reset();
+    makeImmutable(false);
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(RecordStoreTest, AForeignRecordsTableIsRefusedAndLeftAlone)
+{
+    const struct
+    {
+        const char *name;
+        const char *sql;
+    } foreign[] = {
+        {"missing columns", "CREATE TABLE records (ID INTEGER PRIMARY KEY, CreatedAt TEXT, "
+                            "Standard TEXT)"},
+        {"other case", "CREATE TABLE RECORDS (id INTEGER, note TEXT)"},
+    };
+    for (const auto &f : foreign) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(path());
+        told.clear();
+        ASSERT_TRUE(createFactoryFile(path()).ok());
+        exec(QString::fromLatin1(f.sql));
+        exec(QStringLiteral("INSERT INTO records (ID) VALUES (5)"));
+        const QString foreignTable =
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'records' COLLATE NOCASE "
+                           "UNION ALL SELECT group_concat(quote(ID)) FROM records");
+        const QStringList before = query(foreignTable);
+        {
+            auto data = open();
+            EXPECT_FALSE(data->usesFactoryFallback()); // the settings stay usable
+            EXPECT_FALSE(data->records()->list().ok());
+            EXPECT_FALSE(data->records()->add(awkwardRecord()).ok());
+            EXPECT_FALSE(data->records()->remove(5).ok());
+            EXPECT_FALSE(data->records()->get(5).ok());
+        }
+        // The table is refused in its own words; a save tried later is told as not saved.
+        EXPECT_EQ(told,
+                  (std::vector<MessageId>{MessageId::RecordsUnusable, MessageId::RecordNotSaved}));
+        EXPECT_EQ(query(foreignTable), before);
+    }
+}
+
+TEST_F(RecordStoreTest, AViewNamedRecordsLeavesTheWholeFileUntouched)
+{
+    ASSERT_TRUE(createFactoryFile(path()).ok());
+    exec(QStringLiteral("CREATE VIEW records AS SELECT * FROM Settings"));
+    const QByteArray before = bytes();
+    {
+        auto data = open();
+        EXPECT_TRUE(data->usesFactoryFallback());
+        EXPECT_TRUE(data->records()->list().ok()); // the factory settings hold none
+        EXPECT_FALSE(data->records()->add(awkwardRecord()).ok());
+    }
+    EXPECT_EQ(told,
+              (std::vector<MessageId>{MessageId::SettingsFileUnusable, MessageId::RecordNotSaved}));
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(RecordStoreTest, ValuesWrittenByHandAreReadAsFarAsTheyGo)
+{
+    std::int64_t id = 0;
+    {
+        auto data = open();
+        id = data->records()->add(awkwardRecord()).value();
+    }
+    exec(QStringLiteral(
+        "UPDATE records SET Inputs = 'not a list', Steps = '{\"a\": 1}', "
+        "Settings = '[[\"only name\"], 5, [\"a\", \"b\", \"c\", \"d\"]]', "
+        "ValveTag = 12345, CreatedAt = NULL, Operator = replace(hex(zeroblob(150)), '0', 'x')"));
+    auto data = open();
+    auto read = data->records()->get(id);
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read.value().inputs.empty());
+    EXPECT_TRUE(read.value().steps.empty());
+    ASSERT_EQ(read.value().settings.size(), 2u);
+    EXPECT_EQ(read.value().settings[0].name, "only name");
+    EXPECT_EQ(read.value().settings[0].value, "");
+    EXPECT_EQ(read.value().settings[1].unit, "c");
+    EXPECT_EQ(read.value().valveTag, "12345");
+    EXPECT_EQ(read.value().createdAt, "");
+    EXPECT_EQ(read.value().operatorName, std::string(RecordStore::kMaxText, 'x'));
+    EXPECT_TRUE(told.empty());
+}
+
+// A value larger than the store reads (written by another program): the record is listed as
+// unreadable with its id, said once, and can be deleted; the others read as ever. In a list
+// column it hides the record from the list's summary, in a sheet's list only from its sheet.
+TEST_F(RecordStoreTest, ARecordTooLargeToReadIsListedAndCanBeDeleted)
+{
+    for (const char *column : {"ValveTag", "Steps"}) {
+        SCOPED_TRACE(column);
+        QFile::remove(path());
+        told.clear();
+        std::vector<std::int64_t> ids;
+        {
+            auto data = open();
+            for (const char *tag : {"first", "huge", "third"}) {
+                TestRecord record = awkwardRecord();
+                record.valveTag = tag;
+                ids.push_back(data->records()->add(record).value());
+            }
+        }
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        const QByteArray sql = QStringLiteral("UPDATE records SET %1 = hex(zeroblob(600000)) "
+                                              "WHERE ID = %2")
+                                   .arg(QLatin1String(column))
+                                   .arg(ids[1])
+                                   .toUtf8();
+        EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+
+        auto data = open();
+        RecordStore *store = data->records();
+        const bool inSummary = std::string_view(column) == "ValveTag";
+        for (int round = 0; round < 2; ++round) {
+            for (const auto detail : {RecordStore::Detail::Summary, RecordStore::Detail::Full}) {
+                auto listed = store->list(detail);
+                ASSERT_TRUE(listed.ok()) << listed.result().error().toStdString();
+                ASSERT_EQ(listed.value().size(), 3u);
+                const bool unreadable = detail == RecordStore::Detail::Full || inSummary;
+                EXPECT_EQ(listed.value()[0].valveTag, "third");
+                EXPECT_EQ(listed.value()[1].id, ids[1]);
+                EXPECT_EQ(listed.value()[1].unreadable.empty(), !unreadable);
+                EXPECT_EQ(listed.value()[2].valveTag, "first");
+            }
+            EXPECT_FALSE(store->get(ids[1]).ok());
+            EXPECT_TRUE(store->get(ids[2]).ok());
+        }
+        // Said once, with its number, however often it is read.
+        EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordUnreadable});
+        ASSERT_TRUE(store->remove(ids[1]).ok());
+        auto listed = store->list();
+        ASSERT_TRUE(listed.ok());
+        EXPECT_EQ(listed.value().size(), 2u);
+        EXPECT_TRUE(listed.value()[0].unreadable.empty() && listed.value()[1].unreadable.empty());
+    }
+}
+
+// A records table whose ID is not the row's own key lets one delete remove two records: it is
+// refused like any other table of another program, and left as it is.
+TEST_F(RecordStoreTest, ARecordsTableWithoutItsKeyIsRefused)
+{
+    {
+        auto data = open();
+        ASSERT_TRUE(data->records()->add(awkwardRecord()).ok());
+    }
+    // Every column the store writes, but ID a plain column: the same ID twice.
+    exec(QStringLiteral("CREATE TABLE copy AS SELECT * FROM records; DROP TABLE records; "
+                        "ALTER TABLE copy RENAME TO records; "
+                        "INSERT INTO records SELECT * FROM records"));
+    const QStringList before = query(QStringLiteral("SELECT ID FROM records"));
+    ASSERT_EQ(before.size(), 2);
+    {
+        auto data = open();
+        EXPECT_FALSE(data->usesFactoryFallback());
+        EXPECT_FALSE(data->records()->remove(before[0].toLongLong()).ok());
+        auto listed = data->records()->list();
+        ASSERT_FALSE(listed.ok());
+        EXPECT_NE(listed.result().error().indexOf(QLatin1String("ID INTEGER PRIMARY KEY")), -1)
+            << listed.result().error().toStdString();
+    }
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnusable});
+    EXPECT_EQ(query(QStringLiteral("SELECT ID FROM records")), before);
+}
+
+// A records table the file cannot give back (a damaged page): the list is empty, and that is
+// said once, however often it is read; the settings stay usable.
+TEST_F(RecordStoreTest, AListThatCannotBeReadIsSaidOnce)
+{
+    {
+        auto data = open();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(data->records()->add(awkwardRecord()).ok());
+    }
+    const int page = query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                          "'records'"))
+                         .value(0)
+                         .toInt();
+    const int pageSize = query(QStringLiteral("PRAGMA page_size")).value(0).toInt();
+    ASSERT_GT(page, 1);
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(page - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\x5a')), pageSize);
+    }
+    auto data = open();
+    EXPECT_FALSE(data->usesFactoryFallback());
+    EXPECT_FALSE(data->records()->list().ok());
+    EXPECT_FALSE(data->records()->list(RecordStore::Detail::Summary).ok());
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnreadable});
+}
