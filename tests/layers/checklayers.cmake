@@ -1,0 +1,37 @@
+cmake_minimum_required(VERSION 3.25)
+# The layers' rule, checked on the sources: each library uses only those below it.
+#   core: no Qt, nothing outside src/core;  data: core only;  cli: core only;  gui: anything.
+# And no two sources share a file name, so a name says which file is meant.
+# Run with -DSOURCE_DIR=<the project's root>.
+set(forbidden_core "#include[ \t]*<Q|#include[ \t]*\"(data|gui|cli)/")
+set(forbidden_data "#include[ \t]*\"(gui|cli)/")
+set(forbidden_cli "#include[ \t]*<Q|#include[ \t]*\"(data|gui)/")
+set(problems "")
+foreach(layer core data cli)
+    file(GLOB_RECURSE sources "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
+    foreach(source IN LISTS sources)
+        file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include")
+        foreach(line IN LISTS lines)
+            if(line MATCHES "${forbidden_${layer}}")
+                file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+                string(APPEND problems "${shown}: ${line}\n")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+file(GLOB_RECURSE all "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+set(seen "")
+foreach(source IN LISTS all)
+    get_filename_component(name "${source}" NAME)
+    if(name IN_LIST seen)
+        string(APPEND problems "two sources named ${name}\n")
+    endif()
+    list(APPEND seen "${name}")
+endforeach()
+
+if(problems)
+    message(FATAL_ERROR "Layering broken:\n${problems}")
+endif()
+list(LENGTH all count)
+message(STATUS "${count} sources, layers kept")
