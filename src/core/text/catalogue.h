@@ -40,4 +40,51 @@ extern const std::span<const CatalogueEntry> kAddedTexts;
 // The entry of a target in either list; nullptr when there is none.
 const CatalogueEntry *findCatalogueEntry(Screen screen, std::string_view target, int index = -1);
 
+// The program's own texts that no control is named for: notes, questions, verdict words, the
+// limits table's window. Found by id, never by their English.
+enum class TextId {
+    // A calculator's results, working and record.
+    RecordSaved,
+    CalculateFirstNoLimit,
+    CountVolumes, // %1 ml per bubble, %2 ml per drop
+    ForPreviousInputs,
+    CalculateFirst,
+    VerdictPass,
+    VerdictFail,
+    NoLeak,
+    LeakSeen,
+    Yes,
+    No,
+    SaveWithoutTagAndMeasurement,
+    SaveWithoutTag,
+    SaveWithoutMeasurement,
+    // The limits table's window and its exports.
+    LimitsBubblesHeading,
+    LimitsDropsHeading,
+    LimitsBack,
+    LimitsTitle,
+    LimitsPrint,
+    LimitsExportCsv,
+    LimitsExportWorkbook,
+    LimitsWorkbookFiles,
+    LimitsSheetName,
+    LimitsExportPdf,
+};
+
+struct OwnText
+{
+    TextId id;
+    std::string_view english;
+    std::string_view german;
+
+    std::string_view text(Language language) const
+    {
+        return language == Language::German ? german : english;
+    }
+};
+
+extern const std::span<const OwnText> kOwnTexts;
+
+std::string_view textOf(TextId id, Language language);
+
 } // namespace kalvor
