@@ -32,6 +32,23 @@ constexpr OwnText kEntries[] = {
     {TextId::LimitsWorkbookFiles, "Excel workbooks (*.xlsx)", "Excel-Arbeitsmappen (*.xlsx)"},
     {TextId::LimitsSheetName, "Limits", "Grenzwerte"},
     {TextId::LimitsExportPdf, "Export PDF", "PDF exportieren"},
+    {TextId::LimitsOnlyClassesVAndVI, "The limits table is made for the classes V and VI.",
+     "Die Grenzwerttabelle gibt es für die Klassen V und VI."},
+    {TextId::FileDiskFull, "the disk is full", "der Datenträger ist voll"},
+    {TextId::FileQuotaUsedUp, "the disk quota is used up",
+     "das Speicherkontingent ist aufgebraucht"},
+    {TextId::FileTooLarge, "the file is larger than allowed", "die Datei ist größer als erlaubt"},
+    {TextId::FileNoPermission, "no permission to write there",
+     "keine Berechtigung, dort zu schreiben"},
+    {TextId::FileReadOnlyMedium, "the medium is read-only", "der Datenträger ist schreibgeschützt"},
+    {TextId::FileNoFolder, "the folder does not exist", "der Ordner existiert nicht"},
+    {TextId::FileFolderHasName, "a folder has that name", "ein Ordner hat diesen Namen"},
+    {TextId::FileNameTooLong, "the name is too long", "der Name ist zu lang"},
+    {TextId::FileInputOutput, "the medium reports an input/output error",
+     "der Datenträger meldet einen Ein-/Ausgabefehler"},
+    {TextId::FileSystemError, "system error %1", "Systemfehler %1"},
+    {TextId::WorkbookError, "workbook: %1", "Arbeitsmappe: %1"},
+    {TextId::PdfNotMade, "the PDF cannot be made", "das PDF kann nicht erstellt werden"},
 };
 
 } // namespace
