@@ -41,9 +41,9 @@ void LimitsTableWindow::buildContents()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QFrame *toolBar = addToolBar(this, QStringLiteral("ToolBarLimits"), 48);
-    connect(addToolButton(toolBar, QStringLiteral("BLimitsBack"), QStringLiteral("Back")),
+    connect(addToolButton(toolBar, QStringLiteral("BLimitsBack"), ownText(TextId::LimitsBack)),
             &QPushButton::clicked, this, &QWidget::hide);
-    addToolTitle(toolBar, QStringLiteral("LLimitsTitle"), QStringLiteral("Limits Table"));
+    addToolTitle(toolBar, QStringLiteral("LLimitsTitle"), ownText(TextId::LimitsTitle));
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("LLimitsChoice"));
@@ -55,7 +55,6 @@ void LimitsTableWindow::buildContents()
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("LimitsGrid"));
     m_grid->setProperty("role", "limits");
-    m_grid->setAccessibleName(QStringLiteral("Limits Table"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table for the next control; the arrows move inside it.
     m_grid->setTabKeyNavigation(false);
@@ -79,7 +78,8 @@ void LimitsTableWindow::buildContents()
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, action);
     };
-    addButton(QStringLiteral("BLimitsPrint"), QStringLiteral("Print"), &LimitsTableWindow::print);
+    addButton(QStringLiteral("BLimitsPrint"), ownText(TextId::LimitsPrint),
+              &LimitsTableWindow::print);
     addButton(QStringLiteral("BLimitsCsv"), QStringLiteral("CSV"), &LimitsTableWindow::exportCsv);
     addButton(QStringLiteral("BLimitsXlsx"), QStringLiteral("Excel"),
               &LimitsTableWindow::exportWorkbook);
