@@ -63,7 +63,7 @@ void CalculatorWindow::ConvertResults()
 
 void CalculatorWindow::recordSaved()
 {
-    m_recordSaved->setText(added("Test record saved.", "Prüfprotokoll gespeichert."));
+    m_recordSaved->setText(ownText(TextId::RecordSaved));
     m_recordSaved->show();
     bringIntoView(m_recordSaved);
     // The next valve gets its own tag and serial number; the operator stays at the bench.
@@ -171,9 +171,7 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     list->layout()->addWidget(m_recordSaved);
     connect(record, &ListRow::clicked, this, [this] {
         if (!limitIsCurrent()) {
-            showMessage(this, added("Calculate first: the inputs have no limit yet.",
-                                    "Bitte zuerst berechnen: zu diesen Eingaben gibt es noch "
-                                    "keinen Grenzwert."));
+            showMessage(this, ownText(TextId::CalculateFirstNoLimit));
             return;
         }
         tabControl()->slideTo(m_recordPage, SlidingPages::Direction::Forward);
@@ -321,16 +319,11 @@ bool CalculatorWindow::limitIsCurrent() const
     return m_calculated && inputState() == m_calculatedInputs;
 }
 
-QString CalculatorWindow::added(const char *english, const char *german) const
-{
-    return QString::fromUtf8(language() == Language::German ? german : english);
-}
-
 QString CalculatorWindow::countVolumesText() const
 {
     const CountVolumes volumes = m_settings().volumes;
     const std::string separator = m_separator.toStdString();
-    return added("1 bubble = %1 ml, 1 drop = %2 ml", "1 Blase = %1 ml, 1 Tropfen = %2 ml")
+    return ownText(TextId::CountVolumes)
         .arg(QString::fromStdString(formatRoundTrip(volumes.bubbleMl, separator)),
              QString::fromStdString(formatRoundTrip(volumes.dropMl, separator)));
 }
@@ -343,8 +336,7 @@ QString CalculatorWindow::shown(double value) const
 void CalculatorWindow::showStale(bool stale)
 {
     // What the last run showed stays readable, but no longer looks like the answer.
-    const QString description =
-        stale ? added("for the previous inputs", "für die vorigen Eingaben") : QString();
+    const QString description = stale ? ownText(TextId::ForPreviousInputs) : QString();
     for (QWidget *shown : {static_cast<QWidget *>(m_leak), static_cast<QWidget *>(m_converted),
                            static_cast<QWidget *>(m_noVisibleLeakage)}) {
         const auto *field = qobject_cast<QLineEdit *>(shown);
@@ -378,7 +370,7 @@ void CalculatorWindow::updateVerdict()
     showStale(!limitIsCurrent());
     if (!limitIsCurrent()) {
         m_recordSaved->hide();
-        show(added("Calculate first", "Erst berechnen"), "none");
+        show(ownText(TextId::CalculateFirst), "none");
         return;
     }
     const std::optional<TypedMeasurement> measured = typedMeasurement();
@@ -393,13 +385,12 @@ void CalculatorWindow::updateVerdict()
         return;
     }
     const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, leak());
-    QString text = verdict.pass ? added("Pass", "Bestanden") : added("Fail", "Nicht bestanden");
+    QString text = verdict.pass ? ownText(TextId::VerdictPass) : ownText(TextId::VerdictFail);
     if (verdict.percent)
         text += QStringLiteral(" · %1 %").arg(QString::fromStdString(
             shownPercent(*verdict.percent, verdict.pass, m_separator.toStdString())));
     else
-        text +=
-            verdict.pass ? added(" · no leak", " · dicht") : added(" · leak seen", " · undicht");
+        text += verdict.pass ? ownText(TextId::NoLeak) : ownText(TextId::LeakSeen);
     show(text, verdict.pass ? "pass" : "fail");
 }
 
@@ -447,15 +438,14 @@ void CalculatorWindow::showWorking()
         delete item;
     }
     if (!limitIsCurrent()) {
-        addRow(m_workingList, QStringLiteral("ListWorkingNone"),
-               added("Calculate first", "Erst berechnen"));
+        addRow(m_workingList, QStringLiteral("ListWorkingNone"), ownText(TextId::CalculateFirst));
     }
     for (const WorkingStep &step : limitIsCurrent() ? m_steps : std::vector<WorkingStep>()) {
         const QString name = toQString(step.name(language()));
         auto *value = NumberField::result(QString(), ListRow::kWideWidth);
         // Read, not typed into: Tab goes from Back straight on, a click still selects.
         value->setFocusPolicy(Qt::ClickFocus);
-        QString text = step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
+        QString text = step.yesNo ? (step.value != 0 ? ownText(TextId::Yes) : ownText(TextId::No))
                                   : shown(step.value);
         if (!step.unit.empty())
             text += u' ' + toQString(step.unit);
@@ -485,9 +475,7 @@ void CalculatorWindow::saveRecord()
         focused->setFocus(Qt::OtherFocusReason);
     }
     if (!limitIsCurrent()) {
-        showMessage(this, added("Calculate first: the inputs have no limit yet.",
-                                "Bitte zuerst berechnen: zu diesen Eingaben gibt es noch "
-                                "keinen Grenzwert."));
+        showMessage(this, ownText(TextId::CalculateFirstNoLimit));
         return;
     }
     TestRecord record = recordOfInputs();
@@ -524,11 +512,9 @@ void CalculatorWindow::saveRecord()
     const bool noTag = m_valveTag->text().trimmed().isEmpty();
     const bool noMeasurement = record.measurement.empty();
     if ((noTag || noMeasurement) &&
-        !confirm(this, noTag && noMeasurement
-                           ? added("Save without a valve tag and without a measurement?",
-                                   "Ohne Armaturen-Nr. und ohne Messwert speichern?")
-                       : noTag ? added("Save without a valve tag?", "Ohne Armaturen-Nr. speichern?")
-                               : added("Save without a measurement?", "Ohne Messwert speichern?")))
+        !confirm(this, noTag && noMeasurement ? ownText(TextId::SaveWithoutTagAndMeasurement)
+                       : noTag                ? ownText(TextId::SaveWithoutTag)
+                                              : ownText(TextId::SaveWithoutMeasurement)))
         return;
     // Back on the results first, so that the note of the saved record shows where it was asked.
     tabControl()->slideTo(m_resultsPage, SlidingPages::Direction::Back);

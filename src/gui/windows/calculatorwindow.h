@@ -153,7 +153,6 @@ private:
     void showWorking();
     void saveRecord();
     bool limitIsCurrent() const;
-    QString added(const char *english, const char *german) const;
 
     PopupComboBox *m_units = nullptr;
     NumberField *m_leak = nullptr;

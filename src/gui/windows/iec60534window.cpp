@@ -425,10 +425,7 @@ std::optional<LimitsTable> Iec60534Window::limitsTable()
     const auto leakCase = static_cast<LeakCase>(index);
     if (leakCase != LeakCase::GasV && leakCase != LeakCase::GasVI &&
         leakCase != LeakCase::LiquidV) {
-        showMessage(this,
-                    language() == Language::German
-                        ? QStringLiteral("Die Grenzwerttabelle gibt es für die Klassen V und VI.")
-                        : QStringLiteral("The limits table is made for the classes V and VI."));
+        showMessage(this, ownText(TextId::LimitsOnlyClassesVAndVI));
         return std::nullopt;
     }
     const iec60534::Configuration configuration = configurationFor(true);
