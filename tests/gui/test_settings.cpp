@@ -576,6 +576,35 @@ private slots:
         QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("DE"));
     }
 
+    // An edit ends when the user leaves the editor, by Tab or for another window, and counts
+    // in a calculator at once: its verdict asks for a new calculation, and Cancel takes that back.
+    void anEditLeftForACalculatorCountsThere()
+    {
+        QWidget *iec = openFromMenu(QStringLiteral("BStandard60534_4"));
+        choose(control<QComboBox>(iec, QStringLiteral("Select Leak Class")), 1);
+        for (const auto &[name, text] :
+             {std::pair{"P in", "3.5"}, std::pair{"P out", "0"}, std::pair{"KVS", "10"}}) {
+            typeInto(findControl(iec, QString::fromLatin1(name)), QString::fromLatin1(text));
+            press(Qt::Key_Tab);
+        }
+        click(findControl(iec, QStringLiteral("BClass1Calculate")));
+        typeInto(findControl(iec, QStringLiteral("Measured Leak")), QStringLiteral("3"));
+        press(Qt::Key_Tab);
+        auto *verdict = control<QLineEdit>(iec, QStringLiteral("Verdict"));
+        const QString judged = verdict->text();
+        QVERIFY2(judged.startsWith(QStringLiteral("Pass · ")), qPrintable(judged));
+
+        openSettings();
+        openPage(QStringLiteral("Other"));
+        typeInto(find(QStringLiteral("Pamb.")), QStringLiteral("2"));
+        activate(iec);
+        QCOMPARE(verdict->text(), QStringLiteral("Calculate first"));
+        openSettings();
+        back();
+        cancel();
+        QCOMPARE(verdict->text(), judged);
+    }
+
     void everyControlIsNamedByItsRow()
     {
         openSettings();
