@@ -94,8 +94,10 @@ SettingsWindow::SettingsWindow(SettingsModel *model, QWidget *parent)
 
 SettingsWindow::~SettingsWindow()
 {
-    // What an editor hands over as the window goes is not told: there is no window to tell it.
+    // What an editor hands over as the window goes is neither told (there is no window to tell
+    // it) nor shown again in controls that are going.
     disconnect(m_model, nullptr, this, nullptr);
+    delete m_binding;
 }
 
 void SettingsWindow::buildContents()
