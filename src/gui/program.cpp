@@ -23,6 +23,7 @@
 #include "gui/windows/recordswindow.h"
 #include "data/recordstore.h"
 #include "gui/windows/settingswindow.h"
+#include "gui/models/settingsmodel.h"
 
 namespace kalvor {
 
@@ -34,11 +35,10 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_data = std::make_unique<SettingsStore>(
         databaseFolder, decimalSeparator,
         [this](const DataProblem &problem) { reportDataProblem(problem); });
-    m_formSettings = std::make_unique<SettingsWindow>(m_data.get(), decimalSeparator);
-    // The calculators take their configuration from what the settings editor shows.
-    const LiveSettingsSource settings = [form = m_formSettings.get()] {
-        return form->liveSettings();
-    };
+    m_settings = std::make_unique<SettingsModel>(m_data.get());
+    m_formSettings = std::make_unique<SettingsWindow>(m_settings.get());
+    // The calculators take their configuration from the settings as they are being edited.
+    const LiveSettingsSource settings = [model = m_settings.get()] { return model->live(); };
     m_formStandard12266 = std::make_unique<En12266Window>(m_data.get(), settings, decimalSeparator);
     m_formStandard60534_4 =
         std::make_unique<Iec60534Window>(m_data.get(), settings, decimalSeparator);
@@ -55,7 +55,7 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_translator->attach(Screen::Records, m_formRecords.get());
     // A file from elsewhere may hold another code: the texts are English then, and the stored
     // code stays as it is.
-    const QString language = m_data->TableSettings()->asString(SettingsColumn::LanguageID);
+    const QString language = m_settings->language();
     setLanguage(languageFromCode(language.toStdString()) ? language : QStringLiteral("EN"));
     m_started = true;
     for (const DataProblem &problem : std::exchange(m_pendingProblems, {}))
@@ -72,7 +72,7 @@ void Program::connectWindows()
     MainWindow *menu = m_formMain.get();
     QObject::connect(menu, &MainWindow::activated, menu, [this, bringUp] {
         // While no language has been picked, the chooser comes to the front.
-        if (m_data->TableSettings()->asBoolean(SettingsColumn::FirstRun))
+        if (m_settings->isFirstRun())
             bringUp(m_formSelectLanguage.get());
     });
     QObject::connect(menu, &MainWindow::standard60534Requested, menu, [this, bringUp] {
@@ -83,10 +83,11 @@ void Program::connectWindows()
                      [this, bringUp] { bringUp(m_formStandard12266.get()); });
     QObject::connect(menu, &MainWindow::settingsRequested, menu, [this, bringUp] {
         bringUp(m_formSettings.get());
-        m_data->TableSettings()->edit();
+        m_settings->beginEdit();
     });
-    // A calculator's record goes to the store (a failed save is told by the store), and its
-    // limits table to the table's window.
+    // A calculator's record goes to the store (a failed save is told by the store), its
+    // verdict follows the settings as they are edited, and its limits table goes to the
+    // table's window.
     for (CalculatorWindow *calculator :
          {static_cast<CalculatorWindow *>(m_formStandard12266.get()),
           static_cast<CalculatorWindow *>(m_formStandard60534_4.get())}) {
@@ -95,6 +96,8 @@ void Program::connectWindows()
                              if (m_data->records()->add(record).ok())
                                  calculator->recordSaved();
                          });
+        QObject::connect(m_settings.get(), &SettingsModel::changed, calculator,
+                         &CalculatorWindow::settingsChanged);
         QObject::connect(calculator, &CalculatorWindow::limitsTableRequested,
                          m_formLimitsTable.get(), [this, bringUp](const LimitsTable &table) {
                              m_formLimitsTable->setLanguage(m_translator->language());
@@ -108,13 +111,13 @@ void Program::connectWindows()
     });
     QObject::connect(m_formSettings.get(), &SettingsWindow::languageChosen, m_formSettings.get(),
                      [this](const QString &code) { setLanguage(code); });
-    QObject::connect(m_formSettings.get(), &SettingsWindow::defaultsLoaded,
-                     m_formStandard60534_4.get(), &Iec60534Window::setDefaultFactors);
+    QObject::connect(m_settings.get(), &SettingsModel::defaultsLoaded, m_formStandard60534_4.get(),
+                     &Iec60534Window::setDefaultFactors);
     LanguageWindow *chooser = m_formSelectLanguage.get();
     QObject::connect(chooser, &LanguageWindow::languagePicked, chooser,
                      [this, chooser](const QString &code) {
                          // When the pick cannot be stored the chooser stays, to be tried again.
-                         if (!m_data->storeLanguageChoice(code).ok())
+                         if (!m_settings->storeLanguageChoice(code))
                              return;
                          setLanguage(code);
                          chooser->hide();
@@ -172,6 +175,7 @@ Program::~Program()
     m_formStandard60534_4.reset();
     m_formStandard12266.reset();
     m_formSettings.reset();
+    m_settings.reset();
     m_data.reset();
     m_formSelectLanguage.reset();
 }

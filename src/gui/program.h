@@ -15,15 +15,16 @@ class LimitsTableWindow;
 class MainWindow;
 class RecordsWindow;
 class LanguageWindow;
+class SettingsModel;
 class SettingsWindow;
 class En12266Window;
 class Iec60534Window;
 class Translator;
 
 // The program's single instances, created in one place: the main menu, the language chooser,
-// the data module on the settings file in databaseFolder, the settings editor, the two
-// calculators and the test records, in that order; destroyed with the main menu first and the rest
-// in reverse.
+// the data module on the settings file in databaseFolder, the settings model and its editor, the
+// two calculators and the test records, in that order; destroyed with the main menu first and the
+// rest in reverse.
 class Program
 {
 public:
@@ -46,6 +47,7 @@ public:
     MainWindow *FormMain() const;
     LanguageWindow *FormSelectLanguage() const;
     SettingsStore *DMData() const { return m_data.get(); }
+    SettingsModel *settings() const { return m_settings.get(); }
     SettingsWindow *FormSettings() const;
     En12266Window *FormStandard12266() const;
     Iec60534Window *FormStandard60534_4() const;
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<MainWindow> m_formMain;
     std::unique_ptr<LanguageWindow> m_formSelectLanguage;
     std::unique_ptr<SettingsStore> m_data;
+    std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<SettingsWindow> m_formSettings;
     std::unique_ptr<En12266Window> m_formStandard12266;
     std::unique_ptr<Iec60534Window> m_formStandard60534_4;

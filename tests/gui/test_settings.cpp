@@ -557,6 +557,13 @@ private slots:
         QCOMPARE(
             fileValue(path(), QStringLiteral("SELECT Factor FROM seat WHERE ID = 3")).toDouble(),
             0.5);
+        // The grid shows what was stored, and its selection follows the cursor.
+        QCOMPARE(grid->model()->index(2, 2).data().toString(), QStringLiteral("0.5"));
+        QVERIFY(grid->selectionModel()->isRowSelected(0));
+        click(find(QStringLiteral("NavLast")));
+        QVERIFY(grid->selectionModel()->isRowSelected(11));
+        QVERIFY(!grid->selectionModel()->isRowSelected(0));
+        QCOMPARE(editor(QStringLiteral("Seat Dia"))->text(), QStringLiteral("400"));
     }
 
     void languageBoxTranslatesAtOnceAndCancelRestores()
@@ -574,6 +581,53 @@ private slots:
         choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
         save();
         QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("DE"));
+    }
+
+    // Another program writes the file while the window is up and in front: within a few
+    // seconds it says that its values are older, and Cancel shows the file's.
+    void aWindowLeftUpSaysWhenTheFileIsNewer()
+    {
+        openSettings();
+        auto *older = control<QLabel>(m_window, QStringLiteral("LOlderThanFile"));
+        QVERIFY(!older->isVisible());
+        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 30"));
+        QTRY_VERIFY_WITH_TIMEOUT(older->isVisible(), 3000);
+        QVERIFY(m_window->isActiveWindow());
+        QVERIFY(older->text().startsWith(QLatin1String("Another copy of the program")));
+        cancel();
+        openSettings();
+        QVERIFY(!older->isVisible());
+        openPage(QStringLiteral("Gas"));
+        QCOMPARE(editor(QStringLiteral("M [kg/kmol]"))->text(), QStringLiteral("30"));
+    }
+
+    // An edit ends when the user leaves the editor, by Tab or for another window, and counts
+    // in a calculator at once: its verdict asks for a new calculation, and Cancel takes that back.
+    void anEditLeftForACalculatorCountsThere()
+    {
+        QWidget *iec = openFromMenu(QStringLiteral("BStandard60534_4"));
+        choose(control<QComboBox>(iec, QStringLiteral("Select Leak Class")), 1);
+        for (const auto &[name, text] :
+             {std::pair{"P in", "3.5"}, std::pair{"P out", "0"}, std::pair{"KVS", "10"}}) {
+            typeInto(findControl(iec, QString::fromLatin1(name)), QString::fromLatin1(text));
+            press(Qt::Key_Tab);
+        }
+        click(findControl(iec, QStringLiteral("BClass1Calculate")));
+        typeInto(findControl(iec, QStringLiteral("Measured Leak")), QStringLiteral("3"));
+        press(Qt::Key_Tab);
+        auto *verdict = control<QLineEdit>(iec, QStringLiteral("Verdict"));
+        const QString judged = verdict->text();
+        QVERIFY2(judged.startsWith(QStringLiteral("Pass · ")), qPrintable(judged));
+
+        openSettings();
+        openPage(QStringLiteral("Other"));
+        typeInto(find(QStringLiteral("Pamb.")), QStringLiteral("2"));
+        activate(iec);
+        QCOMPARE(verdict->text(), QStringLiteral("Calculate first"));
+        openSettings();
+        back();
+        cancel();
+        QCOMPARE(verdict->text(), judged);
     }
 
     void everyControlIsNamedByItsRow()

@@ -539,8 +539,8 @@ private slots:
             QVERIFY2(window(name)->findChildren<QWidget *>().isEmpty(), name);
         }
 
-        // Opened from the menu, a calculator comes up whole: stored inputs, the settings
-        // editor's medium names, the stored language.
+        // Opened from the menu, a calculator comes up whole: stored inputs, the stored medium
+        // names, the stored language.
         MainWindow *main = m_program->FormMain();
         main->show();
         QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
@@ -554,7 +554,8 @@ private slots:
                  QStringLiteral("Berechnung starten"));
         QCOMPARE(control<PopupComboBox>(en, QStringLiteral("CBLeakClass"))->accessibleName(),
                  QStringLiteral("Leckage Klasse"));
-        QVERIFY(window("FormSettings")->isBuilt());
+        // The calculator reads the settings model: the settings window is not made for it.
+        QVERIFY(!window("FormSettings")->isBuilt());
         QVERIFY(!window("FormStandard60534_4")->isBuilt());
         control<QPushButton>(en, QStringLiteral("BBack"))->click();
 

@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
-#include "data/table.h"
+#include "gui/models/settingsmodel.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -21,60 +21,32 @@ class SettingsStore;
 // A typed number is cleaned when the user leaves its editor (digits and one separator stay).
 void cleanWhenLeft(QLineEdit *editor, const SettingsStore *data);
 
-// Links controls to the fields of one table's current row. Switches and combo boxes write their
-// field as soon as they change; editors when their edit ends. Whenever the row changes (a move,
-// a cancel, a value set by code) the controls show it again. A control that writes into a table
-// that is not being edited starts the edit.
-class TableBinding : public QObject
+// Links controls to the fields of the settings model. Switches and combo boxes hand their value
+// in as soon as it changes; editors when their edit ends. Whenever the model changes (an edit, a
+// move in the seat table, Save, Cancel, the defaults) the controls show it again.
+class SettingsBinding : public QObject
 {
     Q_OBJECT
 
 public:
-    TableBinding(Table *table, QString decimalSeparator, QObject *parent);
+    SettingsBinding(SettingsModel *model, QObject *parent);
 
-    template <TableColumn Column> void addSwitch(QAbstractButton *control, Column column)
-    {
-        addSwitchAt(control, m_table->columnIndex(column));
-    }
-    template <TableColumn Column> void addEditor(QLineEdit *control, Column column)
-    {
-        addEditorAt(control, m_table->columnIndex(column));
-    }
-    template <TableColumn Column> void addCombo(QComboBox *control, Column column)
-    {
-        addComboAt(control, m_table->columnIndex(column));
-    }
+    void addSwitch(QAbstractButton *control, SettingsField field);
+    void addEditor(QLineEdit *control, SettingsField field);
+    void addCombo(QComboBox *control, SettingsField field);
     // A read-only view of a field through a setter (a row's text, for instance).
-    template <TableColumn Column> void addView(Column column, std::function<void(QString)> show)
-    {
-        addViewAt(m_table->columnIndex(column), std::move(show));
-    }
+    void addView(SettingsField field, std::function<void(QString)> show);
 
     void refresh();
 
-    // The editors whose text their number field refused, in the order they were bound.
-    QList<QLineEdit *> rejectedEditors() const;
-    // Gives the refused texts up: those editors show their fields again.
-    void discardRejected();
-
-signals:
-    // An editor's text is no number: the field keeps its value, and the editor keeps the text
-    // until the user corrects it or the edit is given up. Told once for each text.
-    void rejected(QLineEdit *editor, const QString &text);
+    // The first bound editor of the settings row or the count volumes whose text the model
+    // refused (what keeps Save from storing), if any.
+    QLineEdit *firstRefusedEditor() const;
 
 private:
-    void addSwitchAt(QAbstractButton *control, int column);
-    void addEditorAt(QLineEdit *control, int column);
-    void addComboAt(QComboBox *control, int column);
-    void addViewAt(int column, std::function<void(QString)> show);
-    bool beginWrite();
-    QString shownText(int column) const;
-
-    Table *m_table;
-    QString m_separator;
+    SettingsModel *m_model;
     std::vector<std::function<void()>> m_refreshers;
-    QList<QLineEdit *> m_editors;
-    QHash<QLineEdit *, QString> m_rejected;
+    QList<std::pair<QLineEdit *, SettingsField>> m_editors;
     bool m_refreshing = false;
 };
 

@@ -7,9 +7,9 @@
 
 namespace kalvor {
 
-// What the settings editor shows at this moment, saved or not: the unit switches and the texts of
-// its editors. The calculators take their configuration from it, so an edit counts as soon as it
-// has ended, before it is saved.
+// The settings as they are being edited at this moment, saved or not: the unit switches and the
+// texts of the editors. The calculators take their configuration from it, so an edit counts as
+// soon as it has ended, before it is saved.
 struct LiveSettings
 {
     bool usePsi = false;
@@ -19,7 +19,7 @@ struct LiveSettings
     CountVolumes volumes; // one bubble and one drop, as the editors hold them
 };
 
-// Where a calculator asks for the live settings; the program gives it the settings editor's.
+// Where a calculator asks for the live settings; the program gives it the settings model's.
 using LiveSettingsSource = std::function<LiveSettings()>;
 
 } // namespace kalvor

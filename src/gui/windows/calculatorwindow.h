@@ -50,6 +50,9 @@ public:
     virtual void SaveValues() = 0;
     // The inputs (SaveValues) and with them the record form and the measurement as typed.
     void storeValues();
+    // The settings changed (an edit ended, Save, Cancel, the defaults): the verdict is checked
+    // against them at once, not only when the window comes to the front.
+    void settingsChanged() { updateVerdict(); }
 
 signals:
     // "Save" on the record page: the program stores it.

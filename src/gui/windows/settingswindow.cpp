@@ -16,9 +16,8 @@
 #include "gui/widgets/popupcombobox.h"
 #include "gui/widgets/slidingpages.h"
 #include "gui/widgets/switch.h"
-#include "data/settingsstore.h"
 #include "gui/models/binding.h"
-#include "core/numbers/numbertext.h"
+#include "gui/models/settingsmodel.h"
 #include "core/settings/schema.h"
 
 namespace kalvor {
@@ -38,12 +37,12 @@ QString toQString(std::string_view text)
 class SeatGridModel : public QAbstractTableModel
 {
 public:
-    SeatGridModel(Table *table, QString separator, QObject *parent)
-        : QAbstractTableModel(parent), m_table(table), m_separator(std::move(separator))
+    SeatGridModel(SettingsModel *model, QObject *parent)
+        : QAbstractTableModel(parent), m_model(model)
     {
         for (const ColumnInfo &column : kSeatColumns)
             m_headers << toQString(column.name);
-        connect(m_table, &Table::changed, this, [this] {
+        connect(m_model, &SettingsModel::seatChanged, this, [this] {
             beginResetModel();
             endResetModel();
         });
@@ -51,20 +50,17 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : m_table->recordCount();
+        return parent.isValid() ? 0 : m_model->seatCount();
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : m_table->columnCount();
+        return parent.isValid() ? 0 : m_model->seatColumnCount();
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
             return {};
-        const QVariant value = m_table->rowValue(index.row(), index.column());
-        if (value.isNull() || m_table->column(index.column()).type != ColumnType::Float)
-            return value;
-        return QString::fromStdString(formatStored(value.toDouble(), m_separator.toStdString()));
+        return m_model->seatText(index.row(), index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -84,55 +80,37 @@ public:
     }
 
 private:
-    Table *m_table;
-    QString m_separator;
+    SettingsModel *m_model;
     QStringList m_headers;
 };
 
-SettingsWindow::SettingsWindow(SettingsStore *data, const QString &decimalSeparator,
-                               QWidget *parent)
+SettingsWindow::SettingsWindow(SettingsModel *model, QWidget *parent)
     : ScrollableForm(QStringLiteral("FormSettings"),
                      QStringLiteral("Kalvor GmbH Leak Calculator - Settings"),
                      QStringLiteral("TCSettings"), parent),
-      m_data(data), m_separator(decimalSeparator)
+      m_model(model)
 {
 }
 
 SettingsWindow::~SettingsWindow()
 {
-    // What an editor hands over as the window goes is not told: there is no window to tell it.
-    for (TableBinding *binding : {m_settingsBinding, m_seatBinding, m_volumesBinding}) {
-        if (binding)
-            disconnect(binding, nullptr, this, nullptr);
-    }
+    // What an editor hands over as the window goes is neither told (there is no window to tell
+    // it) nor shown again in controls that are going.
+    disconnect(m_model, nullptr, this, nullptr);
+    delete m_binding;
 }
 
 void SettingsWindow::buildContents()
 {
     ScrollableForm::buildContents();
-    m_settingsBinding = new TableBinding(m_data->TableSettings(), m_separator, this);
-    m_seatBinding = new TableBinding(m_data->TableSeat(), m_separator, this);
-    m_volumesBinding = new TableBinding(m_data->TableCountVolumes(), m_separator, this);
-    for (TableBinding *binding : {m_settingsBinding, m_seatBinding, m_volumesBinding})
-        connect(binding, &TableBinding::rejected, this, &SettingsWindow::tellRejected);
-    m_seatModel = new SeatGridModel(m_data->TableSeat(), m_separator, this);
+    m_binding = new SettingsBinding(m_model, this);
+    connect(m_model, &SettingsModel::refused, this,
+            [this](const SettingsField &, const QString &text) { tellRejected(text); });
+    m_seatModel = new SeatGridModel(m_model, this);
     buildMainPage();
     buildEditorPages();
     buildSeatPage();
     tabControl()->setCurrentIndex(TabMain);
-}
-
-LiveSettings SettingsWindow::liveSettings()
-{
-    ensureBuilt();
-    // A volume being typed that is no number yet counts as the stored one.
-    const auto volume = [this](const QLineEdit *editor, CountVolumeColumn column) {
-        return parseNumber(editor->text().toStdString(), m_separator.toStdString())
-            .value_or(m_data->TableCountVolumes()->asFloat(column));
-    };
-    return {SwitchPSI->isChecked(), SwitchInch->isChecked(), SwitchCv->isChecked(), editorTexts(),
-            CountVolumes{volume(EBubbleMl, CountVolumeColumn::BubbleMl),
-                         volume(EDropMl, CountVolumeColumn::DropMl)}};
 }
 
 void SettingsWindow::buildMainPage()
@@ -161,7 +139,7 @@ void SettingsWindow::buildMainPage()
         auto *control = new Switch;
         control->setObjectName(name);
         addRow(switches, row, text, control);
-        m_settingsBinding->addSwitch(control, column);
+        m_binding->addSwitch(control, column);
         return control;
     };
     SwitchPSI = addSwitch(QStringLiteral("ListUsePSI"), QStringLiteral("SwitchPSI"),
@@ -190,7 +168,7 @@ void SettingsWindow::buildMainPage()
     CBLanguage->addItems({QStringLiteral("DE"), QStringLiteral("EN")});
     CBLanguage->setCurrentIndex(1);
     addRow(more, QStringLiteral("ListLanguage"), QStringLiteral("Language"), CBLanguage);
-    m_settingsBinding->addCombo(CBLanguage, SettingsColumn::LanguageID);
+    m_binding->addCombo(CBLanguage, SettingsColumn::LanguageID);
     ListRow *defaults =
         addRow(more, QStringLiteral("ListDefaultValues"), QStringLiteral("Load Default Values"));
     defaults->setClickable(true);
@@ -273,7 +251,7 @@ void SettingsWindow::buildEditorPages()
             control->setObjectName(QString::fromLatin1(editor.name));
             control->setFixedSize(148, 34);
             addRow(list, QString::fromLatin1(editor.row), QString::fromUtf8(editor.text), control);
-            m_settingsBinding->addEditor(control, editor.column);
+            m_binding->addEditor(control, editor.column);
             this->*editor.control = control;
         }
         if (qstrcmp(page.name, "TabOther") == 0) {
@@ -284,7 +262,7 @@ void SettingsWindow::buildEditorPages()
                 control->setObjectName(name);
                 control->setFixedSize(148, 34);
                 addRow(list, row, text, control);
-                m_volumesBinding->addEditor(control, column);
+                m_binding->addEditor(control, column);
                 return control;
             };
             EBubbleMl = addVolume(QStringLiteral("ListBubbleMl"), QStringLiteral("EBubbleMl"),
@@ -300,8 +278,6 @@ void SettingsWindow::buildSeatPage()
 {
     QWidget *page = addBackPage(QStringLiteral("TabSeat"), QStringLiteral("ToolBar5"),
                                 QStringLiteral("BBack4"));
-    Table *seat = m_data->TableSeat();
-
     auto *navigator = new QWidget(page);
     navigator->setObjectName(QStringLiteral("NavigatorBindSourceDB2"));
     navigator->setFixedHeight(41);
@@ -317,33 +293,30 @@ void SettingsWindow::buildSeatPage()
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, action);
     };
-    addButton(QStringLiteral("«"), QStringLiteral("First"), [seat] { seat->first(); });
-    addButton(QStringLiteral("‹"), QStringLiteral("Prior"), [seat] { seat->prior(); });
-    addButton(QStringLiteral("›"), QStringLiteral("Next"), [seat] {
-        seat->next();
-        if (seat->eof())
-            seat->last(); // the grid keeps a row selected
-    });
-    addButton(QStringLiteral("»"), QStringLiteral("Last"), [seat] { seat->last(); });
-    addButton(QStringLiteral("+"), QStringLiteral("Insert"), [seat] { seat->insert(); });
-    addButton(QStringLiteral("−"), QStringLiteral("Delete"), [this, seat] {
-        if (seat->recordCount() > 0 &&
+    using Step = SettingsModel::SeatStep;
+    const auto addStep = [&](const QString &symbol, const QString &name, Step step) {
+        addButton(symbol, name, [this, step] { m_model->stepSeat(step); });
+    };
+    addStep(QStringLiteral("«"), QStringLiteral("First"), Step::First);
+    addStep(QStringLiteral("‹"), QStringLiteral("Prior"), Step::Prior);
+    addStep(QStringLiteral("›"), QStringLiteral("Next"), Step::Next);
+    addStep(QStringLiteral("»"), QStringLiteral("Last"), Step::Last);
+    addStep(QStringLiteral("+"), QStringLiteral("Insert"), Step::Insert);
+    addButton(QStringLiteral("−"), QStringLiteral("Delete"), [this] {
+        if (m_model->seatCount() > 0 &&
             confirm(this, QString::fromStdString(messageText(MessageId::DeleteRecord, language()))))
-            (void)seat->remove(); // a failure is told by the data module, as every write's
+            m_model->removeSeat();
     });
-    addButton(QStringLiteral("✎"), QStringLiteral("Edit"), [seat] { seat->edit(); });
-    addButton(QStringLiteral("✔"), QStringLiteral("Post"), [seat] { (void)seat->post(); });
-    addButton(QStringLiteral("✖"), QStringLiteral("Cancel"), [seat] { seat->cancel(); });
-    addButton(QStringLiteral("↻"), QStringLiteral("Refresh"), [seat] {
-        seat->cancel();
-        (void)seat->open();
-    });
+    addStep(QStringLiteral("✎"), QStringLiteral("Edit"), Step::Edit);
+    addStep(QStringLiteral("✔"), QStringLiteral("Post"), Step::Post);
+    addStep(QStringLiteral("✖"), QStringLiteral("Cancel"), Step::Cancel);
+    addStep(QStringLiteral("↻"), QStringLiteral("Refresh"), Step::Reload);
     static_cast<QBoxLayout *>(page->layout())->addWidget(navigator);
 
     QFrame *list = addList(page);
     ListID = addRow(list, QStringLiteral("ListID"), QStringLiteral("ID"));
     ListID->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_seatBinding->addView(SeatColumn::ID, [this](const QString &id) {
+    m_binding->addView(SeatColumn::ID, [this](const QString &id) {
         ListID->setText(id.isEmpty() ? QStringLiteral("ID") : id);
     });
     const auto addSeatEditor = [&](const QString &row, const QString &name, const QString &text,
@@ -352,7 +325,7 @@ void SettingsWindow::buildSeatPage()
         control->setObjectName(name);
         control->setFixedSize(148, 34);
         addRow(list, row, text, control);
-        m_seatBinding->addEditor(control, column);
+        m_binding->addEditor(control, column);
         return control;
     };
     ESeatDia = addSeatEditor(QStringLiteral("ListSeatDia"), QStringLiteral("ESeatDia"),
@@ -378,27 +351,20 @@ void SettingsWindow::buildSeatPage()
 
     SeatGrid->installEventFilter(this);
     connect(SeatGrid, &QTableView::clicked, this,
-            [seat](const QModelIndex &index) { seat->moveTo(index.row()); });
-    connect(seat, &Table::changed, this,
-            [this, seat] { SeatGrid->selectRow(seat->recordIndex()); });
+            [this](const QModelIndex &index) { m_model->moveToSeat(index.row()); });
+    connect(m_model, &SettingsModel::seatChanged, this,
+            [this] { SeatGrid->selectRow(m_model->seatIndex()); });
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
 {
     ScrollableForm::showEvent(event);
     FormResize();
-    // What another copy of the program saved meanwhile is shown, unless an edit is under way.
-    m_data->refreshFromFile(false);
+    // Only Save stores: what was being edited (the window was minimised, or closed by its
+    // frame) stays as it is.
+    m_model->beginEdit();
     showWhetherOlderThanFile();
     m_fileWatch->start();
-    // Only Save stores. A record still being edited (the window was minimised, or closed by its
-    // frame) stays as it is: moving to the first row would post it.
-    for (Table *table : {m_data->TableSettings(), m_data->TableCountVolumes()}) {
-        if (table->state() == Table::State::Browse) {
-            table->first();
-            table->edit();
-        }
-    }
 }
 
 void SettingsWindow::hideEvent(QHideEvent *event)
@@ -416,9 +382,7 @@ void SettingsWindow::changeEvent(QEvent *event)
 
 void SettingsWindow::showWhetherOlderThanFile()
 {
-    const bool editing = m_data->TableSettings()->state() == Table::State::Edit ||
-                         m_data->TableCountVolumes()->state() == Table::State::Edit;
-    m_olderThanFile->setVisible(editing && m_data->fileIsNewer());
+    m_olderThanFile->setVisible(m_model->isOlderThanFile());
 }
 
 void SettingsWindow::resizeEvent(QResizeEvent *event)
@@ -444,26 +408,8 @@ void SettingsWindow::FormResize()
     SeatGrid->setColumnWidth(2, width);
 }
 
-SettingsTexts SettingsWindow::editorTexts() const
+void SettingsWindow::tellRejected(const QString &text)
 {
-    const std::pair<SettingsColumn, const QLineEdit *> editors[] = {
-        {SettingsColumn::LiquidName, ELiquidName}, {SettingsColumn::LiquidPc, ELiquidPc},
-        {SettingsColumn::LiquidPv, ELiquidPv},     {SettingsColumn::LiquidP0, ELiquidP0},
-        {SettingsColumn::LiquidP1, ELiquidP1},     {SettingsColumn::GasName, EGasName},
-        {SettingsColumn::GasT1, EGasT1},           {SettingsColumn::GasM, EGasM},
-        {SettingsColumn::GasZ1, EGasZ1},           {SettingsColumn::OtherPamb, EOtherPamb},
-        {SettingsColumn::OtherN1, EOtherN1},       {SettingsColumn::OtherN9, EOtherN9},
-        {SettingsColumn::OtherFp, EOtherFP},
-    };
-    SettingsTexts texts;
-    for (const auto &[column, editor] : editors)
-        texts[column] = editor->text().toStdString();
-    return texts;
-}
-
-void SettingsWindow::tellRejected(QLineEdit *editor, const QString &text)
-{
-    Q_UNUSED(editor);
     ++m_rejectionsTold;
     showMessage(this, quotingMessage(MessageId::InvalidNumber, language(), text.toStdString()));
 }
@@ -475,12 +421,9 @@ void SettingsWindow::BSaveClick()
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     // A text that is no number is never stored: the window stays, on the editor that holds it.
-    const QList<QLineEdit *> refused =
-        m_settingsBinding->rejectedEditors() + m_volumesBinding->rejectedEditors();
-    if (!refused.isEmpty()) {
-        QLineEdit *editor = refused.first();
+    if (QLineEdit *editor = m_binding->firstRefusedEditor()) {
         if (m_rejectionsTold == toldBefore)
-            tellRejected(editor, editor->text());
+            tellRejected(editor->text());
         for (QWidget *page = editor; page; page = page->parentWidget()) {
             if (const int index = tabControl()->indexOf(page); index >= 0) {
                 tabControl()->setCurrentIndexWithoutTransition(index);
@@ -490,7 +433,7 @@ void SettingsWindow::BSaveClick()
         editor->setFocus();
         return;
     }
-    if (m_data->TableSettings()->post().ok() && m_data->TableCountVolumes()->post().ok())
+    if (m_model->save())
         hide();
 }
 
@@ -498,12 +441,8 @@ void SettingsWindow::BCancelClick()
 {
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    m_data->TableSettings()->cancel();
-    m_data->TableCountVolumes()->cancel();
-    m_settingsBinding->discardRejected();
-    m_volumesBinding->discardRejected();
     // Cancelled: the file's values, also those another copy of the program saved meanwhile.
-    m_data->refreshFromFile(false);
+    m_model->cancel();
     // The texts follow the stored language again, as everything else does.
     emit languageChosen(CBLanguage->currentText());
     hide();
@@ -540,48 +479,9 @@ void SettingsWindow::ListSeatClick()
 
 void SettingsWindow::ListDefaultValuesClick()
 {
-    if (confirm(this, message(QStringLiteral("Message_ListSetDefaultValues")))) {
-        // Into the record being edited: Save keeps them, Cancel drops them.
-        m_settingsBinding->discardRejected();
-        Table *settings = m_data->TableSettings();
-        if (settings->state() == Table::State::Browse)
-            settings->edit();
-        const SettingsTexts defaults = factorySettingsTexts(m_separator.toStdString());
-        for (int i = static_cast<int>(SettingsColumn::LiquidName);
-             i <= static_cast<int>(SettingsColumn::FirstRun); ++i) {
-            const auto column = static_cast<SettingsColumn>(i);
-            const ColumnInfo &info = columnInfo(column);
-            if (column == SettingsColumn::LanguageID)
-                continue;
-            const std::string &text = defaults[column];
-            if (info.type == ColumnType::Float)
-                settings->setValue(column,
-                                   parseNumber(text, m_separator.toStdString()).value_or(0));
-            else if (info.type == ColumnType::Boolean)
-                settings->setValue(column, text != "0");
-            else
-                settings->setValue(column, QString::fromStdString(text));
-        }
-        m_volumesBinding->discardRejected();
-        Table *volumes = m_data->TableCountVolumes();
-        if (volumes->state() == Table::State::Browse)
-            volumes->edit();
-        for (const CountVolumeColumn column :
-             {CountVolumeColumn::BubbleMl, CountVolumeColumn::DropMl}) {
-            const std::string_view text =
-                kCountVolumesColumns[static_cast<size_t>(column)].defaults;
-            volumes->setValue(column, parseNumber(std::string(text), ".").value_or(0));
-        }
-
-        emit defaultsLoaded();
-
-        // The seat rows are replaced at once, whatever Save or Cancel does later, and all
-        // together: a program stopped half-way leaves the old table, never a part of the new.
-        std::vector<QVariantList> rows;
-        for (const SeatRow &row : kFactorySeatRows)
-            rows.push_back({QVariant(), row.seatDia, row.factor});
-        (void)m_data->TableSeat()->replaceRows(rows);
-    }
+    // Into the values being edited: Save keeps them, Cancel drops them.
+    if (confirm(this, message(QStringLiteral("Message_ListSetDefaultValues"))))
+        m_model->loadDefaults();
     emit languageChosen(CBLanguage->currentText());
 }
 

@@ -2,7 +2,6 @@
 
 #include "gui/widgets/scrollableform.h"
 #include "core/settings/schema.h"
-#include "gui/models/livesettings.h"
 
 class QComboBox;
 class QLabel;
@@ -15,20 +14,20 @@ class Switch;
 namespace kalvor {
 
 class ListRow;
-class SettingsStore;
-class TableBinding;
+class SettingsBinding;
+class SettingsField;
+class SettingsModel;
 class SeatGridModel;
 
-// The settings editor: the unit switches, the test liquid and gas, the equation constants and
-// the language, bound to the single settings row, which stays in edit mode while the window is
-// open. Save posts it, Cancel cancels it. The calculators read its switches and editors as they
-// stand through liveSettings().
+// The settings editor: the unit switches, the test liquid and gas, the equation constants, the
+// count volumes, the language and the seat table, bound to the settings model, which is being
+// edited while the window is open. Save, Cancel and the defaults are the model's.
 class SettingsWindow : public ScrollableForm
 {
     Q_OBJECT
 
 public:
-    SettingsWindow(SettingsStore *data, const QString &decimalSeparator, QWidget *parent = nullptr);
+    explicit SettingsWindow(SettingsModel *model, QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     void BSaveClick();
@@ -42,16 +41,9 @@ public:
     void CBLanguageChange();
     void FormResize();
 
-    // The current texts of the editors, by the settings column each one shows.
-    SettingsTexts editorTexts() const;
-    // The switches and the editors' texts as they stand; makes the controls first if need be.
-    LiveSettings liveSettings();
-
 signals:
     // A language was chosen in the box, or the stored one is back after Cancel or the defaults.
     void languageChosen(const QString &code);
-    // "Load Default Values" was answered Yes: the calculators' factor presets go back too.
-    void defaultsLoaded();
 
 protected:
     void buildContents() override;
@@ -67,7 +59,7 @@ private:
     void buildSeatPage();
     QWidget *addBackPage(const QString &page, const QString &toolBar, const QString &back);
     // A typed setting that is no number, said in the current language.
-    void tellRejected(QLineEdit *editor, const QString &text);
+    void tellRejected(const QString &text);
 
     Switch *SwitchPSI = nullptr;
     Switch *SwitchInch = nullptr;
@@ -94,11 +86,8 @@ private:
     ListRow *ListSeat = nullptr;
     ListRow *ListID = nullptr;
 
-    SettingsStore *m_data;
-    QString m_separator;
-    TableBinding *m_settingsBinding = nullptr;
-    TableBinding *m_seatBinding = nullptr;
-    TableBinding *m_volumesBinding = nullptr;
+    SettingsModel *m_model;
+    SettingsBinding *m_binding = nullptr;
     SeatGridModel *m_seatModel = nullptr;
     int m_rejectionsTold = 0;
     // Said while the values shown are older than the settings file, which another copy of the
