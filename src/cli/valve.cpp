@@ -44,68 +44,62 @@ std::string optionName(Key key)
     return name;
 }
 
-bool readSwitch(const ValveTexts &texts, Key key, bool &on, ValveProblem &problem)
+using CheckedValve = Checked<Valve, ValveProblem>;
+
+Checked<bool, ValveProblem> readSwitch(const ValveTexts &texts, Key key)
 {
     const std::optional<std::string_view> text = texts[key];
-    on = text && *text == "1";
-    if (text && !on && *text != "0") {
-        problem = {ValveProblem::Kind::NotOneOf, key};
-        return false;
-    }
-    return true;
+    if (text && *text != "1" && *text != "0")
+        return ValveProblem{ValveProblem::Kind::NotOneOf, key};
+    return text == "1";
 }
 
-bool readUnit(const ValveTexts &texts, Key key, int fallback, int &unit, ValveProblem &problem)
+Checked<int, ValveProblem> readUnit(const ValveTexts &texts, Key key, int fallback)
 {
     const std::optional<std::string_view> text = texts[key];
-    unit = text ? findUnit(*text) : fallback;
-    if (unit < 0) {
-        problem = {ValveProblem::Kind::NotOneOf, key};
-        return false;
-    }
-    return true;
+    const int unit = text ? findUnit(*text) : fallback;
+    if (unit < 0)
+        return ValveProblem{ValveProblem::Kind::NotOneOf, key};
+    return unit;
 }
 
-bool readMeasurement(const ValveTexts &texts, Valve &valve, ValveProblem &problem)
+// How the valve's leak was measured, once its unit is known.
+CheckedValve readMeasurement(const ValveTexts &texts, Valve valve)
 {
     using Kind = ValveProblem::Kind;
     const bool count = texts[Key::Count].has_value();
     if (texts[Key::Measured]) {
-        if (count || texts[Key::Seconds] || texts[Key::Counted]) {
-            problem = {Kind::MeasuredAndCount, Key::Measured};
-            return false;
-        }
+        if (count || texts[Key::Seconds] || texts[Key::Counted])
+            return ValveProblem{Kind::MeasuredAndCount, Key::Measured};
         valve.measurement = MeasurementKind::Value;
-        return readUnit(texts, Key::MeasuredUnit, valve.unit, valve.measuredUnit, problem);
+        const Checked<int, ValveProblem> measuredUnit =
+            readUnit(texts, Key::MeasuredUnit, valve.unit);
+        if (!measuredUnit.ok())
+            return measuredUnit.problem();
+        valve.measuredUnit = *measuredUnit;
+        return valve;
     }
-    if (texts[Key::MeasuredUnit]) {
-        problem = {Kind::MeasuredUnitAlone, Key::MeasuredUnit};
-        return false;
-    }
+    if (texts[Key::MeasuredUnit])
+        return ValveProblem{Kind::MeasuredUnitAlone, Key::MeasuredUnit};
     if (!count) {
-        if (texts[Key::Seconds] || texts[Key::Counted]) {
-            problem = {Kind::CountPartAlone, texts[Key::Seconds] ? Key::Seconds : Key::Counted};
-            return false;
-        }
-        return true;
+        if (texts[Key::Seconds] || texts[Key::Counted])
+            return ValveProblem{Kind::CountPartAlone,
+                                texts[Key::Seconds] ? Key::Seconds : Key::Counted};
+        return valve;
     }
-    if (!texts[Key::Seconds]) {
-        problem = {Kind::NoSeconds, Key::Seconds};
-        return false;
-    }
+    if (!texts[Key::Seconds])
+        return ValveProblem{Kind::NoSeconds, Key::Seconds};
     const std::optional<std::string_view> counted = texts[Key::Counted];
-    if (counted == "bubbles") {
+    if (counted == "bubbles")
         valve.counted = CountedThing::Bubbles;
-    } else if (counted == "drops") {
+    else if (counted == "drops")
         valve.counted = CountedThing::Drops;
-    } else if (counted == "ml") {
+    else if (counted == "ml")
         valve.counted = CountedThing::Millilitres;
-    } else {
-        problem = {Kind::NotOneOf, Key::Counted};
-        return false;
-    }
+    else
+        return ValveProblem{Kind::NotOneOf, Key::Counted};
     valve.measurement = MeasurementKind::Count;
-    return true;
+    return valve;
 }
 
 // The rates or seat types of a standard held as data: "one of A, AA, B".
@@ -146,7 +140,8 @@ std::string wordsOf(Key key, int sizeStandard)
     }
 }
 
-// The problem as the command line tells it.
+} // namespace
+
 std::string optionProblem(const ValveProblem &problem, Standard standard, const ValveTexts &texts)
 {
     using Kind = ValveProblem::Kind;
@@ -185,42 +180,36 @@ std::string optionProblem(const ValveProblem &problem, Standard standard, const 
     }
 }
 
-// The text of a number as the calculation takes it: as given when it is a plain number, cleaned
-// as the window's editor cleans it with asTyped. A text that is neither leaves its refusal in
-// status. Nothing given is an empty editor.
-void numberText(std::optional<std::string_view> given, bool asTyped, std::string &text,
-                ValveResult &result, Key key)
+namespace {
+
+// The text of a number as the calculation takes it, into text (which keeps its room between
+// batch rows): as given when it is a plain number, cleaned as the window's editor cleans it with
+// asTyped. Returns the refusal of a text that is neither. Nothing given is an empty editor.
+CalcStatus numberText(std::optional<std::string_view> given, bool asTyped, std::string &text)
 {
     const std::string_view typed = given.value_or("");
     if (asTyped) {
         text = ClearChars(typed, kSeparator);
-        return;
+        return {};
     }
     text.assign(typed);
-    if (result.status.ok() && !text.empty() && !isPlainNumber(text)) {
-        result.status = {MessageId::InvalidNumber, text};
-        result.numberProblem = key;
-    }
+    if (!text.empty() && !isPlainNumber(text))
+        return {MessageId::InvalidNumber, text};
+    return {};
 }
 
 // A measurement number: like numberText, but empty is no number either.
-double measurementNumber(std::optional<std::string_view> given, bool asTyped, CalcStatus &status,
-                         ValveResult *result = nullptr, Key key = Key::Measured)
+Checked<double, CalcStatus> measurementNumber(std::optional<std::string_view> given, bool asTyped)
 {
-    if (!status.ok())
-        return 0;
     std::string cleaned;
     if (asTyped)
         cleaned = ClearChars(given.value_or(""), kSeparator);
     const std::string_view text = asTyped ? std::string_view(cleaned) : given.value_or("");
     const std::optional<double> value =
         asTyped || isPlainNumber(text) ? parseNumber(text, kSeparator) : std::nullopt;
-    if (!value) {
-        status = {MessageId::InvalidNumber, std::string(text)};
-        if (result)
-            result->numberProblem = key;
-    }
-    return value.value_or(0);
+    if (!value)
+        return CalcStatus{MessageId::InvalidNumber, std::string(text)};
+    return *value;
 }
 
 } // namespace
@@ -383,7 +372,7 @@ std::optional<std::pair<Standard, int>> findStandard(std::string_view name)
 namespace {
 
 // A standard held as data: its rate or seat type, the medium and one size.
-bool readSizedValve(const ValveTexts &texts, Valve &valve, ValveProblem &problem)
+std::optional<ValveProblem> readSizedValve(const ValveTexts &texts, Valve &valve)
 {
     using Kind = ValveProblem::Kind;
     const sizestd::SizeStandard &standard =
@@ -401,109 +390,101 @@ bool readSizedValve(const ValveTexts &texts, Valve &valve, ValveProblem &problem
             key == choiceKey || std::find(std::begin(kOwn), std::end(kOwn), key) != std::end(kOwn);
         const bool switchedOff =
             (key == Key::Psi || key == Key::Cv || key == Key::Inch) && texts[key] == "0";
-        if (!own && texts[key] && !switchedOff) {
-            problem = {Kind::OtherStandard, key, valve.sizeStandard};
-            return false;
-        }
+        if (!own && texts[key] && !switchedOff)
+            return ValveProblem{Kind::OtherStandard, key};
     }
     if (choiceKey != Key::Unit) {
         valve.choice = sizestd::findChoice(standard, texts[choiceKey].value_or(""));
-        if (!texts[choiceKey] || valve.choice < 0) {
-            problem = {Kind::NotOneOf, choiceKey, valve.sizeStandard};
-            return false;
-        }
+        if (!texts[choiceKey] || valve.choice < 0)
+            return ValveProblem{Kind::NotOneOf, choiceKey};
     }
     const std::optional<std::string_view> medium = texts[Key::Medium];
-    if (medium != "liquid" && medium != "gas") {
-        problem = {Kind::NotOneOf, Key::Medium, valve.sizeStandard};
-        return false;
-    }
+    if (medium != "liquid" && medium != "gas")
+        return ValveProblem{Kind::NotOneOf, Key::Medium};
     valve.sizedMedium = medium == "liquid" ? sizestd::Medium::Liquid : sizestd::Medium::Gas;
-    if (!texts[Key::Dn] && !texts[Key::Nps]) {
-        problem = {Kind::NoSize, Key::Dn, valve.sizeStandard};
-        return false;
-    }
-    if (texts[Key::Dn] && texts[Key::Nps]) {
-        problem = {Kind::TwoSizes, Key::Nps, valve.sizeStandard};
-        return false;
-    }
-    return true;
+    if (!texts[Key::Dn] && !texts[Key::Nps])
+        return ValveProblem{Kind::NoSize, Key::Dn};
+    if (texts[Key::Dn] && texts[Key::Nps])
+        return ValveProblem{Kind::TwoSizes, Key::Nps};
+    return std::nullopt;
 }
 
-} // namespace
-
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem,
-               int sizeStandard)
+// EN 12266 or IEC 60534-4: the rate and medium or the leak case, and that no key of the other
+// standard is given.
+std::optional<ValveProblem> readOwnValve(const ValveTexts &texts, Valve &valve)
 {
     using Kind = ValveProblem::Kind;
-    valve = Valve();
-    valve.standard = standard;
-    if (standard == Standard::Sized) {
-        valve.sizeStandard = sizeStandard;
-        if (!readSizedValve(texts, valve, problem))
-            return false;
-        if (readUnit(texts, Key::Unit, 0, valve.unit, problem) &&
-            readMeasurement(texts, valve, problem))
-            return true;
-        // Its message names the standard.
-        problem.sizeStandard = sizeStandard;
-        return false;
-    }
     // A batch row may hold the other standard's columns; they must be empty.
     static constexpr Key kEn12266Only[] = {Key::Rate, Key::Dn, Key::Medium, Key::Nps,
                                            Key::SeatType};
     static constexpr Key kIec60534Only[] = {Key::Case, Key::Pin, Key::Pout,    Key::Kv,
                                             Key::Seat, Key::Xt,  Key::Fl,      Key::Psi,
                                             Key::Cv,   Key::Nps, Key::SeatType};
-    const bool en = standard == Standard::En12266;
+    const bool en = valve.standard == Standard::En12266;
     for (const Key key :
          en ? std::span<const Key>(kIec60534Only) : std::span<const Key>(kEn12266Only)) {
         const bool switchedOff = (key == Key::Psi || key == Key::Cv) && texts[key] == "0";
-        if (texts[key] && !switchedOff) {
-            problem = {Kind::OtherStandard, key};
-            return false;
-        }
+        if (texts[key] && !switchedOff)
+            return ValveProblem{Kind::OtherStandard, key};
     }
 
-    if (en) {
-        const std::optional<std::string_view> rate = texts[Key::Rate];
-        if (!rate || rate->size() != 1 || kRates.find((*rate)[0]) == std::string_view::npos) {
-            problem = {Kind::NotOneOf, Key::Rate};
-            return false;
-        }
-        valve.rate = static_cast<int>(kRates.find((*rate)[0]));
-        if (const std::optional<std::string_view> medium = texts[Key::Medium]) {
-            if (*medium == "liquid") {
-                valve.medium = en12266::kLiquidMedium;
-            } else if (*medium == "gas") {
-                valve.medium = en12266::kGasMedium;
-            } else {
-                problem = {Kind::NotOneOf, Key::Medium};
-                return false;
-            }
-        }
-    } else {
+    if (!en) {
         const std::optional<int> leakCase = findLeakCase(texts[Key::Case].value_or(""));
-        if (!leakCase) {
-            problem = {Kind::NotOneOf, Key::Case};
-            return false;
-        }
+        if (!leakCase)
+            return ValveProblem{Kind::NotOneOf, Key::Case};
         valve.leakCase = *leakCase;
+        return std::nullopt;
     }
-    return readUnit(texts, Key::Unit, 0, valve.unit, problem) &&
-           readSwitch(texts, Key::Inch, valve.inch, problem) &&
-           readSwitch(texts, Key::Psi, valve.psi, problem) &&
-           readSwitch(texts, Key::Cv, valve.cv, problem) && readMeasurement(texts, valve, problem);
+    const std::optional<std::string_view> rate = texts[Key::Rate];
+    if (!rate || rate->size() != 1 || kRates.find((*rate)[0]) == std::string_view::npos)
+        return ValveProblem{Kind::NotOneOf, Key::Rate};
+    valve.rate = static_cast<int>(kRates.find((*rate)[0]));
+    if (const std::optional<std::string_view> medium = texts[Key::Medium]) {
+        if (*medium == "liquid")
+            valve.medium = en12266::kLiquidMedium;
+        else if (*medium == "gas")
+            valve.medium = en12266::kGasMedium;
+        else
+            return ValveProblem{Kind::NotOneOf, Key::Medium};
+    }
+    return std::nullopt;
 }
 
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem,
-               int sizeStandard)
+} // namespace
+
+Checked<Valve, ValveProblem> readValve(Standard standard, const ValveTexts &texts, int sizeStandard)
 {
-    ValveProblem found;
-    if (readValve(standard, texts, valve, found, sizeStandard))
-        return true;
-    problem = optionProblem(found, standard, texts);
-    return false;
+    Valve valve;
+    valve.standard = standard;
+    valve.sizeStandard = standard == Standard::Sized ? sizeStandard : -1;
+    std::optional<ValveProblem> problem =
+        standard == Standard::Sized ? readSizedValve(texts, valve) : readOwnValve(texts, valve);
+    if (!problem) {
+        const Checked<int, ValveProblem> unit = readUnit(texts, Key::Unit, 0);
+        if (unit.ok())
+            valve.unit = *unit;
+        else
+            problem = unit.problem();
+    }
+    // The switches of EN 12266 and IEC 60534-4; a standard held as data takes none.
+    for (const Key key : {Key::Inch, Key::Psi, Key::Cv}) {
+        if (problem || standard == Standard::Sized)
+            break;
+        const Checked<bool, ValveProblem> on = readSwitch(texts, key);
+        if (!on.ok())
+            problem = on.problem();
+        else
+            (key == Key::Inch ? valve.inch : key == Key::Psi ? valve.psi : valve.cv) = *on;
+    }
+    if (!problem) {
+        CheckedValve measured = readMeasurement(texts, valve);
+        if (measured.ok())
+            return measured;
+        problem = measured.problem();
+    }
+    // The message of a standard held as data names it.
+    problem->sizeStandard = valve.sizeStandard;
+    return *problem;
 }
 
 std::string columnName(Key key)
@@ -541,32 +522,27 @@ std::string columnProblem(const ValveProblem &problem, Standard standard, const 
     return columnName(key) + " must be " + wordsOf(key, problem.sizeStandard) + ", not " + quoted;
 }
 
-bool makeRunSettings(std::span<const std::string_view> sets,
-                     std::optional<std::string_view> bubbleMl,
-                     std::optional<std::string_view> dropMl, bool asTyped, RunSettings &settings,
-                     std::string &problem)
+Checked<RunSettings> makeRunSettings(std::span<const std::string_view> sets,
+                                     std::optional<std::string_view> bubbleMl,
+                                     std::optional<std::string_view> dropMl, bool asTyped)
 {
-    settings = RunSettings();
+    RunSettings settings;
     settings.asTyped = asTyped;
     iec60534::Configuration &configuration = settings.configuration;
     configuration.editors = factorySettingsTexts(kSeparator);
     for (std::string_view assignment : sets) {
         const size_t equals = assignment.find('=');
         const int column = findSettingsColumn(assignment.substr(0, equals));
-        if (equals == std::string_view::npos || column < 0) {
-            problem = "--set needs NAME=TEXT with NAME a settings column, not '" +
-                      printable(assignment) + "'";
-            return false;
-        }
+        if (equals == std::string_view::npos || column < 0)
+            return Outcome::usage("--set needs NAME=TEXT with NAME a settings column, not '" +
+                                  printable(assignment) + "'");
         const std::string_view text = assignment.substr(equals + 1);
         const auto settingsColumn = static_cast<SettingsColumn>(column);
         if (columnInfo(settingsColumn).type == ColumnType::Boolean) {
             const std::optional<bool> on = parseBoolean(text);
-            if (!on) {
-                problem = "--set " + std::string(columnInfo(settingsColumn).name) +
-                          " takes true or false";
-                return false;
-            }
+            if (!on)
+                return Outcome::usage("--set " + std::string(columnInfo(settingsColumn).name) +
+                                      " takes true or false");
             if (settingsColumn == SettingsColumn::USEPSI)
                 settings.psi = *on;
             else if (settingsColumn == SettingsColumn::USEINCH)
@@ -581,11 +557,18 @@ bool makeRunSettings(std::span<const std::string_view> sets,
     for (const SeatRow &row : kFactorySeatRows)
         configuration.seatTable.push_back({row.seatDia, row.factor});
 
-    if (bubbleMl)
-        settings.volumes.bubbleMl = measurementNumber(bubbleMl, asTyped, settings.volumesStatus);
-    if (dropMl)
-        settings.volumes.dropMl = measurementNumber(dropMl, asTyped, settings.volumesStatus);
-    return true;
+    // The first volume that is no number refuses every run.
+    const auto takeVolume = [&](std::optional<std::string_view> text, double &volume) {
+        if (!text)
+            return;
+        const Checked<double, CalcStatus> number = measurementNumber(text, asTyped);
+        volume = settings.volumesStatus.ok() ? *number : 0;
+        if (settings.volumesStatus.ok() && !number.ok())
+            settings.volumesStatus = number.problem();
+    };
+    takeVolume(bubbleMl, settings.volumes.bubbleMl);
+    takeVolume(dropMl, settings.volumes.dropMl);
+    return settings;
 }
 
 void applySwitches(const Valve &valve, RunSettings &settings)
@@ -640,6 +623,11 @@ std::string statusMessage(const CalcStatus &status)
     if (status.ok())
         return {};
     return messageText(status.message, Language::English, printable(status.subject), status.detail);
+}
+
+Outcome Outcome::of(const CalcStatus &status)
+{
+    return status.ok() ? done() : input(statusMessage(status));
 }
 
 namespace {
@@ -758,6 +746,24 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     std::optional<double> sizedLabel;
     result.sizedBy.reset();
     result.assumption.clear();
+    // The first number that is refused is the run's status.
+    const auto takeNumber = [&](std::optional<std::string_view> given, std::string &text, Key key) {
+        CalcStatus refused = numberText(given, asTyped, text);
+        if (status.ok() && !refused.ok()) {
+            status = std::move(refused);
+            result.numberProblem = key;
+        }
+    };
+    const auto takeMeasurement = [&](Key key) {
+        if (!status.ok())
+            return 0.0;
+        const Checked<double, CalcStatus> number = measurementNumber(texts[key], asTyped);
+        if (!number.ok()) {
+            status = number.problem();
+            result.numberProblem = key;
+        }
+        return *number;
+    };
 
     if (valve.standard == Standard::En12266) {
         result.en = en12266::Fields();
@@ -769,8 +775,8 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
             size = en12266SizeOfLabel(dn, valve.inch, kSeparator);
         if (size && !isPlainNumber(*size))
             size.reset(); // refused as given
-        numberText(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], asTyped,
-                   result.dn, result, Key::Dn);
+        takeNumber(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], result.dn,
+                   Key::Dn);
     } else if (valve.standard == Standard::Sized) {
         // A size label ("DN 100", "NPS 1¼", "NPS 22") stands for its size.
         const Key sizeKey = texts[Key::Nps] ? Key::Nps : Key::Dn;
@@ -782,7 +788,7 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         if (sizedLabel)
             result.dn.assign(given);
         else
-            numberText(given, asTyped, result.dn, result, sizeKey);
+            takeNumber(given, result.dn, sizeKey);
     } else {
         applySwitches(valve, settings);
         result.iec = iec60534::Fields();
@@ -799,19 +805,19 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
             if (!status.ok())
                 text->clear();
             else if (key == Key::Seat && seat)
-                numberText(*seat, asTyped, *text, result, key);
+                takeNumber(*seat, *text, key);
             else
-                numberText(texts[key], asTyped, *text, result, key);
+                takeNumber(texts[key], *text, key);
         }
     }
     double measuredValue = 0;
     double count = 0;
     double seconds = 0;
     if (valve.measurement == MeasurementKind::Value) {
-        measuredValue = measurementNumber(texts[Key::Measured], asTyped, status, &result);
+        measuredValue = takeMeasurement(Key::Measured);
     } else if (valve.measurement == MeasurementKind::Count) {
-        count = measurementNumber(texts[Key::Count], asTyped, status, &result, Key::Count);
-        seconds = measurementNumber(texts[Key::Seconds], asTyped, status, &result, Key::Seconds);
+        count = takeMeasurement(Key::Count);
+        seconds = takeMeasurement(Key::Seconds);
     }
     if (status.ok())
         status = settings.volumesStatus;

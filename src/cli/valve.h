@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/outcome.h"
 #include "core/standards/en12266.h"
 #include "core/text/messages.h"
 #include "core/standards/iec60534.h"
@@ -136,12 +137,11 @@ struct ValveProblem
 // measured, and that no key of the other standard is given. A problem is a usage error of a
 // single command and a bad option of a batch row.
 // A standard held as data is Sized with its index.
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem,
-               int sizeStandard = -1);
+Checked<Valve, ValveProblem> readValve(Standard standard, const ValveTexts &texts,
+                                       int sizeStandard = -1);
 
-// The same with the problem in the words of the command line ("--rate must be one of ...").
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem,
-               int sizeStandard = -1);
+// A problem in the words of the command line: "--rate must be one of ...".
+std::string optionProblem(const ValveProblem &problem, Standard standard, const ValveTexts &texts);
 
 // The command name of a standard: "en12266", "iso5208".
 std::string_view standardName(Standard standard, int sizeStandard = -1);
@@ -168,12 +168,11 @@ struct RunSettings
     bool asTyped = false;
 };
 
-// Takes the --set NAME=TEXT assignments and the bubble and drop volumes; false with the usage
-// problem for an assignment that names no setting or gives a switch no true or false.
-bool makeRunSettings(std::span<const std::string_view> sets,
-                     std::optional<std::string_view> bubbleMl,
-                     std::optional<std::string_view> dropMl, bool asTyped, RunSettings &settings,
-                     std::string &problem);
+// Takes the --set NAME=TEXT assignments and the bubble and drop volumes; a usage problem for an
+// assignment that names no setting or gives a switch no true or false.
+Checked<RunSettings> makeRunSettings(std::span<const std::string_view> sets,
+                                     std::optional<std::string_view> bubbleMl,
+                                     std::optional<std::string_view> dropMl, bool asTyped);
 
 // Sets the configuration's psi, inch and Cv switches: the valve's, unless --set gave them.
 void applySwitches(const Valve &valve, RunSettings &settings);
