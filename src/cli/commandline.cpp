@@ -20,6 +20,7 @@
 #include "core/standards/iec60534.h"
 #include "core/standards/sizestandard.h"
 #include "core/units/leakrate.h"
+#include "core/verdict/limitsfile.h"
 #include "core/verdict/limitsseries.h"
 #include "core/verdict/sizedlimits.h"
 
@@ -811,20 +812,12 @@ Outcome runTable(std::span<const std::string_view> args, std::string &out)
            : iec60534LimitsTable(leakCase, texts[Key::Pin].value_or(""),
                                  texts[Key::Pout].value_or(""), settings.configuration, valve.unit,
                                  settings.volumes, kSeparator);
-    csv::appendRecord(out, {"size", en ? "dn" : "seat", "limit_m3h", "limit", "unit",
-                            "bubbles_per_min", "drops_per_min", "status", "message"});
-    const CalcStatus *firstProblem = nullptr;
-    for (const LimitRow &row : rows) {
-        const bool ok = row.status.ok();
-        if (!ok && !firstProblem)
-            firstProblem = &row.status;
-        csv::appendRecord(out, {row.sizeLabel, row.sizeText,
-                                ok ? formatRoundTrip(row.limit, kSeparator) : std::string(),
-                                row.limitText, kLeakUnits[static_cast<size_t>(valve.unit)].text,
-                                row.bubblesPerMinute, row.dropsPerMinute, statusWord(row.status),
-                                statusMessage(row.status)});
-    }
-    return firstProblem ? Outcome::of(*firstProblem) : Outcome::done();
+    LimitsFile file;
+    file.unit = kLeakUnits[static_cast<size_t>(valve.unit)].text;
+    out += limitsFileCsv(file, rows);
+    const auto firstProblem = std::find_if(rows.begin(), rows.end(),
+                                           [](const LimitRow &row) { return !row.status.ok(); });
+    return firstProblem == rows.end() ? Outcome::done() : Outcome::of(firstProblem->status);
 }
 
 Outcome listUnits(std::span<const std::string_view> args, std::string &out)

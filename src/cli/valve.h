@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "cli/outcome.h"
+#include "core/numbers/printable.h"
 #include "core/standards/en12266.h"
 #include "core/text/messages.h"
 #include "core/standards/iec60534.h"
 #include "core/standards/sizestandard.h"
 #include "core/verdict/measurement.h"
+#include "core/verdict/limitsfile.h"
 #include "core/verdict/sizedverdict.h"
 
 // One valve's run, the same for a single command (en12266, iec60534 or a standard held as data,
@@ -102,16 +104,6 @@ int findUnit(std::string_view name);
 std::optional<int> findLeakCase(std::string_view text);
 std::string_view leakCaseName(int leakCase);
 
-// A quoted text with its control characters and the bytes that are not UTF-8 written out
-// ("\x1b", "\xb3"), so that it cannot drive a terminal and stays UTF-8.
-std::string printable(std::string_view text);
-
-// Whether a text is valid UTF-8 (no overlong forms, no surrogates).
-bool isUtf8(std::string_view text);
-
-// The text with each byte that is not part of valid UTF-8 written as "\xb3"; the rest as it is.
-std::string escapeNonUtf8(std::string_view text);
-
 // Digits with at most one '.', nothing else.
 bool isPlainNumber(std::string_view text);
 
@@ -176,13 +168,6 @@ Checked<RunSettings> makeRunSettings(std::span<const std::string_view> sets,
 
 // Sets the configuration's psi, inch and Cv switches: the valve's, unless --set gave them.
 void applySwitches(const Valve &valve, RunSettings &settings);
-
-// A word for what kept a valve from its answer, for scripts: "ok", "invalid_number",
-// "missing_input" (an empty field or selection), "too_large", "bad_measurement" or "refused".
-std::string_view statusWord(const CalcStatus &status);
-
-// The English message of a status, with a quoted text's control characters written out.
-std::string statusMessage(const CalcStatus &status);
 
 // A valve's outcome. Kept between batch rows so that its texts keep their room.
 struct ValveResult

@@ -9,6 +9,7 @@
 #include "core/standards/en12266.h"
 #include "core/standards/iec60534.h"
 #include "core/units/leakrate.h"
+#include "core/verdict/limitsfile.h"
 #include "core/verdict/limitsseries.h"
 #include "core/verdict/measurement.h"
 #include "core/verdict/shownpercent.h"
@@ -364,4 +365,28 @@ TEST(Verdict, ShownPercentFitsItsField)
         EXPECT_EQ(shownPercent(c.percent, c.pass, c.separator), c.shown)
             << static_cast<double>(c.percent);
     EXPECT_EQ(shownPercent(std::numeric_limits<long double>::infinity(), false, "."), "");
+}
+
+// The one set of columns of a limits file, after the window's fixed ones: numbers with a point
+// whatever mark the rows were written with, and a row without a limit says why in the language.
+TEST(LimitsFile, WritesTheRowsInMachineFormAfterTheFixedColumns)
+{
+    iec60534::Configuration configuration;
+    configuration.editors = factorySettingsTexts(",");
+    configuration.stored = configuration.editors;
+    configuration.seatTable = {{25, 0.15}, {50, -0.45}};
+    const std::vector<LimitRow> rows = iec60534LimitsTable(
+        iec60534::LeakCase::GasVI, "3,5", "0", configuration, findLeakUnit("ml/min"), {}, ",");
+    LimitsFile file;
+    file.fixed = {{{"p_in", true}, "3,5"}, {{"medium", false}, "Luft, trocken"}};
+    file.unit = "ml/min";
+    file.separator = ",";
+    file.language = Language::German;
+    const std::string csv = limitsFileCsv(file, rows);
+    EXPECT_EQ(csv, "p_in,medium,size,seat,limit_m3h,limit,unit,bubbles_per_min,drops_per_min,"
+                   "status,message\r\n"
+                   "3.5,\"Luft, trocken\",25 mm,25,9.45e-06,0.1575,ml/min,1.05,2.52,ok,\r\n"
+                   "3.5,\"Luft, trocken\",50 mm,50,,,ml/min,,,refused,Die Zeile der "
+                   "Sitztabelle für 50 mm hat einen negativen Faktor: der Grenzwert wäre "
+                   "negativ.\r\n");
 }

@@ -139,6 +139,7 @@ std::vector<LimitRow> en12266LimitsTable(int rateIndex, int mediumIndex, bool in
         LimitRow &row = rows.emplace_back();
         row.sizeLabel = std::move(label);
         row.sizeText = std::move(text);
+        row.sizeColumn = "dn";
         en12266::Fields fields;
         fields.UseMM = !inch;
         row.status =
@@ -169,6 +170,7 @@ std::vector<LimitRow> iec60534LimitsTable(iec60534::LeakCase leakCase, std::stri
     for (const double seat : tableSeats(configuration)) {
         LimitRow &row = rows.emplace_back();
         labelSeat(row, seat, configuration, separator);
+        row.sizeColumn = "seat";
         iec60534::Inputs inputs;
         inputs.pin = pin;
         inputs.pout = pout;

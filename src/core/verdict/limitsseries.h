@@ -17,11 +17,12 @@ namespace kalvor {
 
 struct LimitRow
 {
-    std::string sizeLabel; // "DN 100", "NPS 1¼", "50 mm", "1.9685039 in"
-    std::string sizeText;  // the DN or seat text the calculation took: "100", "1.25"
-    CalcStatus status;     // not ok: no limit, and the texts below are empty
-    double limit = 0;      // m³/h
-    std::string limitText; // in the chosen unit, "0.#######"
+    std::string sizeLabel;       // "DN 100", "NPS 1¼", "50 mm", "1.9685039 in"
+    std::string sizeText;        // the DN or seat text the calculation took: "100", "1.25"
+    std::string_view sizeColumn; // what sizeText is, as a file's column names it: "dn", "seat"
+    CalcStatus status;           // not ok: no limit, and the texts below are empty
+    double limit = 0;            // m³/h
+    std::string limitText;       // in the chosen unit, "0.#######"
     std::string bubblesPerMinute;
     std::string dropsPerMinute;
 };

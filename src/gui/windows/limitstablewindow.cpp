@@ -151,8 +151,10 @@ void LimitsTableWindow::exportCsv()
 {
     exportTo(added("Export CSV", "CSV exportieren"), QStringLiteral("limits.csv"),
              QStringLiteral("CSV (*.csv)"), [this](const QString &path) {
-                 return writeWholeFile(path, language(),
-                                       std::string(csv::kByteOrderMark) + limitsTableCsv(m_table));
+                 return writeWholeFile(
+                     path, language(),
+                     std::string(csv::kByteOrderMark) +
+                         limitsFileCsv(limitsTableFile(m_table, language()), m_table.rows));
              });
 }
 
@@ -166,9 +168,9 @@ void LimitsTableWindow::exportWorkbook()
                  sheet.name = added("Limits", "Grenzwerte").toStdString();
                  for (const LimitsColumn &column : limitsTableColumns(m_table, language())) {
                      sheet.headings.push_back(column.heading.toStdString());
-                     sheet.numberColumns.push_back(column.number);
+                     sheet.numberColumns.push_back(column.column.number);
                  }
-                 sheet.rows = limitsTableCells(m_table);
+                 sheet.rows = limitsFileCells(limitsTableFile(m_table, language()), m_table.rows);
                  return writeWholeFileByName(path, language(), [&](const QString &temporary) {
                      return writeWorkbook(temporary, sheet, language());
                  });
