@@ -188,15 +188,13 @@ Checked<std::vector<int>, std::string> readHeader(std::span<const std::string_vi
     return roles;
 }
 
-// A number text of a semicolon list in the command line's notation: its decimal comma as a
-// point. A point is refused: in such a list "1.000" may well mean a thousand.
-bool fromDecimalComma(std::string_view text, std::string &converted)
+// A number text of a semicolon list in the command line's notation, its decimal comma as a
+// point, written into room (which keeps its size between rows).
+std::string_view withDecimalPoint(std::string_view text, std::string &room)
 {
-    if (text.find('.') != std::string_view::npos)
-        return false;
-    converted.assign(text);
-    std::replace(converted.begin(), converted.end(), ',', '.');
-    return true;
+    room.assign(text);
+    std::replace(room.begin(), room.end(), ',', '.');
+    return room;
 }
 
 // A row's message in the words of the list: the column at fault and its text as read, or the
@@ -380,9 +378,10 @@ Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
                     std::string &mine = converted[static_cast<size_t>(key)];
                     if (!text)
                         continue;
-                    if (!fromDecimalComma(*text, mine) && !notNumber)
+                    // A point is refused: in such a list "1.000" may well mean a thousand.
+                    if (text->find('.') != std::string_view::npos && !notNumber)
                         notNumber = key;
-                    text = mine;
+                    text = withDecimalPoint(*text, mine);
                 }
             }
             const std::optional<std::pair<Standard, int>> standard = findStandard(standardName);
