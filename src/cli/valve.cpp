@@ -274,7 +274,7 @@ std::optional<std::pair<Standard, int>> findStandard(std::string_view name)
 namespace {
 
 // A standard held as data: its rate or seat type, the medium and one size.
-std::optional<ValveProblem> readSizedValve(const ValveTexts &texts, Valve &valve)
+CheckedValve readSizedValve(const ValveTexts &texts, Valve valve)
 {
     using Kind = ValveProblem::Kind;
     const sizestd::SizeStandard &standard =
@@ -308,12 +308,12 @@ std::optional<ValveProblem> readSizedValve(const ValveTexts &texts, Valve &valve
         return ValveProblem{Kind::NoSize, Key::Dn};
     if (texts[Key::Dn] && texts[Key::Nps])
         return ValveProblem{Kind::TwoSizes, Key::Nps};
-    return std::nullopt;
+    return valve;
 }
 
 // EN 12266 or IEC 60534-4: the rate and medium or the leak case, and that no key of the other
 // standard is given.
-std::optional<ValveProblem> readOwnValve(const ValveTexts &texts, Valve &valve)
+CheckedValve readOwnValve(const ValveTexts &texts, Valve valve)
 {
     using Kind = ValveProblem::Kind;
     // A batch row may hold the other standard's columns; they must be empty.
@@ -335,7 +335,7 @@ std::optional<ValveProblem> readOwnValve(const ValveTexts &texts, Valve &valve)
         if (!leakCase)
             return ValveProblem{Kind::NotOneOf, Key::Case};
         valve.leakCase = *leakCase;
-        return std::nullopt;
+        return valve;
     }
     const std::optional<std::string_view> rate = texts[Key::Rate];
     if (!rate || rate->size() != 1 || kRates.find((*rate)[0]) == std::string_view::npos)
@@ -349,7 +349,28 @@ std::optional<ValveProblem> readOwnValve(const ValveTexts &texts, Valve &valve)
         else
             return ValveProblem{Kind::NotOneOf, Key::Medium};
     }
-    return std::nullopt;
+    return valve;
+}
+
+// The limit's unit, and the switches of EN 12266 and IEC 60534-4 (a standard held as data takes
+// none).
+CheckedValve readUnitAndSwitches(const ValveTexts &texts, Valve valve)
+{
+    const Checked<int, ValveProblem> unit = readUnit(texts, Key::Unit, 0);
+    if (!unit.ok())
+        return unit.problem();
+    valve.unit = *unit;
+    if (valve.standard == Standard::Sized)
+        return valve;
+    const std::pair<Key, bool *> switches[] = {
+        {Key::Inch, &valve.inch}, {Key::Psi, &valve.psi}, {Key::Cv, &valve.cv}};
+    for (const auto &[key, on] : switches) {
+        const Checked<bool, ValveProblem> value = readSwitch(texts, key);
+        if (!value.ok())
+            return value.problem();
+        *on = *value;
+    }
+    return valve;
 }
 
 } // namespace
@@ -359,34 +380,18 @@ Checked<Valve, ValveProblem> readValve(Standard standard, const ValveTexts &text
     Valve valve;
     valve.standard = standard;
     valve.sizeStandard = standard == Standard::Sized ? sizeStandard : -1;
-    std::optional<ValveProblem> problem =
+    CheckedValve read =
         standard == Standard::Sized ? readSizedValve(texts, valve) : readOwnValve(texts, valve);
-    if (!problem) {
-        const Checked<int, ValveProblem> unit = readUnit(texts, Key::Unit, 0);
-        if (unit.ok())
-            valve.unit = *unit;
-        else
-            problem = unit.problem();
-    }
-    // The switches of EN 12266 and IEC 60534-4; a standard held as data takes none.
-    for (const Key key : {Key::Inch, Key::Psi, Key::Cv}) {
-        if (problem || standard == Standard::Sized)
-            break;
-        const Checked<bool, ValveProblem> on = readSwitch(texts, key);
-        if (!on.ok())
-            problem = on.problem();
-        else
-            (key == Key::Inch ? valve.inch : key == Key::Psi ? valve.psi : valve.cv) = *on;
-    }
-    if (!problem) {
-        CheckedValve measured = readMeasurement(texts, valve);
-        if (measured.ok())
-            return measured;
-        problem = measured.problem();
-    }
+    if (read.ok())
+        read = readUnitAndSwitches(texts, *read);
+    if (read.ok())
+        read = readMeasurement(texts, *read);
+    if (read.ok())
+        return read;
     // The message of a standard held as data names it.
-    problem->sizeStandard = valve.sizeStandard;
-    return *problem;
+    ValveProblem problem = read.problem();
+    problem.sizeStandard = valve.sizeStandard;
+    return problem;
 }
 
 std::string columnName(Key key)
