@@ -44,8 +44,6 @@ std::string optionName(Key key)
     return name;
 }
 
-using CheckedValve = Checked<Valve, ValveProblem>;
-
 Checked<bool, ValveProblem> readSwitch(const ValveTexts &texts, Key key)
 {
     const std::optional<std::string_view> text = texts[key];
@@ -63,8 +61,10 @@ Checked<int, ValveProblem> readUnit(const ValveTexts &texts, Key key, int fallba
     return unit;
 }
 
+// The steps of readValve each read into the valve and give the problem that stops them, if any.
+
 // How the valve's leak was measured, once its unit is known.
-CheckedValve readMeasurement(const ValveTexts &texts, Valve valve)
+std::optional<ValveProblem> readMeasurement(const ValveTexts &texts, Valve &valve)
 {
     using Kind = ValveProblem::Kind;
     const bool count = texts[Key::Count].has_value();
@@ -77,7 +77,7 @@ CheckedValve readMeasurement(const ValveTexts &texts, Valve valve)
         if (!measuredUnit.ok())
             return measuredUnit.problem();
         valve.measuredUnit = *measuredUnit;
-        return valve;
+        return std::nullopt;
     }
     if (texts[Key::MeasuredUnit])
         return ValveProblem{Kind::MeasuredUnitAlone, Key::MeasuredUnit};
@@ -85,7 +85,7 @@ CheckedValve readMeasurement(const ValveTexts &texts, Valve valve)
         if (texts[Key::Seconds] || texts[Key::Counted])
             return ValveProblem{Kind::CountPartAlone,
                                 texts[Key::Seconds] ? Key::Seconds : Key::Counted};
-        return valve;
+        return std::nullopt;
     }
     if (!texts[Key::Seconds])
         return ValveProblem{Kind::NoSeconds, Key::Seconds};
@@ -99,7 +99,7 @@ CheckedValve readMeasurement(const ValveTexts &texts, Valve valve)
     else
         return ValveProblem{Kind::NotOneOf, Key::Counted};
     valve.measurement = MeasurementKind::Count;
-    return valve;
+    return std::nullopt;
 }
 
 // The rates or seat types of a standard held as data: "one of A, AA, B".
@@ -247,7 +247,7 @@ std::optional<std::pair<Standard, int>> findStandard(std::string_view name)
 namespace {
 
 // A standard held as data: its rate or seat type, the medium and one size.
-CheckedValve readSizedValve(const ValveTexts &texts, Valve valve)
+std::optional<ValveProblem> readSizedValve(const ValveTexts &texts, Valve &valve)
 {
     using Kind = ValveProblem::Kind;
     const sizestd::SizeStandard &standard =
@@ -281,12 +281,12 @@ CheckedValve readSizedValve(const ValveTexts &texts, Valve valve)
         return ValveProblem{Kind::NoSize, Key::Dn};
     if (texts[Key::Dn] && texts[Key::Nps])
         return ValveProblem{Kind::TwoSizes, Key::Nps};
-    return valve;
+    return std::nullopt;
 }
 
 // EN 12266 or IEC 60534-4: the rate and medium or the leak case, and that no key of the other
 // standard is given.
-CheckedValve readOwnValve(const ValveTexts &texts, Valve valve)
+std::optional<ValveProblem> readOwnValve(const ValveTexts &texts, Valve &valve)
 {
     using Kind = ValveProblem::Kind;
     // A batch row may hold the other standard's columns; they must be empty.
@@ -308,7 +308,7 @@ CheckedValve readOwnValve(const ValveTexts &texts, Valve valve)
         if (!leakCase)
             return ValveProblem{Kind::NotOneOf, Key::Case};
         valve.leakCase = *leakCase;
-        return valve;
+        return std::nullopt;
     }
     const std::optional<std::string_view> rate = texts[Key::Rate];
     if (!rate || rate->size() != 1 || kRates.find((*rate)[0]) == std::string_view::npos)
@@ -322,19 +322,19 @@ CheckedValve readOwnValve(const ValveTexts &texts, Valve valve)
         else
             return ValveProblem{Kind::NotOneOf, Key::Medium};
     }
-    return valve;
+    return std::nullopt;
 }
 
 // The limit's unit, and the switches of EN 12266 and IEC 60534-4 (a standard held as data takes
 // none).
-CheckedValve readUnitAndSwitches(const ValveTexts &texts, Valve valve)
+std::optional<ValveProblem> readUnitAndSwitches(const ValveTexts &texts, Valve &valve)
 {
     const Checked<int, ValveProblem> unit = readUnit(texts, Key::Unit, 0);
     if (!unit.ok())
         return unit.problem();
     valve.unit = *unit;
     if (valve.standard == Standard::Sized)
-        return valve;
+        return std::nullopt;
     const std::pair<Key, bool *> switches[] = {
         {Key::Inch, &valve.inch}, {Key::Psi, &valve.psi}, {Key::Cv, &valve.cv}};
     for (const auto &[key, on] : switches) {
@@ -343,7 +343,7 @@ CheckedValve readUnitAndSwitches(const ValveTexts &texts, Valve valve)
             return value.problem();
         *on = *value;
     }
-    return valve;
+    return std::nullopt;
 }
 
 } // namespace
@@ -353,18 +353,17 @@ Checked<Valve, ValveProblem> readValve(Standard standard, const ValveTexts &text
     Valve valve;
     valve.standard = standard;
     valve.sizeStandard = standard == Standard::Sized ? sizeStandard : -1;
-    CheckedValve read =
+    std::optional<ValveProblem> problem =
         standard == Standard::Sized ? readSizedValve(texts, valve) : readOwnValve(texts, valve);
-    if (read.ok())
-        read = readUnitAndSwitches(texts, *read);
-    if (read.ok())
-        read = readMeasurement(texts, *read);
-    if (read.ok())
-        return read;
+    if (!problem)
+        problem = readUnitAndSwitches(texts, valve);
+    if (!problem)
+        problem = readMeasurement(texts, valve);
+    if (!problem)
+        return valve;
     // The message of a standard held as data names it.
-    ValveProblem problem = read.problem();
-    problem.sizeStandard = valve.sizeStandard;
-    return problem;
+    problem->sizeStandard = valve.sizeStandard;
+    return *problem;
 }
 
 std::string columnName(Key key)
