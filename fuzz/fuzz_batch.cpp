@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(streams.err.empty(), detail());
     // Whatever bytes came in, UTF-8 goes out.
-    FUZZ_CHECK(kalvor::cli::isUtf8(streams.out), detail());
+    FUZZ_CHECK(kalvor::isUtf8(streams.out), detail());
 
     // The output in the input's separator and decimal mark, its answers found by their names.
     kalvor::csv::Reader out = kalvor::csv::Reader::fromText(streams.out, in.separator());

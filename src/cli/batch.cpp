@@ -28,15 +28,15 @@ std::string standardWords()
 
 // The answer's columns, in their order. A list that has one already gets the answer there; the
 // limit's unit is 'limit_unit', since 'unit' is an input.
-enum Outcome { LimitM3h, Limit, LimitUnit, VerdictColumn, Percent, Status, Message };
-constexpr std::array<std::string_view, 7> kOutcomeColumns = {
+enum Answer { LimitM3h, Limit, LimitUnit, VerdictColumn, Percent, Status, Message };
+constexpr std::array<std::string_view, 7> kAnswerColumns = {
     "limit_m3h", "limit", "limit_unit", "verdict", "percent", "status", "message"};
 
 // What a header column feeds: a key of the valve, the standard, an answer, or nothing (passed
 // through).
 constexpr int kPassThrough = -1;
 constexpr int kStandard = kKeyCount;
-constexpr int kFirstOutcome = kKeyCount + 1;
+constexpr int kFirstAnswer = kKeyCount + 1;
 
 // The number keys: in a semicolon list their decimal mark is a comma.
 constexpr Key kNumberKeys[] = {Key::Dn, Key::Pin,      Key::Pout,  Key::Kv,      Key::Seat, Key::Xt,
@@ -152,17 +152,14 @@ std::string headerKey(std::string_view name)
     return key;
 }
 
-// The roles of the header's columns; false with the reason when it is no header.
-bool readHeader(std::span<const std::string_view> fields, std::vector<int> &roles,
-                std::string &problem)
+// The roles of the header's columns, or why it is no header ("names no 'standard' column").
+Checked<std::vector<int>, std::string> readHeader(std::span<const std::string_view> fields)
 {
-    roles.assign(fields.size(), kPassThrough);
+    std::vector<int> roles(fields.size(), kPassThrough);
     bool standard = false;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (!isUtf8(fields[i])) {
-            problem = "names a column in bytes that are not UTF-8, '" + printable(fields[i]) + "'";
-            return false;
-        }
+        if (!isUtf8(fields[i]))
+            return "names a column in bytes that are not UTF-8, '" + printable(fields[i]) + "'";
         const std::string name = headerKey(fields[i]);
         int role = kPassThrough;
         if (name == kStandardColumn) {
@@ -172,38 +169,32 @@ bool readHeader(std::span<const std::string_view> fields, std::vector<int> &role
                 if (name == kKeyNames[static_cast<size_t>(key)])
                     role = key;
             }
-            for (size_t k = 0; k < kOutcomeColumns.size(); ++k) {
-                if (name == kOutcomeColumns[k])
-                    role = kFirstOutcome + static_cast<int>(k);
+            for (size_t k = 0; k < kAnswerColumns.size(); ++k) {
+                if (name == kAnswerColumns[k])
+                    role = kFirstAnswer + static_cast<int>(k);
             }
         }
         if (role == kPassThrough)
             continue;
         for (size_t k = 0; k < i; ++k) {
-            if (roles[k] == role) {
-                problem = "names the column '" + printable(fields[i]) + "' twice";
-                return false;
-            }
+            if (roles[k] == role)
+                return "names the column '" + printable(fields[i]) + "' twice";
         }
         roles[i] = role;
         standard = standard || role == kStandard;
     }
-    if (!standard) {
-        problem = "names no 'standard' column";
-        return false;
-    }
-    return true;
+    if (!standard)
+        return std::string("names no 'standard' column");
+    return roles;
 }
 
-// A number text of a semicolon list in the command line's notation: its decimal comma as a
-// point. A point is refused: in such a list "1.000" may well mean a thousand.
-bool fromDecimalComma(std::string_view text, std::string &converted)
+// A number text of a semicolon list in the command line's notation, its decimal comma as a
+// point, written into room (which keeps its size between rows).
+std::string_view withDecimalPoint(std::string_view text, std::string &room)
 {
-    if (text.find('.') != std::string_view::npos)
-        return false;
-    converted.assign(text);
-    std::replace(converted.begin(), converted.end(), ',', '.');
-    return true;
+    room.assign(text);
+    std::replace(room.begin(), room.end(), ',', '.');
+    return room;
 }
 
 // A row's message in the words of the list: the column at fault and its text as read, or the
@@ -271,38 +262,39 @@ void showProgress(Streams &streams, const Counts &counts, bool done)
 
 } // namespace
 
-int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
+Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
 {
     if (!reader.next()) {
-        streams.writeError(reader.readFailed()
-                               ? "leakcalc: the input could not be read\n"
-                               : "leakcalc: the input is empty: its first line must name the "
-                                 "columns, 'standard' among them\n");
-        return InputProblem;
+        return Outcome::input(reader.readFailed()
+                                  ? "leakcalc: the input could not be read"
+                                  : "leakcalc: the input is empty: its first line must name the "
+                                    "columns, 'standard' among them");
     }
     const char separator = reader.separator();
     const char decimalMark = separator == ';' ? ',' : '.';
     const std::string decimalText(1, decimalMark);
-    std::vector<int> roles;
-    std::string problem;
-    if (reader.problem() == csv::RecordProblem::OpenQuote)
-        problem = "opens a quote that is never closed";
-    else if (reader.problem() != csv::RecordProblem::None)
-        problem = "is no CSV record";
-    if (!problem.empty() || !readHeader(reader.fields(), roles, problem)) {
-        streams.writeError("leakcalc: line " + std::to_string(reader.line()) +
-                           " is no header: it " + problem + " (" +
-                           recordText(reader.fields(), separator) + ")\n");
-        return InputProblem;
+    const auto firstRecord = [&]() -> Checked<std::vector<int>, std::string> {
+        if (reader.problem() == csv::RecordProblem::OpenQuote)
+            return std::string("opens a quote that is never closed");
+        if (reader.problem() != csv::RecordProblem::None)
+            return std::string("is no CSV record");
+        return readHeader(reader.fields());
+    };
+    const Checked<std::vector<int>, std::string> header = firstRecord();
+    if (!header.ok()) {
+        return Outcome::input("leakcalc: line " + std::to_string(reader.line()) +
+                              " is no header: it " + header.problem() + " (" +
+                              recordText(reader.fields(), separator) + ")");
     }
+    const std::vector<int> &roles = *header;
     const size_t columns = roles.size();
-    const std::vector<std::string> header(reader.fields().begin(), reader.fields().end());
+    const std::vector<std::string> names(reader.fields().begin(), reader.fields().end());
     // Where each answer goes: its column in the input, or one added after them.
-    std::array<bool, kOutcomeColumns.size()> inInput{};
+    std::array<bool, kAnswerColumns.size()> inInput{};
     bool answersInInput = false;
     for (const int role : roles) {
-        if (role >= kFirstOutcome) {
-            inInput[static_cast<size_t>(role - kFirstOutcome)] = true;
+        if (role >= kFirstAnswer) {
+            inInput[static_cast<size_t>(role - kFirstAnswer)] = true;
             answersInInput = true;
         }
     }
@@ -313,12 +305,12 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             out.separator();
         out.appendField(reader.fields()[i]);
     }
-    for (size_t k = 0; k < kOutcomeColumns.size(); ++k) {
+    for (size_t k = 0; k < kAnswerColumns.size(); ++k) {
         if (inInput[k])
             continue;
         if (columns > 0)
             out.separator();
-        out.append(kOutcomeColumns[k]);
+        out.append(kAnswerColumns[k]);
     }
     out.append(csv::kLineEnd);
 
@@ -328,7 +320,7 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
     Valve valve;
     ValveResult result;
     std::array<std::string, kKeyCount> converted; // the semicolon list's numbers with a point
-    std::array<std::string_view, kOutcomeColumns.size()> answers;
+    std::array<std::string_view, kAnswerColumns.size()> answers;
     std::string limitText;
     std::string percentText;
     ValveTexts commaTexts;
@@ -361,7 +353,7 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
         } else if (!utf8) {
             for (size_t i = 0; i < columns && message.empty(); ++i) {
                 if (!isUtf8(fields[i]))
-                    message = "column '" + printable(header[i]) + "' is not UTF-8 text: '" +
+                    message = "column '" + printable(names[i]) + "' is not UTF-8 text: '" +
                               printable(fields[i]) + "'";
             }
             word = "bad_text";
@@ -386,27 +378,30 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
                     std::string &mine = converted[static_cast<size_t>(key)];
                     if (!text)
                         continue;
-                    if (!fromDecimalComma(*text, mine) && !notNumber)
+                    // A point is refused: in such a list "1.000" may well mean a thousand.
+                    if (text->find('.') != std::string_view::npos && !notNumber)
                         notNumber = key;
-                    text = mine;
+                    text = withDecimalPoint(*text, mine);
                 }
             }
-            ValveProblem refused;
             const std::optional<std::pair<Standard, int>> standard = findStandard(standardName);
             if (!standard) {
                 word = "bad_option";
                 message = standardName.empty() ? "column 'standard' is empty"
                                                : "column 'standard' must be " + standardWords() +
                                                      ", not '" + printable(standardName) + "'";
-            } else if (!readValve(standard->first, texts, valve, refused, standard->second)) {
+            } else if (const Checked<Valve, ValveProblem> checked =
+                           readValve(standard->first, texts, standard->second);
+                       !checked.ok()) {
                 word = "bad_option";
-                message = columnProblem(refused, standard->first, read);
+                message = columnProblem(checked.problem(), standard->first, read);
             } else if (notNumber) {
                 word = "invalid_number";
                 result.status = {MessageId::InvalidNumber};
                 result.numberProblem = notNumber;
                 message = rowMessage(result, read, decimalMark);
             } else {
+                valve = *checked;
                 valveRead = true;
                 computeValve(valve, texts, settings, result);
                 word = statusWord(result.status);
@@ -465,15 +460,15 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             for (size_t i = 0; i < columns; ++i) {
                 if (i > 0)
                     out.separator();
-                if (roles[i] >= kFirstOutcome)
-                    appendAnswer(static_cast<size_t>(roles[i] - kFirstOutcome));
+                if (roles[i] >= kFirstAnswer)
+                    appendAnswer(static_cast<size_t>(roles[i] - kFirstAnswer));
                 else if (i < fields.size() && (utf8 || isUtf8(fields[i])))
                     out.appendField(fields[i]);
                 else if (i < fields.size())
                     out.appendField(escapeNonUtf8(fields[i]));
             }
         }
-        for (size_t k = 0; k < kOutcomeColumns.size(); ++k) {
+        for (size_t k = 0; k < kAnswerColumns.size(); ++k) {
             if (inInput[k])
                 continue;
             if (columns > 0)
@@ -483,23 +478,24 @@ int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
         out.append(csv::kLineEnd);
 
         if (!out.flushIfFull())
-            return InputProblem; // the streams' owner tells why
+            return Outcome::input({}); // the streams' owner tells why
         if (progress && streams.now() >= nextProgress) {
             showProgress(streams, counts, false);
             nextProgress = streams.now() + std::chrono::milliseconds(500);
         }
     }
     if (!out.flush())
-        return InputProblem;
+        return Outcome::input({});
     if (progress)
         showProgress(streams, counts, true);
-    if (reader.readFailed()) {
-        streams.writeError("leakcalc: the input could not be read to its end\n");
-        return InputProblem;
-    }
+    if (reader.readFailed())
+        return Outcome::input("leakcalc: the input could not be read to its end");
+    Outcome outcome = Outcome::done();
+    if (counts.problems > 0)
+        outcome.add(Outcome::input({})); // each told in its row
     if (counts.failed > 0)
-        return VerdictFail;
-    return counts.problems > 0 ? InputProblem : Success;
+        outcome.add(Outcome::ofVerdict(false));
+    return outcome;
 }
 
 } // namespace kalvor::cli

@@ -7,9 +7,8 @@
 namespace kalvor::cli {
 
 // Runs every valve of a CSV list, one per record after the header, and writes each record's
-// columns again with the outcome's columns after them. Returns the exit code: VerdictFail when
-// a valve fails its verdict, else InputProblem when a row has a problem or the header is
-// missing, else Success.
-int runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams);
+// columns again with the outcome's columns after them. Ends with a failed verdict when a valve
+// fails, else with an input problem when a row has one or the header is missing.
+Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams);
 
 } // namespace kalvor::cli

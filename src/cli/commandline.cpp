@@ -20,6 +20,7 @@
 #include "core/standards/iec60534.h"
 #include "core/standards/sizestandard.h"
 #include "core/units/leakrate.h"
+#include "core/verdict/limitsfile.h"
 #include "core/verdict/limitsseries.h"
 #include "core/verdict/sizedlimits.h"
 
@@ -204,11 +205,6 @@ bool asksForHelp(std::span<const std::string_view> args)
                        [](std::string_view arg) { return arg == "--help" || arg == "-h"; });
 }
 
-struct UsageProblem
-{
-    std::string what;
-};
-
 // The options of one command: values by name (the last one given counts), --set in order.
 class Options
 {
@@ -228,14 +224,15 @@ public:
         return value(name).value_or(fallback);
     }
     const std::vector<std::string_view> &sets() const { return m_sets; }
+    // The one argument that is no option, where the command takes one.
+    std::optional<std::string_view> positional() const { return m_positional; }
 
     // Reads "--name value", "--name=value" and "--flag"; names outside the lists are refused.
-    // With somewhere for it, one argument that is no option is taken too.
-    static std::optional<Options> parse(std::span<const std::string_view> args,
-                                        std::span<const std::string_view> valueNames,
-                                        std::span<const std::string_view> flagNames,
-                                        UsageProblem &problem,
-                                        std::optional<std::string_view> *positional = nullptr)
+    // With takesPositional, one argument that is no option is taken too.
+    static Checked<Options> parse(std::span<const std::string_view> args,
+                                  std::span<const std::string_view> valueNames,
+                                  std::span<const std::string_view> flagNames,
+                                  bool takesPositional = false)
     {
         const auto contains = [](std::span<const std::string_view> list, std::string_view name) {
             for (std::string_view entry : list) {
@@ -247,14 +244,12 @@ public:
         Options options;
         for (size_t i = 0; i < args.size(); ++i) {
             std::string_view arg = args[i];
-            if (!arg.starts_with("--") && positional && !*positional) {
-                *positional = arg;
+            if (!arg.starts_with("--") && takesPositional && !options.m_positional) {
+                options.m_positional = arg;
                 continue;
             }
-            if (!arg.starts_with("--")) {
-                problem.what = "unexpected argument '" + printable(arg) + "'";
-                return std::nullopt;
-            }
+            if (!arg.starts_with("--"))
+                return Outcome::usage("unexpected argument '" + printable(arg) + "'");
             std::string_view name = arg.substr(2);
             std::optional<std::string_view> inlineValue;
             if (const size_t equals = name.find('='); equals != std::string_view::npos) {
@@ -262,10 +257,8 @@ public:
                 name = name.substr(0, equals);
             }
             if (contains(flagNames, name)) {
-                if (inlineValue) {
-                    problem.what = "--" + printable(name) + " takes no value";
-                    return std::nullopt;
-                }
+                if (inlineValue)
+                    return Outcome::usage("--" + printable(name) + " takes no value");
                 options.m_values.emplace_back(name, std::string_view());
             } else if (contains(valueNames, name)) {
                 std::string_view text;
@@ -274,16 +267,14 @@ public:
                 } else if (i + 1 < args.size()) {
                     text = args[++i];
                 } else {
-                    problem.what = "--" + printable(name) + " needs a value";
-                    return std::nullopt;
+                    return Outcome::usage("--" + printable(name) + " needs a value");
                 }
                 if (name == "set")
                     options.m_sets.push_back(text);
                 else
                     options.m_values.emplace_back(name, text);
             } else {
-                problem.what = "unknown option '" + printable(arg) + "'";
-                return std::nullopt;
+                return Outcome::usage("unknown option '" + printable(arg) + "'");
             }
         }
         return options;
@@ -292,6 +283,7 @@ public:
 private:
     std::vector<std::pair<std::string_view, std::string_view>> m_values;
     std::vector<std::string_view> m_sets;
+    std::optional<std::string_view> m_positional;
 };
 
 std::string verdictLine(const ValveResult &result, int unit);
@@ -301,12 +293,12 @@ std::string verdictLine(const ValveResult &result, int unit);
 class Report
 {
 public:
-    Report(std::string &out, std::string &err, bool json) : m_out(out), m_err(err), m_json(json) {}
+    Report(std::string &out, bool json) : m_out(out), m_json(json) {}
 
-    // Writes the result or the problem; returns the exit code. A status that is ok means that
-    // leak holds a new limit, converted into the unit.
-    int finish(const CalcStatus &status, double leak, long double converted, int unit,
-               const auto &writeDetails, const auto &writeMeasurement, const ValveResult *valve)
+    // Writes the result, or the problem in JSON; a status that is ok means that leak holds a new
+    // limit, converted into the unit.
+    Outcome finish(const CalcStatus &status, double leak, long double converted, int unit,
+                   const auto &writeDetails, const auto &writeMeasurement, const ValveResult *valve)
     {
         const std::string message = statusMessage(status);
         const std::optional<Verdict> verdict = valve ? valve->verdict : std::nullopt;
@@ -352,17 +344,14 @@ public:
                 m_out += " " + valve->assumption;
             m_out += '\n';
         }
-        if (!status.ok()) {
-            m_err += message;
-            m_err += '\n';
-            return InputProblem;
-        }
-        return verdict && !verdict->pass ? VerdictFail : Success;
+        if (!status.ok())
+            return Outcome::of(status);
+        return Outcome::ofVerdict(!verdict || verdict->pass);
     }
 
     // A command without a verdict.
-    int finish(const CalcStatus &status, double leak, long double converted, int unit,
-               const auto &writeDetails)
+    Outcome finish(const CalcStatus &status, double leak, long double converted, int unit,
+                   const auto &writeDetails)
     {
         return finish(
             status, leak, converted, unit, writeDetails, [](JsonWriter &) {}, nullptr);
@@ -370,14 +359,13 @@ public:
 
 private:
     std::string &m_out;
-    std::string &m_err;
     bool m_json;
 };
 
 constexpr std::string_view kCountedNames[] = {"bubbles", "drops", "ml"};
 
 // The options that describe a valve, as keys; the measurement's counted thing from its flags.
-std::optional<ValveTexts> valveTexts(const Options &options, UsageProblem &problem)
+Checked<ValveTexts> valveTexts(const Options &options)
 {
     ValveTexts texts;
     for (int i = 0; i < kKeyCount; ++i) {
@@ -395,10 +383,8 @@ std::optional<ValveTexts> valveTexts(const Options &options, UsageProblem &probl
     for (const std::string_view counted : kCountedNames) {
         if (!options.flag(counted))
             continue;
-        if (texts[Key::Counted]) {
-            problem.what = "--count needs exactly one of --bubbles, --drops, --ml";
-            return std::nullopt;
-        }
+        if (texts[Key::Counted])
+            return Outcome::usage("--count needs exactly one of --bubbles, --drops, --ml");
         texts[Key::Counted] = counted;
     }
     return texts;
@@ -504,137 +490,115 @@ void writeMeasurement(JsonWriter &json, const Valve &valve, const ValveTexts &te
     }
 }
 
-// The options that en12266 and iec60534 share.
+// The options that every valve command takes, beside its standard's own.
 constexpr std::string_view kValveValues[] = {"unit",    "measured",  "measured-unit", "count",
                                              "seconds", "bubble-ml", "drop-ml"};
 constexpr std::string_view kValveFlags[] = {"inch", "as-typed", "json", "bubbles", "drops", "ml"};
 
-// Reads a valve command's options into the valve and its settings; false after a usage error.
-bool readValveCommand(Standard standard, std::span<const std::string_view> args,
-                      std::span<const std::string_view> ownValues,
-                      std::span<const std::string_view> ownFlags, Options &options,
-                      ValveTexts &texts, Valve &valve, RunSettings &settings, UsageProblem &problem,
-                      int sizeStandard = -1)
+// A command over one standard, as its options give it: a valve command (en12266, iec60534,
+// iso5208 ...) or a table.
+struct Command
 {
-    std::vector<std::string_view> values(ownValues.begin(), ownValues.end());
-    values.insert(values.end(), std::begin(kValveValues), std::end(kValveValues));
-    std::vector<std::string_view> flags(ownFlags.begin(), ownFlags.end());
-    flags.insert(flags.end(), std::begin(kValveFlags), std::end(kValveFlags));
-    std::optional<Options> parsed = Options::parse(args, values, flags, problem);
-    if (!parsed)
-        return false;
-    options = std::move(*parsed);
-    std::optional<ValveTexts> given = valveTexts(options, problem);
-    if (!given)
-        return false;
-    texts = *given;
+    Options options;
+    ValveTexts texts;
+    Valve valve;
+    RunSettings settings;
+};
+
+// What every command over a standard does first: its options, the valve they describe and the
+// settings of its runs. A table gives each row its own size.
+Checked<Command> readCommand(Standard standard, int sizeStandard,
+                             std::span<const std::string_view> args,
+                             std::span<const std::string_view> values,
+                             std::span<const std::string_view> flags, bool table)
+{
+    Checked<Options> options = Options::parse(args, values, flags);
+    if (!options.ok())
+        return options.problem();
+    Checked<ValveTexts> texts = valveTexts(*options);
+    if (!texts.ok())
+        return texts.problem();
     if (standard == Standard::Sized)
-        seatIsSeatType(texts);
-    return readValve(standard, texts, valve, problem.what, sizeStandard) &&
-           makeRunSettings(options.sets(), options.value("bubble-ml"), options.value("drop-ml"),
-                           options.flag("as-typed"), settings, problem.what);
+        seatIsSeatType(*texts);
+    if (table && standard == Standard::Sized)
+        (*texts)[Key::Dn] = "1"; // each row gives its own
+    const Checked<Valve, ValveProblem> valve = readValve(standard, *texts, sizeStandard);
+    if (!valve.ok())
+        return Outcome::usage(optionProblem(valve.problem(), standard, *texts));
+    Checked<RunSettings> settings =
+        makeRunSettings(options->sets(), options->value("bubble-ml"), options->value("drop-ml"),
+                        options->flag("as-typed"));
+    if (!settings.ok())
+        return settings.problem();
+    return Command{std::move(*options), *texts, *valve, std::move(*settings)};
 }
 
-int runEn12266(std::span<const std::string_view> args, std::string &out, std::string &err,
-               UsageProblem &problem)
+void writeEn12266Details(JsonWriter &json, const Command &command, const ValveResult &result)
 {
-    static constexpr std::string_view kValues[] = {"rate", "dn", "medium"};
-    Options options;
-    ValveTexts texts;
-    Valve valve;
-    RunSettings settings;
-    if (!readValveCommand(Standard::En12266, args, kValues, {}, options, texts, valve, settings,
-                          problem))
-        return UsageError;
-
-    ValveResult result;
-    computeValve(valve, texts, settings, result);
-    Report report(out, err, options.flag("json"));
-    return report.finish(
-        result.status, result.leak, result.converted, valve.unit,
-        [&](JsonWriter &json) {
-            json.field("command", "en12266");
-            json.beginObject("inputs")
-                .field("rate", texts[Key::Rate].value_or(""))
-                .field("dn", result.dn)
-                .field("medium", texts[Key::Medium].value_or(""))
-                .field("inch", valve.inch)
-                .endObject();
-            json.beginObject("fields")
-                .field("UseMM", result.en.UseMM)
-                .field("DN", result.en.DN)
-                .field("Factor", result.en.Factor)
-                .field("Leak", result.en.Leak)
-                .endObject();
-        },
-        [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
-        &result);
+    const ValveTexts &texts = command.texts;
+    json.field("command", "en12266");
+    json.beginObject("inputs")
+        .field("rate", texts[Key::Rate].value_or(""))
+        .field("dn", result.dn)
+        .field("medium", texts[Key::Medium].value_or(""))
+        .field("inch", command.valve.inch)
+        .endObject();
+    json.beginObject("fields")
+        .field("UseMM", result.en.useMm)
+        .field("DN", result.en.dn)
+        .field("Factor", result.en.factor)
+        .field("Leak", result.en.leak)
+        .endObject();
 }
 
-int runIec60534(std::span<const std::string_view> args, std::string &out, std::string &err,
-                UsageProblem &problem)
+void writeIec60534Details(JsonWriter &json, const Command &command, const ValveResult &result)
 {
-    static constexpr std::string_view kValues[] = {"case", "pin", "pout", "kv",
-                                                   "seat", "xt",  "fl",   "set"};
-    static constexpr std::string_view kFlags[] = {"psi", "cv"};
-    Options options;
-    ValveTexts texts;
-    Valve valve;
-    RunSettings settings;
-    if (!readValveCommand(Standard::Iec60534, args, kValues, kFlags, options, texts, valve,
-                          settings, problem))
-        return UsageError;
-
-    ValveResult result;
-    computeValve(valve, texts, settings, result);
-    const iec60534::Configuration &configuration = settings.configuration;
-    const iec60534::Inputs &inputs = result.inputs;
-    Report report(out, err, options.flag("json"));
-    return report.finish(
-        result.status, result.leak, result.converted, valve.unit,
-        [&](JsonWriter &json) {
-            json.field("command", "iec60534");
-            json.field("case", valve.leakCase);
-            json.field("caseName", leakCaseName(valve.leakCase));
-            if (const CatalogueEntry *entry =
-                    findCatalogueEntry(Screen::Standard60534_4, "CBLeakClass", valve.leakCase))
-                json.field("caseText", entry->english);
-            json.beginObject("inputs")
-                .field("pin", inputs.pin)
-                .field("pout", inputs.pout)
-                .field("kv", inputs.kvs)
-                .field("seat", inputs.seat)
-                .field("xt", inputs.xt)
-                .field("fl", inputs.fl)
-                .endObject();
-            json.beginObject("switches")
-                .field("psi", configuration.usePsi)
-                .field("inch", configuration.useInch)
-                .field("cv", configuration.useCv)
-                .endObject();
-            json.beginObject("settings");
-            for (int i = 0; i < kSettingsColumnCount; ++i) {
-                const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
-                if (column.type == ColumnType::Float || column.type == ColumnType::Text)
-                    json.field(column.name, configuration.editors.texts[static_cast<size_t>(i)]);
-            }
-            json.endObject();
-            json.beginObject("fields");
-            for (int i = 0; i < iec60534::kFieldCount; ++i) {
-                const auto field = static_cast<iec60534::Field>(i);
-                if (result.iecRun.written.test(static_cast<size_t>(i)))
-                    json.field(iec60534::fieldName(field), result.iec[field]);
-                else
-                    json.null(iec60534::fieldName(field));
-            }
-            json.endObject();
-            if (result.iecRun.choked)
-                json.field("choked", *result.iecRun.choked);
-            else
-                json.null("choked");
-        },
-        [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
-        &result);
+    const Valve &valve = command.valve;
+    const iec60534::Configuration &configuration = command.settings.iec.configuration;
+    const iec60534::Inputs &inputs = command.settings.iec;
+    // An empty xT or FL that the run read stands for its default.
+    const auto factorText = [](const TypedNumber &typed, bool defaulted, double factor) {
+        return defaulted ? iec60534::defaultText(factor, kSeparator) : typed.text;
+    };
+    json.field("command", "iec60534");
+    json.field("case", valve.leakCase);
+    json.field("caseName", leakCaseName(valve.leakCase));
+    if (const CatalogueEntry *entry =
+            findCatalogueEntry(Screen::Standard60534_4, "CBLeakClass", valve.leakCase))
+        json.field("caseText", entry->english);
+    json.beginObject("inputs")
+        .field("pin", inputs.pin.text)
+        .field("pout", inputs.pout.text)
+        .field("kv", inputs.kvs.text)
+        .field("seat", inputs.seat.text)
+        .field("xt", factorText(inputs.xt, result.iec.xtDefaulted, iec60534::kDefaultXt))
+        .field("fl", factorText(inputs.fl, result.iec.flDefaulted, iec60534::kDefaultFl))
+        .endObject();
+    json.beginObject("switches")
+        .field("psi", configuration.usePsi)
+        .field("inch", configuration.useInch)
+        .field("cv", configuration.useCv)
+        .endObject();
+    json.beginObject("settings");
+    for (int i = 0; i < kSettingsColumnCount; ++i) {
+        const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
+        if (column.type == ColumnType::Float || column.type == ColumnType::Text)
+            json.field(column.name, configuration.editors.numbers[static_cast<size_t>(i)].text);
+    }
+    json.endObject();
+    json.beginObject("fields");
+    for (int i = 0; i < iec60534::kFieldCount; ++i) {
+        const auto field = static_cast<iec60534::Field>(i);
+        if (result.iec.written.test(static_cast<size_t>(i)))
+            json.field(iec60534::fieldName(field), result.iec.fields[field]);
+        else
+            json.null(iec60534::fieldName(field));
+    }
+    json.endObject();
+    if (result.iec.choked)
+        json.field("choked", *result.iec.choked);
+    else
+        json.null("choked");
 }
 
 // The limit's details in JSON: the standard, its edition, the sizes, the count and the working.
@@ -693,47 +657,63 @@ void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, 
     json.endArray();
 }
 
-int runSized(int index, std::span<const std::string_view> args, std::string &out, std::string &err,
-             UsageProblem &problem)
+// One valve: its limit in the unit, or its verdict when a measurement is given.
+Outcome runValve(Standard standard, int sizeStandard, std::span<const std::string_view> args,
+                 std::string &out)
 {
-    const sizestd::SizeStandard &standard = sizestd::sizeStandards()[static_cast<size_t>(index)];
-    Options options;
-    ValveTexts texts;
-    Valve valve;
-    RunSettings settings;
-    static constexpr std::string_view kValues[] = {"rate", "seat", "dn", "nps", "medium"};
-    if (!readValveCommand(Standard::Sized, args, kValues, {}, options, texts, valve, settings,
-                          problem, index))
-        return UsageError;
+    static constexpr std::string_view kEn12266[] = {"rate", "dn", "medium"};
+    static constexpr std::string_view kIec60534[] = {"case", "pin", "pout", "kv",
+                                                     "seat", "xt",  "fl",   "set"};
+    static constexpr std::string_view kIec60534Flags[] = {"psi", "cv"};
+    static constexpr std::string_view kSized[] = {"rate", "seat", "dn", "nps", "medium"};
+    const std::span<const std::string_view> own =
+        standard == Standard::En12266 ? std::span<const std::string_view>(kEn12266)
+        : standard == Standard::Sized ? std::span<const std::string_view>(kSized)
+                                      : std::span<const std::string_view>(kIec60534);
+    std::vector<std::string_view> values(own.begin(), own.end());
+    values.insert(values.end(), std::begin(kValveValues), std::end(kValveValues));
+    std::vector<std::string_view> flags(std::begin(kValveFlags), std::end(kValveFlags));
+    if (standard == Standard::Iec60534)
+        flags.insert(flags.begin(), std::begin(kIec60534Flags), std::end(kIec60534Flags));
+    Checked<Command> read = readCommand(standard, sizeStandard, args, values, flags, false);
+    if (!read.ok())
+        return read.problem();
+    Command &command = *read;
+
     ValveResult result;
-    computeValve(valve, texts, settings, result);
-    Report report(out, err, options.flag("json"));
+    computeValve(command.valve, command.texts, command.settings, result);
+    Report report(out, command.options.flag("json"));
     return report.finish(
-        result.status, result.leak, result.converted, valve.unit,
-        [&](JsonWriter &json) { writeSizedDetails(json, standard, valve, texts, result); },
-        [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
+        result.status, result.leak, result.converted, command.valve.unit,
+        [&](JsonWriter &json) {
+            if (standard == Standard::En12266)
+                writeEn12266Details(json, command, result);
+            else if (standard == Standard::Iec60534)
+                writeIec60534Details(json, command, result);
+            else
+                writeSizedDetails(json, sizestd::sizeStandards()[static_cast<size_t>(sizeStandard)],
+                                  command.valve, command.texts, result);
+        },
+        [&](JsonWriter &json) {
+            writeMeasurement(json, command.valve, command.texts, result, command.settings.volumes);
+        },
         &result);
 }
 
-int runConvert(std::span<const std::string_view> args, std::string &out, std::string &err,
-               UsageProblem &problem)
+Outcome runConvert(std::span<const std::string_view> args, std::string &out)
 {
     static constexpr std::string_view kValues[] = {"leak", "unit"};
     static constexpr std::string_view kFlags[] = {"json"};
-    const std::optional<Options> options = Options::parse(args, kValues, kFlags, problem);
-    if (!options)
-        return UsageError;
+    const Checked<Options> options = Options::parse(args, kValues, kFlags);
+    if (!options.ok())
+        return options.problem();
     const std::optional<std::string_view> leakText = options->value("leak");
-    if (!leakText) {
-        problem.what = "convert needs --leak NUMBER";
-        return UsageError;
-    }
+    if (!leakText)
+        return Outcome::usage("convert needs --leak NUMBER");
     const std::string_view unitText = options->valueOr("unit", "m3/h");
     const int unit = findUnit(unitText);
-    if (unit < 0) {
-        problem.what = "unknown unit '" + printable(unitText) + "' (see 'leakcalc units')";
-        return UsageError;
-    }
+    if (unit < 0)
+        return Outcome::usage("unknown unit '" + printable(unitText) + "' (see 'leakcalc units')");
 
     const std::optional<double> leak = parseNumber(*leakText, kSeparator);
     CalcStatus status;
@@ -743,7 +723,7 @@ int runConvert(std::span<const std::string_view> args, std::string &out, std::st
     else if (!isShowable(*leak) || !isShowable(converted = *convertLeak(*leak, unit)))
         status = {MessageId::ResultTooLarge, {}};
 
-    Report report(out, err, options->flag("json"));
+    Report report(out, options->flag("json"));
     return report.finish(status, leak.value_or(0), converted, unit, [&](JsonWriter &json) {
         json.field("command", "convert");
         json.beginObject("inputs").field("leak", *leakText).endObject();
@@ -752,29 +732,17 @@ int runConvert(std::span<const std::string_view> args, std::string &out, std::st
 
 // A standard held as data over its own series, DN or NPS: each row the single command's run
 // for its size.
-int runSizedTable(int index, std::span<const std::string_view> args, std::string &out,
-                  std::string &err, UsageProblem &problem)
+Outcome runSizedTable(int index, std::span<const std::string_view> args, std::string &out)
 {
     static constexpr std::string_view kValues[] = {"rate", "seat",      "medium",
                                                    "unit", "bubble-ml", "drop-ml"};
-    const std::optional<Options> options = Options::parse(args, kValues, {}, problem);
-    if (!options)
-        return UsageError;
-    std::optional<ValveTexts> texts = valveTexts(*options, problem);
-    if (!texts)
-        return UsageError;
-    seatIsSeatType(*texts);
-    (*texts)[Key::Dn] = "1"; // each row gives its own
-    Valve valve;
-    RunSettings settings;
-    if (!readValve(Standard::Sized, *texts, valve, problem.what, index) ||
-        !makeRunSettings({}, options->value("bubble-ml"), options->value("drop-ml"), false,
-                         settings, problem.what))
-        return UsageError;
-    if (!settings.volumesStatus.ok()) {
-        err += statusMessage(settings.volumesStatus) + "\n";
-        return InputProblem;
-    }
+    const Checked<Command> read = readCommand(Standard::Sized, index, args, kValues, {}, true);
+    if (!read.ok())
+        return read.problem();
+    const Valve &valve = read->valve;
+    const RunSettings &settings = read->settings;
+    if (!settings.volumesStatus.ok())
+        return Outcome::of(settings.volumesStatus);
 
     sizestd::Inputs inputs;
     inputs.standard = index;
@@ -800,24 +768,17 @@ int runSizedTable(int index, std::span<const std::string_view> args, std::string
                   row.countText.empty() ? std::string_view() : countUnitText(sized), row.assumption,
                   statusWord(sized.status), statusMessage(sized.status)});
     }
-    if (firstProblem) {
-        err += statusMessage(*firstProblem) + "\n";
-        return InputProblem;
-    }
-    return Success;
+    return Outcome::of(firstProblem.value_or(CalcStatus()));
 }
 
 // The limits of a size series as CSV: one row per size, with its status.
-int runTable(std::span<const std::string_view> args, std::string &out, std::string &err,
-             UsageProblem &problem)
+Outcome runTable(std::span<const std::string_view> args, std::string &out)
 {
     const std::string_view standardName = args.empty() ? std::string_view() : args[0];
     if (const int sized = sizestd::findSizeStandard(standardName); sized >= 0)
-        return runSizedTable(sized, args.subspan(1), out, err, problem);
-    if (standardName != "en12266" && standardName != "iec60534") {
-        problem.what = "table needs en12266, iec60534 or a STANDARD";
-        return UsageError;
-    }
+        return runSizedTable(sized, args.subspan(1), out);
+    if (standardName != "en12266" && standardName != "iec60534")
+        return Outcome::usage("table needs en12266, iec60534 or a STANDARD");
     const Standard standard = standardName == "en12266" ? Standard::En12266 : Standard::Iec60534;
     static constexpr std::string_view kEnValues[] = {"rate", "medium", "unit", "bubble-ml",
                                                      "drop-ml"};
@@ -826,112 +787,120 @@ int runTable(std::span<const std::string_view> args, std::string &out, std::stri
                                                       "set",  "bubble-ml", "drop-ml"};
     static constexpr std::string_view kIecFlags[] = {"psi", "inch"};
     const bool en = standard == Standard::En12266;
-    const std::optional<Options> options =
-        en ? Options::parse(args.subspan(1), kEnValues, kEnFlags, problem)
-           : Options::parse(args.subspan(1), kIecValues, kIecFlags, problem);
-    if (!options)
-        return UsageError;
-    std::optional<ValveTexts> texts = valveTexts(*options, problem);
-    if (!texts)
-        return UsageError;
-    Valve valve;
-    RunSettings settings;
-    if (!readValve(standard, *texts, valve, problem.what) ||
-        !makeRunSettings(options->sets(), options->value("bubble-ml"), options->value("drop-ml"),
-                         false, settings, problem.what))
-        return UsageError;
+    Checked<Command> read =
+        en ? readCommand(standard, -1, args.subspan(1), kEnValues, kEnFlags, true)
+           : readCommand(standard, -1, args.subspan(1), kIecValues, kIecFlags, true);
+    if (!read.ok())
+        return read.problem();
+    const Valve &valve = read->valve;
+    const ValveTexts &texts = read->texts;
+    RunSettings &settings = read->settings;
     const auto leakCase = static_cast<iec60534::LeakCase>(valve.leakCase);
     if (!en && leakCase != iec60534::LeakCase::GasV && leakCase != iec60534::LeakCase::GasVI &&
-        leakCase != iec60534::LeakCase::LiquidV) {
-        problem.what = "table iec60534 needs --case gas-v, gas-vi or liquid-v";
-        return UsageError;
-    }
+        leakCase != iec60534::LeakCase::LiquidV)
+        return Outcome::usage("table iec60534 needs --case gas-v, gas-vi or liquid-v");
 
     CalcStatus refused = settings.volumesStatus;
     for (const Key key : {Key::Pin, Key::Pout}) {
-        const std::string_view text = (*texts)[key].value_or("");
-        if (!text.empty() && !isPlainNumber(text))
+        const std::string_view text = texts[key].value_or("");
+        if (!text.empty() && !isPlainNumber(text, kSeparator))
             refused = {MessageId::InvalidNumber, std::string(text)};
     }
-    if (!refused.ok()) {
-        err += statusMessage(refused) + "\n";
-        return InputProblem;
-    }
+    if (!refused.ok())
+        return Outcome::of(refused);
 
     applySwitches(valve, settings);
     const std::vector<LimitRow> rows =
         en ? en12266LimitsTable(valve.rate, valve.medium, valve.inch, valve.unit, settings.volumes,
                                 kSeparator)
-           : iec60534LimitsTable(leakCase, (*texts)[Key::Pin].value_or(""),
-                                 (*texts)[Key::Pout].value_or(""), settings.configuration,
+           : iec60534LimitsTable(leakCase, texts[Key::Pin].value_or(""),
+                                 texts[Key::Pout].value_or(""), settings.iec.configuration,
                                  valve.unit, settings.volumes, kSeparator);
-    csv::appendRecord(out, {"size", en ? "dn" : "seat", "limit_m3h", "limit", "unit",
-                            "bubbles_per_min", "drops_per_min", "status", "message"});
-    const CalcStatus *firstProblem = nullptr;
-    for (const LimitRow &row : rows) {
-        const bool ok = row.status.ok();
-        if (!ok && !firstProblem)
-            firstProblem = &row.status;
-        csv::appendRecord(out, {row.sizeLabel, row.sizeText,
-                                ok ? formatRoundTrip(row.limit, kSeparator) : std::string(),
-                                row.limitText, kLeakUnits[static_cast<size_t>(valve.unit)].text,
-                                row.bubblesPerMinute, row.dropsPerMinute, statusWord(row.status),
-                                statusMessage(row.status)});
-    }
-    if (firstProblem) {
-        err += statusMessage(*firstProblem) + "\n";
-        return InputProblem;
-    }
-    return Success;
+    LimitsFile file;
+    file.unit = kLeakUnits[static_cast<size_t>(valve.unit)].text;
+    out += limitsFileCsv(file, rows);
+    const auto firstProblem = std::find_if(rows.begin(), rows.end(),
+                                           [](const LimitRow &row) { return !row.status.ok(); });
+    return firstProblem == rows.end() ? Outcome::done() : Outcome::of(firstProblem->status);
 }
 
-int listUnits(std::span<const std::string_view> args, std::string &out, UsageProblem &problem)
+Outcome listUnits(std::span<const std::string_view> args, std::string &out)
 {
-    if (!args.empty()) {
-        problem.what = "units takes no options";
-        return UsageError;
-    }
+    if (!args.empty())
+        return Outcome::usage("units takes no options");
     for (const LeakUnit &unit : kLeakUnits) {
         out += unit.text;
         out += '\n';
     }
-    return Success;
+    return Outcome::done();
 }
 
 // A valve list in CSV from a file or standard input; a row beyond a megabyte is refused.
 constexpr size_t kMaxRow = 1 << 20;
 
 // A valve list in CSV from a file or standard input.
-int runBatchCommand(std::span<const std::string_view> args, Streams &streams, UsageProblem &problem)
+Outcome runBatchCommand(std::span<const std::string_view> args, Streams &streams)
 {
     static constexpr std::string_view kValues[] = {"bubble-ml", "drop-ml", "set"};
-    std::optional<std::string_view> file;
-    const std::optional<Options> options = Options::parse(args, kValues, {}, problem, &file);
-    if (!options)
-        return UsageError;
-    RunSettings settings;
-    if (!makeRunSettings(options->sets(), options->value("bubble-ml"), options->value("drop-ml"),
-                         false, settings, problem.what))
-        return UsageError;
-    if (!settings.volumesStatus.ok()) {
-        streams.writeError(statusMessage(settings.volumesStatus) + "\n");
-        return InputProblem;
-    }
+    const Checked<Options> options = Options::parse(args, kValues, {}, true);
+    if (!options.ok())
+        return options.problem();
+    Checked<RunSettings> settings = makeRunSettings(options->sets(), options->value("bubble-ml"),
+                                                    options->value("drop-ml"), false);
+    if (!settings.ok())
+        return settings.problem();
+    if (!settings->volumesStatus.ok())
+        return Outcome::of(settings->volumesStatus);
 
+    const std::optional<std::string_view> file = options->positional();
     if (!file || *file == "-") {
         csv::Reader reader([&](char *buffer, size_t size) { return streams.read(buffer, size); },
                            kMaxRow, csv::Reader::kChooseSeparator);
-        return runBatch(reader, settings, streams);
+        return runBatch(reader, *settings, streams);
     }
     InputFile input(*file);
     if (!input.isOpen()) {
-        streams.writeError("leakcalc: cannot read '" + printable(*file) +
-                           "': " + std::strerror(input.openError()) + "\n");
-        return InputProblem;
+        return Outcome::input("leakcalc: cannot read '" + printable(*file) +
+                              "': " + std::strerror(input.openError()));
     }
     csv::Reader reader([&input](char *buffer, size_t size) { return input.read(buffer, size); },
                        kMaxRow, csv::Reader::kChooseSeparator);
-    return runBatch(reader, settings, streams);
+    return runBatch(reader, *settings, streams);
+}
+
+// The command that the arguments name.
+Outcome runCommand(std::span<const std::string_view> args, Streams &streams, std::string &out)
+{
+    if (args.empty())
+        return Outcome::usage("a command is needed");
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        out += usage(args[0] == "help" && args.size() > 1 ? args[1] : "");
+        return Outcome::done();
+    }
+    if (args[0] == "--version") {
+        out += "leakcalc " KALVOR_VERSION "\n";
+        return Outcome::done();
+    }
+    if (asksForHelp(args.subspan(1))) {
+        out += usage(args[0]);
+        return Outcome::done();
+    }
+    const std::span<const std::string_view> rest = args.subspan(1);
+    if (args[0] == "en12266")
+        return runValve(Standard::En12266, -1, rest, out);
+    if (args[0] == "iec60534")
+        return runValve(Standard::Iec60534, -1, rest, out);
+    if (args[0] == "convert")
+        return runConvert(rest, out);
+    if (args[0] == "units")
+        return listUnits(rest, out);
+    if (args[0] == "table")
+        return runTable(rest, out);
+    if (args[0] == "batch")
+        return runBatchCommand(rest, streams);
+    if (const int sized = sizestd::findSizeStandard(args[0]); sized >= 0)
+        return runValve(Standard::Sized, sized, rest, out);
+    return Outcome::usage("unknown command '" + printable(args[0]) + "'");
 }
 
 } // namespace
@@ -957,49 +926,23 @@ void StringStreams::writeError(std::string_view text)
 
 int run(std::span<const std::string_view> args, Streams &streams)
 {
-    UsageProblem problem;
-    int code = UsageError;
     std::string out;
-    std::string err;
-    if (args.empty()) {
-        problem.what = "a command is needed";
-    } else if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        out += usage(args[0] == "help" && args.size() > 1 ? args[1] : "");
-        code = Success;
-    } else if (args[0] == "--version") {
-        out += "leakcalc " KALVOR_VERSION "\n";
-        code = Success;
-    } else if (asksForHelp(args.subspan(1))) {
-        out += usage(args[0]);
-        code = Success;
-    } else {
-        const std::span<const std::string_view> rest = args.subspan(1);
-        if (args[0] == "en12266")
-            code = runEn12266(rest, out, err, problem);
-        else if (args[0] == "iec60534")
-            code = runIec60534(rest, out, err, problem);
-        else if (args[0] == "convert")
-            code = runConvert(rest, out, err, problem);
-        else if (args[0] == "units")
-            code = listUnits(rest, out, problem);
-        else if (args[0] == "table")
-            code = runTable(rest, out, err, problem);
-        else if (args[0] == "batch")
-            code = runBatchCommand(rest, streams, problem);
-        else if (const int sized = sizestd::findSizeStandard(args[0]); sized >= 0)
-            code = runSized(sized, rest, out, err, problem);
-        else
-            problem.what = "unknown command '" + printable(args[0]) + "'";
-    }
-    if (code == UsageError) {
-        err += "leakcalc: " + problem.what + "\n";
-        err += usage(args.empty() ? "" : args[0]);
-    }
+    Outcome outcome = runCommand(args, streams, out);
+    std::string err = outcome.message().empty() ? std::string() : outcome.message() + "\n";
+    if (outcome.isUsage())
+        err = "leakcalc: " + err + usage(args.empty() ? "" : args[0]);
     if (!out.empty() && !streams.write(out))
-        code = InputProblem;
+        outcome = Outcome::input({});
     if (!err.empty())
         streams.writeError(err);
-    return code;
+    // Output that did not arrive (a full disk, a closed standard output) is a failure, never a
+    // success with nothing written.
+    if (const int error = streams.outputError(); error != 0) {
+        outcome = Outcome::input({});
+        streams.writeError(std::string("leakcalc: the output could not be written: ") +
+                           std::strerror(error) + "\n");
+    }
+    return outcome.exitCode();
 }
 
 bool writesCsv(std::span<const std::string_view> args)

@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "cli/outcome.h"
+
 // The leakcalc command line over the calculation library, kept apart from main() so that tests
 // and fuzzers can run it in process.
 namespace kalvor::cli {
-
-// A measured valve that leaks more than its limit ends with VerdictFail; in a batch that wins
-// over InputProblem.
-enum ExitCode { Success = 0, InputProblem = 1, UsageError = 2, VerdictFail = 3 };
 
 // Where a command reads and writes: the process's standard streams in the program, strings in
 // tests.
@@ -21,10 +19,12 @@ public:
     virtual ~Streams() = default;
     // Reads standard input: up to size bytes, 0 at its end, -1 after an error.
     virtual long read(char *buffer, size_t size) = 0;
-    // Writes to standard output; false when it could not be written, which the streams' owner
-    // tells the user.
+    // Writes to standard output; false when it could not be written.
     virtual bool write(std::string_view text) = 0;
     virtual void writeError(std::string_view text) = 0;
+    // The error that kept standard output from being written (an errno); 0 when all of it
+    // arrived or the streams cannot say.
+    virtual int outputError() const { return 0; }
     // Standard error is a terminal: a batch shows its progress there.
     virtual bool errorIsTerminal() const = 0;
     // The clock that paces the progress.

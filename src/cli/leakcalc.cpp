@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -17,15 +15,7 @@ namespace {
 int runCommand(const std::vector<std::string_view> &args)
 {
     kalvor::cli::ProcessStreams streams(kalvor::cli::writesCsv(args));
-    const int code = kalvor::cli::run(args, streams);
-    // Output that did not arrive (a full disk, a closed standard output) is a failure, never
-    // a success with nothing written.
-    if (streams.writeError() != 0) {
-        streams.writeError(std::string("leakcalc: the output could not be written: ") +
-                           std::strerror(streams.writeError()) + "\n");
-        return kalvor::cli::InputProblem;
-    }
-    return code;
+    return kalvor::cli::run(args, streams);
 }
 
 } // namespace

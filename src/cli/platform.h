@@ -45,8 +45,7 @@ public:
     void writeError(std::string_view text) override;
     bool errorIsTerminal() const override;
 
-    // The error that kept standard output from being written; 0 when it all arrived.
-    int writeError() const { return m_writeError; }
+    int outputError() const override { return m_writeError; }
 
 private:
     bool m_csvOutput;

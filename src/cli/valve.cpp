@@ -44,68 +44,62 @@ std::string optionName(Key key)
     return name;
 }
 
-bool readSwitch(const ValveTexts &texts, Key key, bool &on, ValveProblem &problem)
+Checked<bool, ValveProblem> readSwitch(const ValveTexts &texts, Key key)
 {
     const std::optional<std::string_view> text = texts[key];
-    on = text && *text == "1";
-    if (text && !on && *text != "0") {
-        problem = {ValveProblem::Kind::NotOneOf, key};
-        return false;
-    }
-    return true;
+    if (text && *text != "1" && *text != "0")
+        return ValveProblem{ValveProblem::Kind::NotOneOf, key};
+    return text == "1";
 }
 
-bool readUnit(const ValveTexts &texts, Key key, int fallback, int &unit, ValveProblem &problem)
+Checked<int, ValveProblem> readUnit(const ValveTexts &texts, Key key, int fallback)
 {
     const std::optional<std::string_view> text = texts[key];
-    unit = text ? findUnit(*text) : fallback;
-    if (unit < 0) {
-        problem = {ValveProblem::Kind::NotOneOf, key};
-        return false;
-    }
-    return true;
+    const int unit = text ? findUnit(*text) : fallback;
+    if (unit < 0)
+        return ValveProblem{ValveProblem::Kind::NotOneOf, key};
+    return unit;
 }
 
-bool readMeasurement(const ValveTexts &texts, Valve &valve, ValveProblem &problem)
+// The steps of readValve each read into the valve and give the problem that stops them, if any.
+
+// How the valve's leak was measured, once its unit is known.
+std::optional<ValveProblem> readMeasurement(const ValveTexts &texts, Valve &valve)
 {
     using Kind = ValveProblem::Kind;
     const bool count = texts[Key::Count].has_value();
     if (texts[Key::Measured]) {
-        if (count || texts[Key::Seconds] || texts[Key::Counted]) {
-            problem = {Kind::MeasuredAndCount, Key::Measured};
-            return false;
-        }
+        if (count || texts[Key::Seconds] || texts[Key::Counted])
+            return ValveProblem{Kind::MeasuredAndCount, Key::Measured};
         valve.measurement = MeasurementKind::Value;
-        return readUnit(texts, Key::MeasuredUnit, valve.unit, valve.measuredUnit, problem);
+        const Checked<int, ValveProblem> measuredUnit =
+            readUnit(texts, Key::MeasuredUnit, valve.unit);
+        if (!measuredUnit.ok())
+            return measuredUnit.problem();
+        valve.measuredUnit = *measuredUnit;
+        return std::nullopt;
     }
-    if (texts[Key::MeasuredUnit]) {
-        problem = {Kind::MeasuredUnitAlone, Key::MeasuredUnit};
-        return false;
-    }
+    if (texts[Key::MeasuredUnit])
+        return ValveProblem{Kind::MeasuredUnitAlone, Key::MeasuredUnit};
     if (!count) {
-        if (texts[Key::Seconds] || texts[Key::Counted]) {
-            problem = {Kind::CountPartAlone, texts[Key::Seconds] ? Key::Seconds : Key::Counted};
-            return false;
-        }
-        return true;
+        if (texts[Key::Seconds] || texts[Key::Counted])
+            return ValveProblem{Kind::CountPartAlone,
+                                texts[Key::Seconds] ? Key::Seconds : Key::Counted};
+        return std::nullopt;
     }
-    if (!texts[Key::Seconds]) {
-        problem = {Kind::NoSeconds, Key::Seconds};
-        return false;
-    }
+    if (!texts[Key::Seconds])
+        return ValveProblem{Kind::NoSeconds, Key::Seconds};
     const std::optional<std::string_view> counted = texts[Key::Counted];
-    if (counted == "bubbles") {
+    if (counted == "bubbles")
         valve.counted = CountedThing::Bubbles;
-    } else if (counted == "drops") {
+    else if (counted == "drops")
         valve.counted = CountedThing::Drops;
-    } else if (counted == "ml") {
+    else if (counted == "ml")
         valve.counted = CountedThing::Millilitres;
-    } else {
-        problem = {Kind::NotOneOf, Key::Counted};
-        return false;
-    }
+    else
+        return ValveProblem{Kind::NotOneOf, Key::Counted};
     valve.measurement = MeasurementKind::Count;
-    return true;
+    return std::nullopt;
 }
 
 // The rates or seat types of a standard held as data: "one of A, AA, B".
@@ -146,7 +140,8 @@ std::string wordsOf(Key key, int sizeStandard)
     }
 }
 
-// The problem as the command line tells it.
+} // namespace
+
 std::string optionProblem(const ValveProblem &problem, Standard standard, const ValveTexts &texts)
 {
     using Kind = ValveProblem::Kind;
@@ -185,42 +180,24 @@ std::string optionProblem(const ValveProblem &problem, Standard standard, const 
     }
 }
 
-// The text of a number as the calculation takes it: as given when it is a plain number, cleaned
-// as the window's editor cleans it with asTyped. A text that is neither leaves its refusal in
-// status. Nothing given is an empty editor.
-void numberText(std::optional<std::string_view> given, bool asTyped, std::string &text,
-                ValveResult &result, Key key)
+namespace {
+
+// A number as the calculation takes it: as given when it is a plain number, cleaned as the
+// window's editor cleans it with asTyped; a text that is neither is refused. Nothing given is an
+// empty editor.
+TypedNumber typedNumber(std::optional<std::string_view> given, bool asTyped)
 {
-    const std::string_view typed = given.value_or("");
-    if (asTyped) {
-        text = ClearChars(typed, kSeparator);
-        return;
-    }
-    text.assign(typed);
-    if (result.status.ok() && !text.empty() && !isPlainNumber(text)) {
-        result.status = {MessageId::InvalidNumber, text};
-        result.numberProblem = key;
-    }
+    return readNumber(given.value_or(""), kSeparator,
+                      asTyped ? NumberRule::Cleaned : NumberRule::Plain);
 }
 
-// A measurement number: like numberText, but empty is no number either.
-double measurementNumber(std::optional<std::string_view> given, bool asTyped, CalcStatus &status,
-                         ValveResult *result = nullptr, Key key = Key::Measured)
+// A measurement number: like typedNumber, but empty is no number either.
+Checked<double, CalcStatus> measurementNumber(std::optional<std::string_view> given, bool asTyped)
 {
-    if (!status.ok())
-        return 0;
-    std::string cleaned;
-    if (asTyped)
-        cleaned = ClearChars(given.value_or(""), kSeparator);
-    const std::string_view text = asTyped ? std::string_view(cleaned) : given.value_or("");
-    const std::optional<double> value =
-        asTyped || isPlainNumber(text) ? parseNumber(text, kSeparator) : std::nullopt;
-    if (!value) {
-        status = {MessageId::InvalidNumber, std::string(text)};
-        if (result)
-            result->numberProblem = key;
-    }
-    return value.value_or(0);
+    const TypedNumber number = typedNumber(given, asTyped);
+    if (!number.value)
+        return CalcStatus{MessageId::InvalidNumber, number.text};
+    return *number.value;
 }
 
 } // namespace
@@ -248,120 +225,7 @@ std::string_view leakCaseName(int leakCase)
     return kCaseNames[static_cast<size_t>(leakCase)];
 }
 
-namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
-
-std::string hexByte(unsigned char byte)
-{
-    return {kHex[byte >> 4], kHex[byte & 15]};
-}
-
-// The length of the UTF-8 sequence that starts at text[i], or 0 when none does.
-size_t utf8Sequence(std::string_view text, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char first = byte(i);
-    if (first < 0x80)
-        return 1;
-    size_t length = 0;
-    unsigned char low = 0x80; // the second byte's range
-    unsigned char high = 0xbf;
-    if (first >= 0xc2 && first <= 0xdf) {
-        length = 2;
-    } else if (first >= 0xe0 && first <= 0xef) {
-        length = 3;
-        low = first == 0xe0 ? 0xa0 : 0x80;  // no overlong form
-        high = first == 0xed ? 0x9f : 0xbf; // no surrogate
-    } else if (first >= 0xf0 && first <= 0xf4) {
-        length = 4;
-        low = first == 0xf0 ? 0x90 : 0x80;
-        high = first == 0xf4 ? 0x8f : 0xbf;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k) {
-        if ((byte(i + k) & 0xc0) != 0x80)
-            return 0;
-    }
-    return length;
-}
-
-} // namespace
-
-std::string printable(std::string_view text)
-{
-    std::string shown;
-    for (size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const size_t length = utf8Sequence(text, i);
-        if (byte == '\\') {
-            shown += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7f || length == 0) {
-            shown += "\\x" + hexByte(byte);
-        } else if (byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-            shown += "\\u00" + hexByte(static_cast<unsigned char>(text[i + 1])); // a C1 control
-        } else {
-            shown.append(text, i, length);
-        }
-        i += std::max<size_t>(length, 1);
-    }
-    return shown;
-}
-
-bool isUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        // Plain ASCII eight bytes at a time.
-        std::uint64_t block;
-        if (text.size() - i >= 8) {
-            std::memcpy(&block, text.data() + i, 8);
-            if ((block & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const size_t length = utf8Sequence(text, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-std::string escapeNonUtf8(std::string_view text)
-{
-    std::string escaped;
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = utf8Sequence(text, i);
-        if (length == 0)
-            escaped += "\\x" + hexByte(static_cast<unsigned char>(text[i]));
-        else
-            escaped.append(text, i, length);
-        i += std::max<size_t>(length, 1);
-    }
-    return escaped;
-}
-
 // Scripts write what they mean; "3,5" read as 35 would be a limit ten times off.
-bool isPlainNumber(std::string_view text)
-{
-    bool digit = false;
-    bool point = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 std::string_view standardName(Standard standard, int sizeStandard)
 {
     if (standard == Standard::Sized)
@@ -383,7 +247,7 @@ std::optional<std::pair<Standard, int>> findStandard(std::string_view name)
 namespace {
 
 // A standard held as data: its rate or seat type, the medium and one size.
-bool readSizedValve(const ValveTexts &texts, Valve &valve, ValveProblem &problem)
+std::optional<ValveProblem> readSizedValve(const ValveTexts &texts, Valve &valve)
 {
     using Kind = ValveProblem::Kind;
     const sizestd::SizeStandard &standard =
@@ -401,109 +265,105 @@ bool readSizedValve(const ValveTexts &texts, Valve &valve, ValveProblem &problem
             key == choiceKey || std::find(std::begin(kOwn), std::end(kOwn), key) != std::end(kOwn);
         const bool switchedOff =
             (key == Key::Psi || key == Key::Cv || key == Key::Inch) && texts[key] == "0";
-        if (!own && texts[key] && !switchedOff) {
-            problem = {Kind::OtherStandard, key, valve.sizeStandard};
-            return false;
-        }
+        if (!own && texts[key] && !switchedOff)
+            return ValveProblem{Kind::OtherStandard, key};
     }
     if (choiceKey != Key::Unit) {
         valve.choice = sizestd::findChoice(standard, texts[choiceKey].value_or(""));
-        if (!texts[choiceKey] || valve.choice < 0) {
-            problem = {Kind::NotOneOf, choiceKey, valve.sizeStandard};
-            return false;
-        }
+        if (!texts[choiceKey] || valve.choice < 0)
+            return ValveProblem{Kind::NotOneOf, choiceKey};
     }
     const std::optional<std::string_view> medium = texts[Key::Medium];
-    if (medium != "liquid" && medium != "gas") {
-        problem = {Kind::NotOneOf, Key::Medium, valve.sizeStandard};
-        return false;
-    }
+    if (medium != "liquid" && medium != "gas")
+        return ValveProblem{Kind::NotOneOf, Key::Medium};
     valve.sizedMedium = medium == "liquid" ? sizestd::Medium::Liquid : sizestd::Medium::Gas;
-    if (!texts[Key::Dn] && !texts[Key::Nps]) {
-        problem = {Kind::NoSize, Key::Dn, valve.sizeStandard};
-        return false;
-    }
-    if (texts[Key::Dn] && texts[Key::Nps]) {
-        problem = {Kind::TwoSizes, Key::Nps, valve.sizeStandard};
-        return false;
-    }
-    return true;
+    if (!texts[Key::Dn] && !texts[Key::Nps])
+        return ValveProblem{Kind::NoSize, Key::Dn};
+    if (texts[Key::Dn] && texts[Key::Nps])
+        return ValveProblem{Kind::TwoSizes, Key::Nps};
+    return std::nullopt;
 }
 
-} // namespace
-
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem,
-               int sizeStandard)
+// EN 12266 or IEC 60534-4: the rate and medium or the leak case, and that no key of the other
+// standard is given.
+std::optional<ValveProblem> readOwnValve(const ValveTexts &texts, Valve &valve)
 {
     using Kind = ValveProblem::Kind;
-    valve = Valve();
-    valve.standard = standard;
-    if (standard == Standard::Sized) {
-        valve.sizeStandard = sizeStandard;
-        if (!readSizedValve(texts, valve, problem))
-            return false;
-        if (readUnit(texts, Key::Unit, 0, valve.unit, problem) &&
-            readMeasurement(texts, valve, problem))
-            return true;
-        // Its message names the standard.
-        problem.sizeStandard = sizeStandard;
-        return false;
-    }
     // A batch row may hold the other standard's columns; they must be empty.
     static constexpr Key kEn12266Only[] = {Key::Rate, Key::Dn, Key::Medium, Key::Nps,
                                            Key::SeatType};
     static constexpr Key kIec60534Only[] = {Key::Case, Key::Pin, Key::Pout,    Key::Kv,
                                             Key::Seat, Key::Xt,  Key::Fl,      Key::Psi,
                                             Key::Cv,   Key::Nps, Key::SeatType};
-    const bool en = standard == Standard::En12266;
+    const bool en = valve.standard == Standard::En12266;
     for (const Key key :
          en ? std::span<const Key>(kIec60534Only) : std::span<const Key>(kEn12266Only)) {
         const bool switchedOff = (key == Key::Psi || key == Key::Cv) && texts[key] == "0";
-        if (texts[key] && !switchedOff) {
-            problem = {Kind::OtherStandard, key};
-            return false;
-        }
+        if (texts[key] && !switchedOff)
+            return ValveProblem{Kind::OtherStandard, key};
     }
 
-    if (en) {
-        const std::optional<std::string_view> rate = texts[Key::Rate];
-        if (!rate || rate->size() != 1 || kRates.find((*rate)[0]) == std::string_view::npos) {
-            problem = {Kind::NotOneOf, Key::Rate};
-            return false;
-        }
-        valve.rate = static_cast<int>(kRates.find((*rate)[0]));
-        if (const std::optional<std::string_view> medium = texts[Key::Medium]) {
-            if (*medium == "liquid") {
-                valve.medium = en12266::kLiquidMedium;
-            } else if (*medium == "gas") {
-                valve.medium = en12266::kGasMedium;
-            } else {
-                problem = {Kind::NotOneOf, Key::Medium};
-                return false;
-            }
-        }
-    } else {
+    if (!en) {
         const std::optional<int> leakCase = findLeakCase(texts[Key::Case].value_or(""));
-        if (!leakCase) {
-            problem = {Kind::NotOneOf, Key::Case};
-            return false;
-        }
+        if (!leakCase)
+            return ValveProblem{Kind::NotOneOf, Key::Case};
         valve.leakCase = *leakCase;
+        return std::nullopt;
     }
-    return readUnit(texts, Key::Unit, 0, valve.unit, problem) &&
-           readSwitch(texts, Key::Inch, valve.inch, problem) &&
-           readSwitch(texts, Key::Psi, valve.psi, problem) &&
-           readSwitch(texts, Key::Cv, valve.cv, problem) && readMeasurement(texts, valve, problem);
+    const std::optional<std::string_view> rate = texts[Key::Rate];
+    if (!rate || rate->size() != 1 || kRates.find((*rate)[0]) == std::string_view::npos)
+        return ValveProblem{Kind::NotOneOf, Key::Rate};
+    valve.rate = static_cast<int>(kRates.find((*rate)[0]));
+    if (const std::optional<std::string_view> medium = texts[Key::Medium]) {
+        if (*medium == "liquid")
+            valve.medium = en12266::kLiquidMedium;
+        else if (*medium == "gas")
+            valve.medium = en12266::kGasMedium;
+        else
+            return ValveProblem{Kind::NotOneOf, Key::Medium};
+    }
+    return std::nullopt;
 }
 
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem,
-               int sizeStandard)
+// The limit's unit, and the switches of EN 12266 and IEC 60534-4 (a standard held as data takes
+// none).
+std::optional<ValveProblem> readUnitAndSwitches(const ValveTexts &texts, Valve &valve)
 {
-    ValveProblem found;
-    if (readValve(standard, texts, valve, found, sizeStandard))
-        return true;
-    problem = optionProblem(found, standard, texts);
-    return false;
+    const Checked<int, ValveProblem> unit = readUnit(texts, Key::Unit, 0);
+    if (!unit.ok())
+        return unit.problem();
+    valve.unit = *unit;
+    if (valve.standard == Standard::Sized)
+        return std::nullopt;
+    const std::pair<Key, bool *> switches[] = {
+        {Key::Inch, &valve.inch}, {Key::Psi, &valve.psi}, {Key::Cv, &valve.cv}};
+    for (const auto &[key, on] : switches) {
+        const Checked<bool, ValveProblem> value = readSwitch(texts, key);
+        if (!value.ok())
+            return value.problem();
+        *on = *value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Checked<Valve, ValveProblem> readValve(Standard standard, const ValveTexts &texts, int sizeStandard)
+{
+    Valve valve;
+    valve.standard = standard;
+    valve.sizeStandard = standard == Standard::Sized ? sizeStandard : -1;
+    std::optional<ValveProblem> problem =
+        standard == Standard::Sized ? readSizedValve(texts, valve) : readOwnValve(texts, valve);
+    if (!problem)
+        problem = readUnitAndSwitches(texts, valve);
+    if (!problem)
+        problem = readMeasurement(texts, valve);
+    if (!problem)
+        return valve;
+    // The message of a standard held as data names it.
+    problem->sizeStandard = valve.sizeStandard;
+    return *problem;
 }
 
 std::string columnName(Key key)
@@ -541,32 +401,27 @@ std::string columnProblem(const ValveProblem &problem, Standard standard, const 
     return columnName(key) + " must be " + wordsOf(key, problem.sizeStandard) + ", not " + quoted;
 }
 
-bool makeRunSettings(std::span<const std::string_view> sets,
-                     std::optional<std::string_view> bubbleMl,
-                     std::optional<std::string_view> dropMl, bool asTyped, RunSettings &settings,
-                     std::string &problem)
+Checked<RunSettings> makeRunSettings(std::span<const std::string_view> sets,
+                                     std::optional<std::string_view> bubbleMl,
+                                     std::optional<std::string_view> dropMl, bool asTyped)
 {
-    settings = RunSettings();
+    RunSettings settings;
     settings.asTyped = asTyped;
-    iec60534::Configuration &configuration = settings.configuration;
-    configuration.editors = factorySettingsTexts(kSeparator);
+    iec60534::Configuration &configuration = settings.iec.configuration;
+    SettingsTexts editors = factorySettingsTexts(kSeparator);
     for (std::string_view assignment : sets) {
         const size_t equals = assignment.find('=');
         const int column = findSettingsColumn(assignment.substr(0, equals));
-        if (equals == std::string_view::npos || column < 0) {
-            problem = "--set needs NAME=TEXT with NAME a settings column, not '" +
-                      printable(assignment) + "'";
-            return false;
-        }
+        if (equals == std::string_view::npos || column < 0)
+            return Outcome::usage("--set needs NAME=TEXT with NAME a settings column, not '" +
+                                  printable(assignment) + "'");
         const std::string_view text = assignment.substr(equals + 1);
         const auto settingsColumn = static_cast<SettingsColumn>(column);
         if (columnInfo(settingsColumn).type == ColumnType::Boolean) {
             const std::optional<bool> on = parseBoolean(text);
-            if (!on) {
-                problem = "--set " + std::string(columnInfo(settingsColumn).name) +
-                          " takes true or false";
-                return false;
-            }
+            if (!on)
+                return Outcome::usage("--set " + std::string(columnInfo(settingsColumn).name) +
+                                      " takes true or false");
             if (settingsColumn == SettingsColumn::USEPSI)
                 settings.psi = *on;
             else if (settingsColumn == SettingsColumn::USEINCH)
@@ -574,72 +429,39 @@ bool makeRunSettings(std::span<const std::string_view> sets,
             else if (settingsColumn == SettingsColumn::USECV)
                 settings.cv = *on;
         }
-        configuration.editors[settingsColumn] = std::string(text);
+        editors[settingsColumn] = std::string(text);
     }
-    // The command line has no unsaved editor: the stored row holds the same texts.
+    configuration.editors = iec60534::readSettings(editors, kSeparator);
+    // The command line has no unsaved editor: the stored row holds the same values.
     configuration.stored = configuration.editors;
     for (const SeatRow &row : kFactorySeatRows)
         configuration.seatTable.push_back({row.seatDia, row.factor});
 
-    if (bubbleMl)
-        settings.volumes.bubbleMl = measurementNumber(bubbleMl, asTyped, settings.volumesStatus);
-    if (dropMl)
-        settings.volumes.dropMl = measurementNumber(dropMl, asTyped, settings.volumesStatus);
-    return true;
+    // The first volume that is no number refuses every run.
+    const auto takeVolume = [&](std::optional<std::string_view> text, double &volume) {
+        if (!text)
+            return;
+        const Checked<double, CalcStatus> number = measurementNumber(text, asTyped);
+        volume = settings.volumesStatus.ok() ? *number : 0;
+        if (settings.volumesStatus.ok() && !number.ok())
+            settings.volumesStatus = number.problem();
+    };
+    takeVolume(bubbleMl, settings.volumes.bubbleMl);
+    takeVolume(dropMl, settings.volumes.dropMl);
+    return settings;
 }
 
 void applySwitches(const Valve &valve, RunSettings &settings)
 {
-    iec60534::Configuration &configuration = settings.configuration;
+    iec60534::Configuration &configuration = settings.iec.configuration;
     configuration.usePsi = settings.psi.value_or(valve.psi);
     configuration.useInch = settings.inch.value_or(valve.inch);
     configuration.useCv = settings.cv.value_or(valve.cv);
 }
 
-std::string_view statusWord(const CalcStatus &status)
+Outcome Outcome::of(const CalcStatus &status)
 {
-    switch (status.message) {
-    case MessageId::None:
-        return "ok";
-    case MessageId::InvalidNumber:
-        return "invalid_number";
-    case MessageId::CalculateResults:
-    case MessageId::CommonAll1:
-    case MessageId::CommonAll2:
-    case MessageId::CommonAll4:
-    case MessageId::Common1_4_1:
-    case MessageId::Common1_4_2:
-    case MessageId::Common1_4_3:
-    case MessageId::Common1_4_4:
-    case MessageId::Common1_4_5:
-    case MessageId::Common1_4_6:
-    case MessageId::Liquid1:
-    case MessageId::Liquid2:
-    case MessageId::Liquid3:
-    case MessageId::Liquid4:
-    case MessageId::Liquid5:
-    case MessageId::Liquid6:
-    case MessageId::Liquid7:
-    case MessageId::Common5:
-    case MessageId::RateNotSelected:
-        return "missing_input";
-    case MessageId::ResultTooLarge:
-        return "too_large";
-    case MessageId::MeasuredNegative:
-    case MessageId::MeasuredTime:
-    case MessageId::MeasuredVolume:
-    case MessageId::MeasuredUnitMissing:
-        return "bad_measurement";
-    default:
-        return "refused";
-    }
-}
-
-std::string statusMessage(const CalcStatus &status)
-{
-    if (status.ok())
-        return {};
-    return messageText(status.message, Language::English, printable(status.subject), status.detail);
+    return status.ok() ? done() : input(statusMessage(status));
 }
 
 namespace {
@@ -756,21 +578,41 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     CalcStatus &status = result.status;
     const bool asTyped = settings.asTyped;
     std::optional<double> sizedLabel;
+    TypedNumber enDn;
     result.sizedBy.reset();
     result.assumption.clear();
+    // The first number that is refused is the run's status.
+    const auto takeNumber = [&](std::optional<std::string_view> given, Key key) {
+        TypedNumber number = typedNumber(given, asTyped);
+        if (status.ok() && number.refused) {
+            status = {MessageId::InvalidNumber, number.text};
+            result.numberProblem = key;
+        }
+        return number;
+    };
+    const auto takeMeasurement = [&](Key key) {
+        if (!status.ok())
+            return 0.0;
+        const Checked<double, CalcStatus> number = measurementNumber(texts[key], asTyped);
+        if (!number.ok()) {
+            status = number.problem();
+            result.numberProblem = key;
+        }
+        return *number;
+    };
 
     if (valve.standard == Standard::En12266) {
-        result.en = en12266::Fields();
-        result.en.UseMM = !valve.inch;
+        result.en = en12266::Result();
+        result.en.useMm = !valve.inch;
         // A size label that 'table' prints stands for its DN text.
         const std::string_view dn = texts[Key::Dn].value_or("");
         std::optional<std::string> size;
         if (!dn.empty() && (dn[0] == 'D' || dn[0] == 'N')) // the labels' first letters
             size = en12266SizeOfLabel(dn, valve.inch, kSeparator);
-        if (size && !isPlainNumber(*size))
+        if (size && !isPlainNumber(*size, kSeparator))
             size.reset(); // refused as given
-        numberText(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], asTyped,
-                   result.dn, result, Key::Dn);
+        enDn = takeNumber(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], Key::Dn);
+        result.dn = enDn.text;
     } else if (valve.standard == Standard::Sized) {
         // A size label ("DN 100", "NPS 1¼", "NPS 22") stands for its size.
         const Key sizeKey = texts[Key::Nps] ? Key::Nps : Key::Dn;
@@ -782,36 +624,36 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         if (sizedLabel)
             result.dn.assign(given);
         else
-            numberText(given, asTyped, result.dn, result, sizeKey);
+            result.dn = takeNumber(given, sizeKey).text;
     } else {
         applySwitches(valve, settings);
-        result.iec = iec60534::Fields();
-        result.iecRun = iec60534::RunResult();
-        iec60534::Inputs &inputs = result.inputs;
-        const std::pair<Key, std::string *> numbers[] = {
+        result.iec = iec60534::Result();
+        iec60534::Inputs &inputs = settings.iec;
+        inputs.leakCase = static_cast<iec60534::LeakCase>(valve.leakCase);
+        const std::pair<Key, TypedNumber *> numbers[] = {
             {Key::Pin, &inputs.pin},   {Key::Pout, &inputs.pout}, {Key::Kv, &inputs.kvs},
             {Key::Seat, &inputs.seat}, {Key::Xt, &inputs.xt},     {Key::Fl, &inputs.fl}};
         std::optional<std::string> seat =
-            iec60534SeatOfLabel(texts[Key::Seat].value_or(""), settings.configuration, kSeparator);
-        if (seat && !isPlainNumber(*seat))
+            iec60534SeatOfLabel(texts[Key::Seat].value_or(""), inputs.configuration, kSeparator);
+        if (seat && !isPlainNumber(*seat, kSeparator))
             seat.reset(); // refused as given
-        for (const auto &[key, text] : numbers) {
+        for (const auto &[key, number] : numbers) {
             if (!status.ok())
-                text->clear();
+                *number = TypedNumber();
             else if (key == Key::Seat && seat)
-                numberText(*seat, asTyped, *text, result, key);
+                *number = takeNumber(*seat, key);
             else
-                numberText(texts[key], asTyped, *text, result, key);
+                *number = takeNumber(texts[key], key);
         }
     }
     double measuredValue = 0;
     double count = 0;
     double seconds = 0;
     if (valve.measurement == MeasurementKind::Value) {
-        measuredValue = measurementNumber(texts[Key::Measured], asTyped, status, &result);
+        measuredValue = takeMeasurement(Key::Measured);
     } else if (valve.measurement == MeasurementKind::Count) {
-        count = measurementNumber(texts[Key::Count], asTyped, status, &result, Key::Count);
-        seconds = measurementNumber(texts[Key::Seconds], asTyped, status, &result, Key::Seconds);
+        count = takeMeasurement(Key::Count);
+        seconds = takeMeasurement(Key::Seconds);
     }
     if (status.ok())
         status = settings.volumesStatus;
@@ -822,16 +664,17 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         return computeSizedValve(valve, texts, settings, sizedLabel, measuredValue, count, seconds,
                                  result);
     if (valve.standard == Standard::En12266) {
-        status =
-            en12266::CalculateResults(valve.rate, valve.medium, result.dn, kSeparator, result.en);
-        result.leak = result.en.Leak;
+        result.en =
+            en12266::compute({en12266::rateOfIndex(valve.rate),
+                              en12266::mediumOfIndex(valve.medium), std::move(enDn), valve.inch});
+        status = result.en.status;
+        result.leak = result.en.leak;
         if (status.message == MessageId::InvalidNumber)
             result.numberProblem = Key::Dn; // the only text it reads
     } else {
-        result.iecRun = iec60534::CalculateResults(valve.leakCase, result.inputs,
-                                                   settings.configuration, kSeparator, result.iec);
-        status = result.iecRun.status;
-        result.leak = result.iec[iec60534::Field::Leak];
+        result.iec = iec60534::compute(settings.iec);
+        status = result.iec.status;
+        result.leak = result.iec.limit();
     }
     if (!status.ok())
         return;

@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "cli/outcome.h"
+#include "core/numbers/printable.h"
 #include "core/standards/en12266.h"
 #include "core/text/messages.h"
 #include "core/standards/iec60534.h"
 #include "core/standards/sizestandard.h"
 #include "core/verdict/measurement.h"
+#include "core/verdict/limitsfile.h"
 #include "core/verdict/sizedverdict.h"
 
 // One valve's run, the same for a single command (en12266, iec60534 or a standard held as data,
@@ -101,19 +104,6 @@ int findUnit(std::string_view name);
 std::optional<int> findLeakCase(std::string_view text);
 std::string_view leakCaseName(int leakCase);
 
-// A quoted text with its control characters and the bytes that are not UTF-8 written out
-// ("\x1b", "\xb3"), so that it cannot drive a terminal and stays UTF-8.
-std::string printable(std::string_view text);
-
-// Whether a text is valid UTF-8 (no overlong forms, no surrogates).
-bool isUtf8(std::string_view text);
-
-// The text with each byte that is not part of valid UTF-8 written as "\xb3"; the rest as it is.
-std::string escapeNonUtf8(std::string_view text);
-
-// Digits with at most one '.', nothing else.
-bool isPlainNumber(std::string_view text);
-
 // What readValve refuses, told in the words of the command line or of a valve list.
 struct ValveProblem
 {
@@ -136,12 +126,11 @@ struct ValveProblem
 // measured, and that no key of the other standard is given. A problem is a usage error of a
 // single command and a bad option of a batch row.
 // A standard held as data is Sized with its index.
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, ValveProblem &problem,
-               int sizeStandard = -1);
+Checked<Valve, ValveProblem> readValve(Standard standard, const ValveTexts &texts,
+                                       int sizeStandard = -1);
 
-// The same with the problem in the words of the command line ("--rate must be one of ...").
-bool readValve(Standard standard, const ValveTexts &texts, Valve &valve, std::string &problem,
-               int sizeStandard = -1);
+// A problem in the words of the command line: "--rate must be one of ...".
+std::string optionProblem(const ValveProblem &problem, Standard standard, const ValveTexts &texts);
 
 // The command name of a standard: "en12266", "iso5208".
 std::string_view standardName(Standard standard, int sizeStandard = -1);
@@ -159,8 +148,10 @@ std::string columnName(Key key);
 // What a command's valves share.
 struct RunSettings
 {
-    iec60534::Configuration configuration; // factory settings with --set, the factory seat rows
-    std::optional<bool> psi;               // the switches that --set gave, over the options
+    // The IEC 60534-4 run: its configuration (factory settings with --set, the factory seat rows)
+    // and the numbers of the valve being computed.
+    iec60534::Inputs iec;
+    std::optional<bool> psi; // the switches that --set gave, over the options
     std::optional<bool> inch;
     std::optional<bool> cv;
     CountVolumes volumes;
@@ -168,22 +159,14 @@ struct RunSettings
     bool asTyped = false;
 };
 
-// Takes the --set NAME=TEXT assignments and the bubble and drop volumes; false with the usage
-// problem for an assignment that names no setting or gives a switch no true or false.
-bool makeRunSettings(std::span<const std::string_view> sets,
-                     std::optional<std::string_view> bubbleMl,
-                     std::optional<std::string_view> dropMl, bool asTyped, RunSettings &settings,
-                     std::string &problem);
+// Takes the --set NAME=TEXT assignments and the bubble and drop volumes; a usage problem for an
+// assignment that names no setting or gives a switch no true or false.
+Checked<RunSettings> makeRunSettings(std::span<const std::string_view> sets,
+                                     std::optional<std::string_view> bubbleMl,
+                                     std::optional<std::string_view> dropMl, bool asTyped);
 
 // Sets the configuration's psi, inch and Cv switches: the valve's, unless --set gave them.
 void applySwitches(const Valve &valve, RunSettings &settings);
-
-// A word for what kept a valve from its answer, for scripts: "ok", "invalid_number",
-// "missing_input" (an empty field or selection), "too_large", "bad_measurement" or "refused".
-std::string_view statusWord(const CalcStatus &status);
-
-// The English message of a status, with a quoted text's control characters written out.
-std::string statusMessage(const CalcStatus &status);
 
 // A valve's outcome. Kept between batch rows so that its texts keep their room.
 struct ValveResult
@@ -192,10 +175,8 @@ struct ValveResult
     double leak = 0;           // m³/h
     long double converted = 0; // in the valve's unit
     std::string dn;            // en12266: the DN text computed
-    en12266::Fields en;
-    iec60534::Inputs inputs; // iec60534: the texts computed
-    iec60534::Fields iec;
-    iec60534::RunResult iecRun;
+    en12266::Result en;
+    iec60534::Result iec;
     std::optional<double> measured;    // m³/h
     long double measuredConverted = 0; // in the valve's unit
     std::optional<Verdict> verdict;

@@ -437,7 +437,7 @@ TEST(Batch, BytesThatAreNotUtf8AreRefused)
                                   "V-\xc3\xa4,en12266,D,50,gas,\n"
                                   "\"V-\xed\xa0\x80\",en12266,D,50,gas,\n");
     EXPECT_EQ(outcome.code, 1);
-    EXPECT_TRUE(kalvor::cli::isUtf8(outcome.out));
+    EXPECT_TRUE(kalvor::isUtf8(outcome.out));
     const auto out = csvRecords(outcome.out);
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[1][0], "V-\\xb3");

@@ -9,6 +9,7 @@
 #include "core/standards/en12266.h"
 #include "core/standards/iec60534.h"
 #include "core/units/leakrate.h"
+#include "core/verdict/limitsfile.h"
 #include "core/verdict/limitsseries.h"
 #include "core/verdict/measurement.h"
 #include "core/verdict/shownpercent.h"
@@ -19,25 +20,28 @@ namespace {
 
 double en12266Limit(int rate, int medium, std::string_view dn)
 {
-    en12266::Fields fields;
-    EXPECT_TRUE(en12266::CalculateResults(rate, medium, dn, ".", fields).ok());
-    return fields.Leak;
+    const en12266::Result result = en12266::compute(
+        {en12266::rateOfIndex(rate), en12266::mediumOfIndex(medium), readNumber(dn, "."), false});
+    EXPECT_TRUE(result.status.ok());
+    return result.leak;
 }
 
 double iec60534Limit(iec60534::LeakCase leakCase, std::string pin, std::string pout,
                      std::string seat)
 {
-    iec60534::Configuration configuration;
-    configuration.editors = factorySettingsTexts(".");
+    iec60534::Inputs inputs;
+    inputs.leakCase = leakCase;
+    inputs.pin = readNumber(pin, ".");
+    inputs.pout = readNumber(pout, ".");
+    inputs.seat = readNumber(seat, ".");
+    iec60534::Configuration &configuration = inputs.configuration;
+    configuration.editors = iec60534::readSettings(factorySettingsTexts("."), ".");
     configuration.stored = configuration.editors;
     for (const SeatRow &row : kFactorySeatRows)
         configuration.seatTable.push_back({row.seatDia, row.factor});
-    iec60534::Inputs inputs{std::move(pin), std::move(pout), "", std::move(seat), "", ""};
-    iec60534::Fields fields;
-    const iec60534::RunResult result =
-        iec60534::CalculateResults(static_cast<int>(leakCase), inputs, configuration, ".", fields);
+    const iec60534::Result result = iec60534::compute(inputs);
     EXPECT_TRUE(result.status.ok());
-    return fields[iec60534::Field::Leak];
+    return result.limit();
 }
 
 int unit(std::string_view text)
@@ -291,7 +295,7 @@ TEST(LimitsTable, En12266RunsTheDnAndNpsSeries)
 TEST(LimitsTable, Iec60534RunsTheSeatTableInMillimetresOrInches)
 {
     iec60534::Configuration configuration;
-    configuration.editors = factorySettingsTexts(".");
+    configuration.editors = iec60534::readSettings(factorySettingsTexts("."), ".");
     configuration.stored = configuration.editors;
     // Out of order and with a duplicate, as a user's table may be.
     configuration.seatTable = {{400, 28.4}, {25, 0.15}, {50, 0.45}, {25, 0.15}, {100, 1.7}};
@@ -364,4 +368,28 @@ TEST(Verdict, ShownPercentFitsItsField)
         EXPECT_EQ(shownPercent(c.percent, c.pass, c.separator), c.shown)
             << static_cast<double>(c.percent);
     EXPECT_EQ(shownPercent(std::numeric_limits<long double>::infinity(), false, "."), "");
+}
+
+// The one set of columns of a limits file, after the window's fixed ones: numbers with a point
+// whatever mark the rows were written with, and a row without a limit says why in the language.
+TEST(LimitsFile, WritesTheRowsInMachineFormAfterTheFixedColumns)
+{
+    iec60534::Configuration configuration;
+    configuration.editors = iec60534::readSettings(factorySettingsTexts(","), ",");
+    configuration.stored = configuration.editors;
+    configuration.seatTable = {{25, 0.15}, {50, -0.45}};
+    const std::vector<LimitRow> rows = iec60534LimitsTable(
+        iec60534::LeakCase::GasVI, "3,5", "0", configuration, findLeakUnit("ml/min"), {}, ",");
+    LimitsFile file;
+    file.fixed = {{{"p_in", true}, "3,5"}, {{"medium", false}, "Luft, trocken"}};
+    file.unit = "ml/min";
+    file.separator = ",";
+    file.language = Language::German;
+    const std::string csv = limitsFileCsv(file, rows);
+    EXPECT_EQ(csv, "p_in,medium,size,seat,limit_m3h,limit,unit,bubbles_per_min,drops_per_min,"
+                   "status,message\r\n"
+                   "3.5,\"Luft, trocken\",25 mm,25,9.45e-06,0.1575,ml/min,1.05,2.52,ok,\r\n"
+                   "3.5,\"Luft, trocken\",50 mm,50,,,ml/min,,,refused,Die Zeile der "
+                   "Sitztabelle für 50 mm hat einen negativen Faktor: der Grenzwert wäre "
+                   "negativ.\r\n");
 }

@@ -114,15 +114,16 @@ private slots:
         QFile csv(out.filePath(QStringLiteral("limits.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = csv.readAll().split('\n');
-        // A byte order mark, so that a spreadsheet reads UTF-8; the title's parts as columns.
+        // A byte order mark, so that a spreadsheet reads UTF-8; the title's parts as columns,
+        // then the columns of leakcalc's table.
         QCOMPARE(lines.value(0), QByteArray("\xEF\xBB\xBFstandard,class,medium,p_in,p_out,"
-                                            "pressure_unit,bubble_ml,drop_ml,size,size_value,"
-                                            "limit_m3h,limit_ml/min,bubbles_per_min,drops_per_"
-                                            "min,status\r"));
+                                            "pressure_unit,bubble_ml,drop_ml,size,dn,limit_m3h,"
+                                            "limit,unit,bubbles_per_min,drops_per_min,status,"
+                                            "message\r"));
         // The medium as the title names it, in the window's language.
         const QByteArray dn100Line =
             (german ? QByteArray("EN 12266,D,Wasser,") : QByteArray("EN 12266,D,Water,")) +
-            ",,,0.15,0.0625,DN 100,100,3.6e-05,0.6,4,9.6,ok\r";
+            ",,,0.15,0.0625,DN 100,100,3.6e-05,0.6,ml/min,4,9.6,ok,\r";
         QVERIFY2(lines.contains(dn100Line), lines.value(10).constData());
         click(findControl(window, QStringLiteral("BLimitsPdf")));
         QFile pdf(out.filePath(QStringLiteral("limits.pdf")));
@@ -160,7 +161,7 @@ private slots:
         const ReadWorkbook book = readWorkbook(out.filePath(QStringLiteral("limits.xlsx")));
         QCOMPARE(book.sheet, german ? QStringLiteral("Grenzwerte") : QStringLiteral("Limits"));
         QCOMPARE(book.frozen, QStringLiteral("A2"));
-        QCOMPARE(book.filtered, QStringLiteral("A1:O27"));
+        QCOMPARE(book.filtered, QStringLiteral("A1:Q27"));
         QCOMPARE(book.rows.size(), 27);
         QStringList headings;
         for (const WorkbookCell &cell : book.rows[0])
@@ -184,8 +185,8 @@ private slots:
             return written;
         };
         // Standard, class, medium as text; no pressures for EN 12266; the bubble and drop
-        // volumes; the size as both.
-        QCOMPARE(kinds(dn32), QStringLiteral("sss---nnsnnnnns"));
+        // volumes; the size as both; no message for a row with its limit.
+        QCOMPARE(kinds(dn32), QStringLiteral("sss---nnsnnnsnns-"));
         QCOMPARE(dn32[0].value, QStringLiteral("EN 12266"));
         QCOMPARE(dn32[6].value, QStringLiteral("0.15"));
         QCOMPARE(dn32[7].value, QStringLiteral("0.0625"));
@@ -193,7 +194,8 @@ private slots:
         QCOMPARE(dn32[9].value, QStringLiteral("32.0"));
         QCOMPARE(dn32[10].value, QStringLiteral("1.152e-05"));
         QCOMPARE(dn32[11].value, QStringLiteral("1.15e-05"));
-        QCOMPARE(dn32[14].value, QStringLiteral("ok"));
+        QCOMPARE(dn32[12].value, QStringLiteral("m³/h"));
+        QCOMPARE(dn32[15].value, QStringLiteral("ok"));
 
         click(findControl(window, QStringLiteral("BLimitsCsv")));
         QVERIFY(fileBytes(out.filePath(QStringLiteral("limits.csv")))
@@ -228,7 +230,7 @@ private slots:
         click(findControl(window, QStringLiteral("BLimitsCsv")));
         const QByteArray csv = fileBytes(out.filePath(QStringLiteral("limits.csv")));
         QVERIFY2(csv.contains("\r\nIEC 60534-4,Gas - Leak Class VI,Air,3.5,0,bar,0.2,0.0625,50 mm,"
-                              "50,2.835e-05,0.4725,2.3625,7.56,ok\r\n"),
+                              "50,2.835e-05,0.4725,ml/min,2.3625,7.56,ok,\r\n"),
                  csv.constData());
     }
 

@@ -17,11 +17,12 @@ namespace kalvor {
 
 struct LimitRow
 {
-    std::string sizeLabel; // "DN 100", "NPS 1¼", "50 mm", "1.9685039 in"
-    std::string sizeText;  // the DN or seat text the calculation took: "100", "1.25"
-    CalcStatus status;     // not ok: no limit, and the texts below are empty
-    double limit = 0;      // m³/h
-    std::string limitText; // in the chosen unit, "0.#######"
+    std::string sizeLabel;       // "DN 100", "NPS 1¼", "50 mm", "1.9685039 in"
+    std::string sizeText;        // the DN or seat text the calculation took: "100", "1.25"
+    std::string_view sizeColumn; // what sizeText is, as a file's column names it: "dn", "seat"
+    CalcStatus status;           // not ok: no limit, and the texts below are empty
+    double limit = 0;            // m³/h
+    std::string limitText;       // in the chosen unit, "0.#######"
     std::string bubblesPerMinute;
     std::string dropsPerMinute;
 };
@@ -48,7 +49,7 @@ inline constexpr std::array<NominalPipeSize, 33> kNpsSeries = {{
     {"44", "44"},  {"46", "46"},  {"48", "48"},
 }};
 
-// EN 12266: the rate and medium (indexes as en12266::CalculateResults takes them) over the DN
+// EN 12266: the rate and medium (indexes of the calculator's lists) over the DN
 // series, or over the NPS series with inch. The limit text is in the unit with that index (an
 // index outside the list leaves the limit texts empty); texts use the decimal separator.
 std::vector<LimitRow> en12266LimitsTable(int rateIndex, int mediumIndex, bool inch, int unitIndex,

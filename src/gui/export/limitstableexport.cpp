@@ -1,9 +1,28 @@
 #include "limitstableexport.h"
 
-#include "core/numbers/csv.h"
 #include "core/numbers/numbertext.h"
 
 namespace kalvor {
+
+LimitsFile limitsTableFile(const LimitsTable &table, Language language)
+{
+    const auto text = [](const QString &value) { return value.toStdString(); };
+    LimitsFile file;
+    file.fixed = {
+        {{"standard", false}, text(table.standard)},
+        {{"class", false}, text(table.choice)},
+        {{"medium", false}, text(table.medium)},
+        {{"p_in", true}, text(table.inletPressure)},
+        {{"p_out", true}, text(table.outletPressure)},
+        {{"pressure_unit", false}, text(table.pressureUnit)},
+        {{"bubble_ml", true}, formatRoundTrip(table.volumes.bubbleMl, ".")},
+        {{"drop_ml", true}, formatRoundTrip(table.volumes.dropMl, ".")},
+    };
+    file.unit = text(table.unit);
+    file.separator = text(table.separator);
+    file.language = language;
+    return file;
+}
 
 std::vector<LimitsColumn> limitsTableColumns(const LimitsTable &table, Language language)
 {
@@ -19,74 +38,37 @@ std::vector<LimitsColumn> limitsTableColumns(const LimitsTable &table, Language 
     };
     const QString pressureUnit =
         table.pressureUnit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(table.pressureUnit);
-    return {
-        {"standard", text("Standard", "Norm"), false},
-        {"class", text("Leak class", "Leckageklasse"), false},
-        {"medium", text("Test medium", "Prüfmedium"), false},
-        {"p_in", rowText("ListClass1PIN") + pressureUnit, true},
-        {"p_out", rowText("ListClass1POUT") + pressureUnit, true},
-        {"pressure_unit", text("Pressure unit", "Druckeinheit"), false},
-        {"bubble_ml", text("Bubble [ml]", "Blase [ml]"), true},
-        {"drop_ml", text("Drop [ml]", "Tropfen [ml]"), true},
-        {"size", table.sizeHeading, false},
-        {"size_value", table.sizeHeading + text(" as calculated", " wie berechnet"), true},
-        {"limit_m3h", text("Leak limit [m³/h]", "Max. Leckage [m³/h]"), true},
-        {"limit_" + table.unit.toStdString(),
-         text("Leak limit [%1]", "Max. Leckage [%1]").arg(table.unit), true},
-        {"bubbles_per_min", text("Bubbles per min", "Blasen pro min"), true},
-        {"drops_per_min", text("Drops per min", "Tropfen pro min"), true},
-        {"status", text("Status", "Status"), false},
+    const std::vector<std::pair<std::string_view, QString>> headings = {
+        {"standard", text("Standard", "Norm")},
+        {"class", text("Leak class", "Leckageklasse")},
+        {"medium", text("Test medium", "Prüfmedium")},
+        {"p_in", rowText("ListClass1PIN") + pressureUnit},
+        {"p_out", rowText("ListClass1POUT") + pressureUnit},
+        {"pressure_unit", text("Pressure unit", "Druckeinheit")},
+        {"bubble_ml", text("Bubble [ml]", "Blase [ml]")},
+        {"drop_ml", text("Drop [ml]", "Tropfen [ml]")},
+        {"size", table.sizeHeading},
+        {"dn", table.sizeHeading + text(" as calculated", " wie berechnet")},
+        {"seat", table.sizeHeading + text(" as calculated", " wie berechnet")},
+        {"limit_m3h", text("Leak limit [m³/h]", "Max. Leckage [m³/h]")},
+        {"limit", text("Leak limit [%1]", "Max. Leckage [%1]").arg(table.unit)},
+        {"unit", text("Unit", "Einheit")},
+        {"bubbles_per_min", text("Bubbles per min", "Blasen pro min")},
+        {"drops_per_min", text("Drops per min", "Tropfen pro min")},
+        {"status", text("Status", "Status")},
+        {"message", text("Message", "Meldung")},
     };
-}
-
-std::vector<std::vector<std::string>> limitsTableCells(const LimitsTable &table)
-{
-    // The rows and pressures carry their numbers with the window's mark; a file takes a point.
-    const std::string mark = table.separator.toStdString();
-    const auto withPoint = [&mark](std::string text) {
-        if (!mark.empty() && mark != ".") {
-            if (const size_t at = text.find(mark); at != std::string::npos)
-                text.replace(at, mark.size(), ".");
+    std::vector<LimitsColumn> columns;
+    for (const LimitsFileColumn &column :
+         limitsFileColumns(limitsTableFile(table, language), table.rows)) {
+        QString heading = QString::fromStdString(column.name);
+        for (const auto &[name, text] : headings) {
+            if (name == column.name)
+                heading = text;
         }
-        return text;
-    };
-    std::vector<std::vector<std::string>> cells;
-    for (const LimitRow &row : table.rows) {
-        cells.push_back({
-            table.standard.toStdString(),
-            table.choice.toStdString(),
-            table.medium.toStdString(),
-            withPoint(table.inletPressure.toStdString()),
-            withPoint(table.outletPressure.toStdString()),
-            table.pressureUnit.toStdString(),
-            formatRoundTrip(table.volumes.bubbleMl, "."),
-            formatRoundTrip(table.volumes.dropMl, "."),
-            row.sizeLabel,
-            withPoint(row.sizeText),
-            row.status.ok() ? formatRoundTrip(row.limit, ".") : std::string(),
-            withPoint(row.limitText),
-            withPoint(row.bubblesPerMinute),
-            withPoint(row.dropsPerMinute),
-            row.status.ok() ? "ok" : "refused",
-        });
+        columns.push_back({column, heading});
     }
-    return cells;
-}
-
-std::string limitsTableCsv(const LimitsTable &table)
-{
-    std::string out;
-    std::vector<std::string> names;
-    for (const LimitsColumn &column : limitsTableColumns(table, Language::English))
-        names.push_back(column.name);
-    const auto record = [&out](const std::vector<std::string> &fields) {
-        const std::vector<std::string_view> views(fields.begin(), fields.end());
-        csv::appendRecord(out, views);
-    };
-    record(names);
-    for (const std::vector<std::string> &row : limitsTableCells(table))
-        record(row);
-    return out;
+    return columns;
 }
 
 QString limitsTableHtml(const LimitsTable &table, const QStringList &headings)

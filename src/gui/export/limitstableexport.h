@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/text/catalogue.h"
+#include "core/verdict/limitsfile.h"
 #include "core/verdict/limitsseries.h"
 
 namespace kalvor {
@@ -30,20 +31,18 @@ struct LimitsTable
     std::vector<LimitRow> rows;
 };
 
-// The table's columns for a file, in order, and each row's values in machine form ("." decimals
-// whatever the window shows; the limit in m³/h as the shortest text that reads back as the same
-// number); a size without a limit says so in its status. The CSV and the workbook take both.
+// The table as a file holds it: the title's parts as columns, then the columns that leakcalc's
+// table writes too, with the messages in the language.
+LimitsFile limitsTableFile(const LimitsTable &table, Language language);
+
+// The file's columns with the workbook's headings, in the language with their units: "Leak
+// limit [m³/h]".
 struct LimitsColumn
 {
-    std::string name;    // the CSV header's: "limit_m3h"
-    QString heading;     // the workbook's, in the language, with its unit: "Leak limit [m³/h]"
-    bool number = false; // numeric cells in a workbook
+    LimitsFileColumn column;
+    QString heading;
 };
 std::vector<LimitsColumn> limitsTableColumns(const LimitsTable &table, Language language);
-std::vector<std::vector<std::string>> limitsTableCells(const LimitsTable &table);
-
-// The table as CSV (RFC 4180): a header, then a row per size.
-std::string limitsTableCsv(const LimitsTable &table);
 
 // The table as HTML for a printed page or a PDF.
 QString limitsTableHtml(const LimitsTable &table, const QStringList &headings);

@@ -128,8 +128,8 @@ void En12266Window::FormShow()
     CBTestMedium->setCurrentIndex(medium >= 0 && medium < CBTestMedium->count() ? medium : -1);
     m_mediaFilled = true;
 
-    fields.UseMM = !settings.useInch;
-    LDNUnit->setText(fields.UseMM ? QStringLiteral("mm") : QStringLiteral("inch"));
+    m_useMm = !settings.useInch;
+    LDNUnit->setText(m_useMm ? QStringLiteral("mm") : QStringLiteral("inch"));
     updateVerdict();
 }
 
@@ -142,17 +142,20 @@ void En12266Window::BCalculateClick()
 
 void En12266Window::CalculateResults()
 {
-    const CalcStatus status = en12266::CalculateResults(
-        CBLeakClass->currentIndex(), CBTestMedium->currentIndex(), EDN->currentText().toStdString(),
-        m_separator.toStdString(), fields);
-    if (!status.ok()) {
+    const std::string separator = m_separator.toStdString();
+    const en12266::Result result =
+        en12266::compute({en12266::rateOfIndex(CBLeakClass->currentIndex()),
+                          en12266::mediumOfIndex(CBTestMedium->currentIndex()),
+                          readNumber(EDN->currentText().toStdString(), separator), !m_useMm});
+    if (!result.status.ok()) {
         setCalculated(std::nullopt);
-        showProblem(status);
+        showProblem(result.status);
         return;
     }
-    ELeak->setText(QString::fromStdString(formatLeak(fields.Leak, m_separator.toStdString())));
+    m_limit = result.leak;
+    ELeak->setText(QString::fromStdString(formatLeak(m_limit, separator)));
     ConvertResults();
-    setCalculated(en12266::workingSteps(fields), CBLeakClass->currentIndex() == 0);
+    setCalculated(result.steps(), CBLeakClass->currentIndex() == 0);
 }
 
 std::optional<LimitsTable> En12266Window::limitsTable()
@@ -160,10 +163,11 @@ std::optional<LimitsTable> En12266Window::limitsTable()
     const int rate = CBLeakClass->currentIndex();
     const int medium = CBTestMedium->currentIndex();
     // Without a rate or a medium no size has a limit: said as Calculate says it.
-    en12266::Fields probe = fields;
-    if (const CalcStatus status = en12266::CalculateResults(rate, medium, "1", ".", probe);
-        !status.ok()) {
-        showProblem(status);
+    if (const en12266::Result probe =
+            en12266::compute({en12266::rateOfIndex(rate), en12266::mediumOfIndex(medium),
+                              readNumber("1", "."), !m_useMm});
+        !probe.status.ok()) {
+        showProblem(probe.status);
         return std::nullopt;
     }
     LimitsTable table;
@@ -175,10 +179,10 @@ std::optional<LimitsTable> En12266Window::limitsTable()
     table.choice = CBLeakClass->currentText();
     table.medium = CBTestMedium->currentText();
     table.volumes = m_settings().volumes;
-    table.sizeHeading = fields.UseMM ? QStringLiteral("DN") : QStringLiteral("NPS");
+    table.sizeHeading = m_useMm ? QStringLiteral("DN") : QStringLiteral("NPS");
     table.unit = CBConversionFactor->currentText();
     table.separator = m_separator;
-    table.rows = en12266LimitsTable(rate, medium, !fields.UseMM, CBConversionFactor->currentIndex(),
+    table.rows = en12266LimitsTable(rate, medium, !m_useMm, CBConversionFactor->currentIndex(),
                                     table.volumes, m_separator.toStdString());
     return table;
 }
@@ -186,7 +190,7 @@ std::optional<LimitsTable> En12266Window::limitsTable()
 QStringList En12266Window::inputState() const
 {
     return {QString::number(CBLeakClass->currentIndex()), EDN->currentText(),
-            QString::number(CBTestMedium->currentIndex()), QString::number(fields.UseMM)};
+            QString::number(CBTestMedium->currentIndex()), QString::number(m_useMm)};
 }
 
 TestRecord En12266Window::recordOfInputs() const
@@ -211,7 +215,7 @@ TestRecord En12266Window::recordOfInputs() const
          LDNUnit->text().toStdString(), ""},
         {key("ListMedium"), mediumName, "", ""},
     };
-    record.settings = {{settingKey(SettingsColumn::USEINCH), fields.UseMM ? "no" : "yes", "", ""}};
+    record.settings = {{settingKey(SettingsColumn::USEINCH), m_useMm ? "no" : "yes", "", ""}};
     return record;
 }
 

@@ -28,13 +28,10 @@ public:
     void LoadValues();
     void SaveValues() override;
 
-    // UseMM, DN, Factor and the limit Leak of the last calculation.
-    en12266::Fields fields;
-
 protected:
     void buildContents() override;
     void showEvent(QShowEvent *event) override;
-    double leak() const override { return fields.Leak; }
+    double leak() const override { return m_limit; }
     QStringList inputState() const override;
     std::optional<LimitsTable> limitsTable() override;
     TestRecord recordOfInputs() const override;
@@ -55,6 +52,9 @@ private:
     // The stored medium, selected once the medium list has been filled for the first time.
     int m_storedMedium = -1;
     bool m_mediaFilled = false;
+    // The DN unit as the window last showed it, and the limit of the last calculation.
+    bool m_useMm = true;
+    double m_limit = 0;
 };
 
 } // namespace kalvor

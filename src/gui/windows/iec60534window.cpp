@@ -55,15 +55,13 @@ QString toQString(const std::string &text)
 
 // The settings a run read, each with the value it read: a switch as yes or no, a number in
 // machine form, from the editor or, where the run takes it from the file, the stored value.
-std::vector<RecordLine> settingsRead(const iec60534::RunResult &result,
-                                     const iec60534::Configuration &configuration,
-                                     std::string_view separator)
+std::vector<RecordLine> settingsRead(const iec60534::Result &result,
+                                     const iec60534::Configuration &configuration)
 {
-    const auto machine = [&](SettingsColumn column, const std::string &text) {
-        const std::optional<double> number = columnInfo(column).type == ColumnType::Float
-                                                 ? parseNumber(text, separator)
-                                                 : std::nullopt;
-        return number ? formatRoundTrip(*number, ".") : text;
+    const auto machine = [&](SettingsColumn column, const TypedNumber &typed) {
+        return columnInfo(column).type == ColumnType::Float && typed.value
+                   ? formatRoundTrip(*typed.value, ".")
+                   : typed.text;
     };
     std::vector<RecordLine> lines;
     for (int i = 0; i < kSettingsColumnCount; ++i) {
@@ -318,8 +316,9 @@ void Iec60534Window::showFirstPage()
 void Iec60534Window::setDefaultFactors()
 {
     ensureBuilt();
-    CBClass1XT->setEditText(QStringLiteral("0") + m_separator + QStringLiteral("7"));
-    CBClass1FL->setEditText(QStringLiteral("0") + m_separator + QStringLiteral("9"));
+    const std::string separator = m_separator.toStdString();
+    CBClass1XT->setEditText(toQString(iec60534::defaultText(iec60534::kDefaultXt, separator)));
+    CBClass1FL->setEditText(toQString(iec60534::defaultText(iec60534::kDefaultFl, separator)));
 }
 
 void Iec60534Window::BActivateLeakClassClick()
@@ -373,36 +372,47 @@ void Iec60534Window::BClass1CalculateClick()
 
 void Iec60534Window::CalculateResults()
 {
-    iec60534::Inputs inputs{
-        EClass1PIN->currentText().toStdString(), EClass1POUT->text().toStdString(),
-        EClass1KVS->currentText().toStdString(), EClass1Seat->text().toStdString(),
-        CBClass1XT->currentText().toStdString(), CBClass1FL->currentText().toStdString()};
     const int index = CBLeakClass->currentIndex();
-    const iec60534::Configuration configuration =
-        configurationFor(index == static_cast<int>(LeakCase::GasVI));
-
-    const std::string xt = inputs.xt;
-    const std::string fl = inputs.fl;
-    const iec60534::RunResult result =
-        iec60534::CalculateResults(index, inputs, configuration, m_separator.toStdString(), fields);
-    m_runSettings = settingsRead(result, configuration, m_separator.toStdString());
-    // An empty xT or FL was filled with its default, and the editor keeps it.
-    if (inputs.xt != xt)
-        CBClass1XT->setEditText(toQString(inputs.xt));
-    if (inputs.fl != fl)
-        CBClass1FL->setEditText(toQString(inputs.fl));
+    const iec60534::Inputs inputs = inputsFor(index);
+    const iec60534::Result result = iec60534::compute(inputs);
+    m_runSettings = settingsRead(result, inputs.configuration);
+    // An empty xT or FL took its default, and the editor keeps it.
+    const std::string separator = m_separator.toStdString();
+    if (result.xtDefaulted)
+        CBClass1XT->setEditText(toQString(iec60534::defaultText(iec60534::kDefaultXt, separator)));
+    if (result.flDefaulted)
+        CBClass1FL->setEditText(toQString(iec60534::defaultText(iec60534::kDefaultFl, separator)));
 
     if (!result.status.ok()) {
         setCalculated(std::nullopt);
         showProblem(result.status);
         return;
     }
-    if (result.computed)
-        EClass1Leak->setText(
-            toQString(formatLeak(fields[iec60534::Field::Leak], m_separator.toStdString())));
+    if (result.computed) {
+        fields = result.fields;
+        EClass1Leak->setText(toQString(formatLeak(result.limit(), separator)));
+    }
     ConvertResults();
-    setCalculated(result.computed ? std::optional(iec60534::workingSteps(result, fields))
-                                  : std::nullopt);
+    setCalculated(result.computed ? std::optional(result.steps()) : std::nullopt);
+}
+
+iec60534::Inputs Iec60534Window::inputsFor(int leakCase) const
+{
+    const std::string separator = m_separator.toStdString();
+    const auto typed = [&](const QString &text) {
+        return readNumber(text.toStdString(), separator);
+    };
+    iec60534::Inputs inputs;
+    inputs.leakCase = static_cast<LeakCase>(leakCase);
+    inputs.pin = typed(EClass1PIN->currentText());
+    inputs.pout = typed(EClass1POUT->text());
+    inputs.kvs = typed(EClass1KVS->currentText());
+    inputs.seat = typed(EClass1Seat->text());
+    inputs.xt = typed(CBClass1XT->currentText());
+    inputs.fl = typed(CBClass1FL->currentText());
+    inputs.configuration = configurationFor(leakCase == static_cast<int>(LeakCase::GasVI));
+    inputs.separator = separator;
+    return inputs;
 }
 
 iec60534::Configuration Iec60534Window::configurationFor(bool seatTable) const
@@ -412,8 +422,9 @@ iec60534::Configuration Iec60534Window::configurationFor(bool seatTable) const
     configuration.usePsi = settings.usePsi;
     configuration.useInch = settings.useInch;
     configuration.useCv = settings.useCv;
-    configuration.editors = settings.editors;
-    configuration.stored = m_data->storedSettingsTexts();
+    const std::string separator = m_separator.toStdString();
+    configuration.editors = iec60534::readSettings(settings.editors, separator);
+    configuration.stored = iec60534::readSettings(m_data->storedSettingsTexts(), separator);
     if (seatTable)
         configuration.seatTable = m_data->seatPoints();
     return configuration;

@@ -39,7 +39,8 @@ public:
     void LoadValues();
     void SaveValues() override;
 
-    // The form's working values; Leak is the limit that the conversion shows.
+    // The working values of the last run that gave a limit; Leak is the limit that the
+    // conversion shows.
     iec60534::Fields fields;
 
 protected:
@@ -71,6 +72,8 @@ private:
 
     // What a run reads of the settings; the seat table only where it is needed.
     iec60534::Configuration configurationFor(bool seatTable) const;
+    // The case's inputs as the editors hold them.
+    iec60534::Inputs inputsFor(int leakCase) const;
     void buildMainPage();
     void buildCasePage();
     void buildClassFivePage();

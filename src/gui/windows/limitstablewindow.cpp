@@ -145,8 +145,10 @@ void LimitsTableWindow::exportCsv()
 {
     exportTo(ownText(TextId::LimitsExportCsv), QStringLiteral("limits.csv"),
              QStringLiteral("CSV (*.csv)"), [this](const QString &path) {
-                 return writeWholeFile(path, language(),
-                                       std::string(csv::kByteOrderMark) + limitsTableCsv(m_table));
+                 return writeWholeFile(
+                     path, language(),
+                     std::string(csv::kByteOrderMark) +
+                         limitsFileCsv(limitsTableFile(m_table, language()), m_table.rows));
              });
 }
 
@@ -158,9 +160,9 @@ void LimitsTableWindow::exportWorkbook()
                  sheet.name = ownText(TextId::LimitsSheetName).toStdString();
                  for (const LimitsColumn &column : limitsTableColumns(m_table, language())) {
                      sheet.headings.push_back(column.heading.toStdString());
-                     sheet.numberColumns.push_back(column.number);
+                     sheet.numberColumns.push_back(column.column.number);
                  }
-                 sheet.rows = limitsTableCells(m_table);
+                 sheet.rows = limitsFileCells(limitsTableFile(m_table, language()), m_table.rows);
                  return writeWholeFileByName(path, language(), [&](const QString &temporary) {
                      return writeWorkbook(temporary, sheet, language());
                  });
