@@ -196,36 +196,32 @@ DataResult writeWholeFileByName(const QString &path, Language language,
 
 QString fileErrorText(int errorNumber, Language language)
 {
-    const bool german = language == Language::German;
-    const auto text = [german](const char *english, const char *inGerman) {
-        return QString::fromUtf8(german ? inGerman : english);
-    };
+    const auto text = [language](TextId id) { return QString::fromUtf8(textOf(id, language)); };
     switch (errorNumber) {
     case ENOSPC:
-        return text("the disk is full", "der Datenträger ist voll");
+        return text(TextId::FileDiskFull);
 #ifdef EDQUOT
     case EDQUOT:
-        return text("the disk quota is used up", "das Speicherkontingent ist aufgebraucht");
+        return text(TextId::FileQuotaUsedUp);
 #endif
     case EFBIG:
-        return text("the file is larger than allowed", "die Datei ist größer als erlaubt");
+        return text(TextId::FileTooLarge);
     case EACCES:
     case EPERM:
-        return text("no permission to write there", "keine Berechtigung, dort zu schreiben");
+        return text(TextId::FileNoPermission);
     case EROFS:
-        return text("the medium is read-only", "der Datenträger ist schreibgeschützt");
+        return text(TextId::FileReadOnlyMedium);
     case ENOENT:
     case ENOTDIR:
-        return text("the folder does not exist", "der Ordner existiert nicht");
+        return text(TextId::FileNoFolder);
     case EISDIR:
-        return text("a folder has that name", "ein Ordner hat diesen Namen");
+        return text(TextId::FileFolderHasName);
     case ENAMETOOLONG:
-        return text("the name is too long", "der Name ist zu lang");
+        return text(TextId::FileNameTooLong);
     case EIO:
-        return text("the medium reports an input/output error",
-                    "der Datenträger meldet einen Ein-/Ausgabefehler");
+        return text(TextId::FileInputOutput);
     default:
-        return text("system error %1", "Systemfehler %1").arg(errorNumber);
+        return text(TextId::FileSystemError).arg(errorNumber);
     }
 }
 

@@ -80,9 +80,8 @@ DataResult failure(lxw_error error, Language language)
 #endif
     )
         return DataResult::failure(fileErrorText(errno, language));
-    return DataResult::failure(
-        QString::fromUtf8(language == Language::German ? "Arbeitsmappe: %1" : "workbook: %1")
-            .arg(QString::fromUtf8(lxw_strerror(error))));
+    return DataResult::failure(QString::fromUtf8(textOf(TextId::WorkbookError, language))
+                                   .arg(QString::fromUtf8(lxw_strerror(error))));
 }
 
 // "A1" for the first column of the first row.

@@ -1,4 +1,5 @@
 // The text catalogue, the language codes and the calculation messages.
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,68 @@ TEST(Catalogue, HoldsEveryTargetOnceWithBothTexts)
     }
     EXPECT_EQ(kCatalogue.front().target, "LName");
     EXPECT_EQ(kCatalogue.back().target, "ListClass1ConvertedResult");
+}
+
+// Every list of the catalogue: each entry in both languages, and no id twice, so that a lookup
+// cannot find an entry other than the one a translator changed.
+TEST(Catalogue, EveryEntryHasBothLanguagesAndAnIdOfItsOwn)
+{
+    const auto bothLanguages = [](std::string_view id, std::string_view english,
+                                  std::string_view german) {
+        EXPECT_FALSE(english.empty()) << id;
+        EXPECT_FALSE(german.empty()) << id;
+        // A placeholder the English fills in is filled in the German too.
+        for (const std::string_view placeholder : {"%1", "%2", "%s", "%r"})
+            EXPECT_EQ(english.find(placeholder) == std::string_view::npos,
+                      german.find(placeholder) == std::string_view::npos)
+                << id << ' ' << placeholder;
+    };
+
+    std::set<std::tuple<Screen, std::string_view, int>> targets;
+    for (const std::span<const CatalogueEntry> list :
+         {std::span<const CatalogueEntry>(kCatalogue), kAddedTexts}) {
+        for (const CatalogueEntry &entry : list) {
+            EXPECT_TRUE(targets.emplace(entry.screen, entry.target, entry.index).second)
+                << entry.target << ' ' << entry.index;
+            bothLanguages(entry.target, entry.english, entry.german);
+        }
+    }
+
+    std::map<TextId, int> ownTexts;
+    for (const OwnText &entry : kOwnTexts) {
+        ++ownTexts[entry.id];
+        bothLanguages(entry.english, entry.english, entry.german);
+    }
+    for (int id = 0; id < static_cast<int>(TextId::Count); ++id) {
+        EXPECT_EQ(ownTexts[static_cast<TextId>(id)], 1) << "text id " << id;
+        EXPECT_FALSE(textOf(static_cast<TextId>(id), Language::German).empty()) << id;
+    }
+    EXPECT_EQ(ownTexts.size(), static_cast<size_t>(TextId::Count));
+
+    std::set<MessageId> messages;
+    for (const MessageText &entry : kMessageTexts) {
+        EXPECT_TRUE(messages.insert(entry.id).second) << entry.english;
+        EXPECT_TRUE(messageField(entry.id).empty()) << entry.english << " has a field as well";
+        bothLanguages(entry.english, entry.english, entry.german);
+    }
+    // Every message has a text: its field's or its own.
+    for (int id = static_cast<int>(MessageId::CalculateResults);
+         id <= static_cast<int>(MessageId::ButtonOk); ++id) {
+        const auto message = static_cast<MessageId>(id);
+        EXPECT_NE(messages.count(message) == 1, !messageField(message).empty()) << id;
+        EXPECT_FALSE(messageText(message, Language::English).empty()) << id;
+        EXPECT_FALSE(messageText(message, Language::German).empty()) << id;
+    }
+
+    std::set<std::string_view> stepKeys;
+    for (const StepTerm &term : kStepTerms) {
+        EXPECT_TRUE(stepKeys.insert(term.key).second) << term.key;
+        bothLanguages(term.key, term.english, term.german);
+    }
+    ASSERT_NE(findStepTerm("iec.DeltaPChocked"), nullptr);
+    EXPECT_EQ(findStepTerm("iec.DeltaPChocked")->text(Language::German), "Δp bei Verblockung");
+    EXPECT_EQ(findStepTerm("iec.Unknown"), nullptr);
+    EXPECT_EQ(textOf(TextId::LimitsBubblesHeading, Language::German), "Blasen\npro min");
 }
 
 TEST(Catalogue, LanguageCodesAreExact)

@@ -330,8 +330,11 @@ private slots:
         QVERIFY(model->isCurrent());
         const std::string saved = m_live.editors[SettingsColumn::OtherPamb];
         m_live.editors[SettingsColumn::OtherPamb] = "1.1";
-        model->refresh();
+        QSignalSpy redrawn(model.get(), &CalculatorModel::resultsChanged);
+        model->settingsChanged(); // an edit ended: the window draws the verdict again
+        QCOMPARE(redrawn.size(), 1);
         QVERIFY(!model->isCurrent());
+        QCOMPARE(model->verdict().kind, Kind::CalculateFirst);
         m_live.editors[SettingsColumn::OtherPamb] = saved;
         m_live.usePsi = true;
         QVERIFY(!model->isCurrent());

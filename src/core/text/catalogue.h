@@ -5,10 +5,11 @@
 #include <span>
 #include <string_view>
 
-// The texts that the translator writes into the screens, in English and German, in the order in
-// which they are assigned: the catalogue of the four original screens, then the texts of what
-// was added since (the measurement and verdict, the records). Plain data: the windows and the
-// command line share it.
+// Every text the program shows, in English and German, in one folder: the texts the translator
+// writes into the screens' controls by their names (catalogue.cpp, the four original screens;
+// addedtexts.cpp, what was added since), the program's own texts by id (owntexts.cpp), the
+// messages (messagetexts.cpp, in messages.h) and the names of the working steps
+// (stepterms.cpp). Plain data: the windows, the records and the command line share it.
 namespace kalvor {
 
 enum class Language { English, German };
@@ -39,5 +40,86 @@ extern const std::span<const CatalogueEntry> kAddedTexts;
 
 // The entry of a target in either list; nullptr when there is none.
 const CatalogueEntry *findCatalogueEntry(Screen screen, std::string_view target, int index = -1);
+
+// The program's own texts that no control is named for: notes, questions, verdict words, the
+// limits table's window. Found by id, never by their English.
+enum class TextId {
+    // A calculator's results, working and record.
+    RecordSaved,
+    CalculateFirstNoLimit,
+    CountVolumes, // %1 ml per bubble, %2 ml per drop
+    ForPreviousInputs,
+    CalculateFirst,
+    VerdictPass,
+    VerdictFail,
+    NoLeak,
+    LeakSeen,
+    Yes,
+    No,
+    SaveWithoutTagAndMeasurement,
+    SaveWithoutTag,
+    SaveWithoutMeasurement,
+    // The limits table's window and its exports.
+    LimitsBubblesHeading,
+    LimitsDropsHeading,
+    LimitsBack,
+    LimitsTitle,
+    LimitsPrint,
+    LimitsExportCsv,
+    LimitsExportWorkbook,
+    LimitsWorkbookFiles,
+    LimitsSheetName,
+    LimitsExportPdf,
+    LimitsOnlyClassesVAndVI,
+    // Why a file was not written; %1 is the system's error number.
+    FileDiskFull,
+    FileQuotaUsedUp,
+    FileTooLarge,
+    FileNoPermission,
+    FileReadOnlyMedium,
+    FileNoFolder,
+    FileFolderHasName,
+    FileNameTooLong,
+    FileInputOutput,
+    FileSystemError,
+    WorkbookError, // %1: what the workbook library said
+    PdfNotMade,
+    Count // not a text: how many there are
+};
+
+struct OwnText
+{
+    TextId id;
+    std::string_view english;
+    std::string_view german;
+
+    std::string_view text(Language language) const
+    {
+        return language == Language::German ? german : english;
+    }
+};
+
+extern const std::span<const OwnText> kOwnTexts;
+
+std::string_view textOf(TextId id, Language language);
+
+// The name of a working step, found by a key that does not depend on the language ("iec.P1"): a
+// test record keeps the key and is read in the language of the reader.
+struct StepTerm
+{
+    std::string_view key;
+    std::string_view english;
+    std::string_view german;
+
+    std::string_view text(Language language) const
+    {
+        return language == Language::German ? german : english;
+    }
+};
+
+extern const std::span<const StepTerm> kStepTerms;
+
+// The term of a key; nullptr for a key that is none (a record of an older version).
+const StepTerm *findStepTerm(std::string_view key);
 
 } // namespace kalvor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,6 +97,17 @@ struct CalcStatus
 
     bool ok() const { return message == MessageId::None; }
 };
+
+// The texts of the messages that have no field of their own, with "%s" for the subject and "%r"
+// for the detail.
+struct MessageText
+{
+    MessageId id;
+    std::string_view english;
+    std::string_view german;
+};
+
+extern const std::span<const MessageText> kMessageTexts;
 
 // The message field that shows the message ("Message_CommonAll1"); empty for the messages that
 // have no field of their own.

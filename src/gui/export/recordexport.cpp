@@ -41,8 +41,7 @@ QString amount(const std::string &value, const std::string &unit, const std::str
 
 QString pdfFailure(Language language)
 {
-    return QString::fromUtf8(language == Language::German ? "das PDF kann nicht erstellt werden"
-                                                          : "the PDF cannot be made");
+    return QString::fromUtf8(textOf(TextId::PdfNotMade, language));
 }
 
 QString heading(const char *title, Language language)

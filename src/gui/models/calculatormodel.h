@@ -68,6 +68,8 @@ public:
     void takeSettingsFromFile();
     // The settings may have changed: the verdict is judged again.
     void refresh();
+    // The live settings changed: the limit may no longer be current.
+    void settingsChanged() { changed(); }
     // Runs the calculation on the inputs as they stand, with the settings in the file now.
     void calculate();
 

@@ -32,6 +32,12 @@ PhoneForm::PhoneForm(const QString &objectName, const QString &caption, QWidget 
     centreOnDesktop();
 }
 
+QString PhoneForm::ownText(TextId id) const
+{
+    const std::string_view text = textOf(id, m_language);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 void PhoneForm::updateCaption()
 {
     const std::string target = "Message_Caption" + objectName().toStdString();

@@ -46,6 +46,8 @@ public:
 
     // The language of the texts the translator wrote last; English until then.
     Language language() const { return m_language; }
+    // One of the program's own texts in that language.
+    QString ownText(TextId id) const;
     void setLanguage(Language language)
     {
         if (language == m_language)

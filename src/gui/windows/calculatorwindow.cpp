@@ -46,7 +46,7 @@ CalculatorWindow::CalculatorWindow(const QString &objectName, const QString &cap
 void CalculatorWindow::recordSaved()
 {
     m_model->recordSaved();
-    m_recordSaved->setText(added("Test record saved.", "Prüfprotokoll gespeichert."));
+    m_recordSaved->setText(ownText(TextId::RecordSaved));
     m_recordSaved->show();
     bringIntoView(m_recordSaved);
 }
@@ -143,9 +143,7 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     list->layout()->addWidget(m_recordSaved);
     connect(record, &ListRow::clicked, this, [this] {
         if (!m_model->isCurrent()) {
-            showMessage(this, added("Calculate first: the inputs have no limit yet.",
-                                    "Bitte zuerst berechnen: zu diesen Eingaben gibt es noch "
-                                    "keinen Grenzwert."));
+            showMessage(this, ownText(TextId::CalculateFirstNoLimit));
             return;
         }
         tabControl()->slideTo(m_recordPage, SlidingPages::Direction::Forward);
@@ -246,15 +244,10 @@ void CalculatorWindow::showText(QWidget *input, const QString &text)
     }
 }
 
-QString CalculatorWindow::added(const char *english, const char *german) const
-{
-    return QString::fromUtf8(language() == Language::German ? german : english);
-}
-
 QString CalculatorWindow::countVolumesText(const CountVolumes &volumes) const
 {
     const std::string separator = m_separator.toStdString();
-    return added("1 bubble = %1 ml, 1 drop = %2 ml", "1 Blase = %1 ml, 1 Tropfen = %2 ml")
+    return ownText(TextId::CountVolumes)
         .arg(QString::fromStdString(formatRoundTrip(volumes.bubbleMl, separator)),
              QString::fromStdString(formatRoundTrip(volumes.dropMl, separator)));
 }
@@ -262,8 +255,7 @@ QString CalculatorWindow::countVolumesText(const CountVolumes &volumes) const
 void CalculatorWindow::showStale(bool stale)
 {
     // What the last run showed stays readable, but no longer looks like the answer.
-    const QString description =
-        stale ? added("for the previous inputs", "für die vorigen Eingaben") : QString();
+    const QString description = stale ? ownText(TextId::ForPreviousInputs) : QString();
     for (QWidget *shown : {static_cast<QWidget *>(m_leak), static_cast<QWidget *>(m_converted),
                            static_cast<QWidget *>(m_noVisibleLeakage)}) {
         const auto *field = qobject_cast<QLineEdit *>(shown);
@@ -307,7 +299,7 @@ void CalculatorWindow::showVerdict()
     const CalculatorModel::VerdictState state = m_model->verdict();
     switch (state.kind) {
     case Kind::CalculateFirst:
-        show(added("Calculate first", "Erst berechnen"), "none");
+        show(ownText(TextId::CalculateFirst), "none");
         return;
     case Kind::Nothing:
         show(QString(), "none");
@@ -321,12 +313,11 @@ void CalculatorWindow::showVerdict()
         break;
     }
     const Verdict &verdict = state.verdict;
-    QString text = verdict.pass ? added("Pass", "Bestanden") : added("Fail", "Nicht bestanden");
+    QString text = verdict.pass ? ownText(TextId::VerdictPass) : ownText(TextId::VerdictFail);
     if (verdict.percent)
         text += QStringLiteral(" · %1 %").arg(QString::fromStdString(state.percent));
     else
-        text +=
-            verdict.pass ? added(" · no leak", " · dicht") : added(" · leak seen", " · undicht");
+        text += verdict.pass ? ownText(TextId::NoLeak) : ownText(TextId::LeakSeen);
     show(text, verdict.pass ? "pass" : "fail");
 }
 
@@ -338,8 +329,7 @@ void CalculatorWindow::showWorking()
         delete item;
     }
     if (!m_model->isCurrent()) {
-        addRow(m_workingList, QStringLiteral("ListWorkingNone"),
-               added("Calculate first", "Erst berechnen"));
+        addRow(m_workingList, QStringLiteral("ListWorkingNone"), ownText(TextId::CalculateFirst));
     }
     for (const WorkingStep &step : m_model->steps()) {
         const QString name = toQString(step.name(language()));
@@ -347,7 +337,7 @@ void CalculatorWindow::showWorking()
         // Read, not typed into: Tab goes from Back straight on, a click still selects.
         value->setFocusPolicy(Qt::ClickFocus);
         QString text =
-            step.yesNo ? (step.value != 0 ? added("yes", "ja") : added("no", "nein"))
+            step.yesNo ? (step.value != 0 ? ownText(TextId::Yes) : ownText(TextId::No))
                        : QString::fromStdString(formatLeak(step.value, m_separator.toStdString()));
         if (!step.unit.empty())
             text += u' ' + toQString(step.unit);
@@ -378,20 +368,16 @@ void CalculatorWindow::saveRecord()
     }
     const std::optional<TestRecord> record = m_model->record();
     if (!record) {
-        showMessage(this, added("Calculate first: the inputs have no limit yet.",
-                                "Bitte zuerst berechnen: zu diesen Eingaben gibt es noch "
-                                "keinen Grenzwert."));
+        showMessage(this, ownText(TextId::CalculateFirstNoLimit));
         return;
     }
     // A record that names no valve, or judges nothing, is most often a slip: asked first.
     const bool noTag = m_model->valveTag().trimmed().isEmpty();
     const bool noMeasurement = record->measurement.empty();
     if ((noTag || noMeasurement) &&
-        !confirm(this, noTag && noMeasurement
-                           ? added("Save without a valve tag and without a measurement?",
-                                   "Ohne Armaturen-Nr. und ohne Messwert speichern?")
-                       : noTag ? added("Save without a valve tag?", "Ohne Armaturen-Nr. speichern?")
-                               : added("Save without a measurement?", "Ohne Messwert speichern?")))
+        !confirm(this, noTag && noMeasurement ? ownText(TextId::SaveWithoutTagAndMeasurement)
+                       : noTag                ? ownText(TextId::SaveWithoutTag)
+                                              : ownText(TextId::SaveWithoutMeasurement)))
         return;
     // Back on the results first, so that the note of the saved record shows where it was asked.
     tabControl()->slideTo(m_resultsPage, SlidingPages::Direction::Back);

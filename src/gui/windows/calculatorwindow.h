@@ -44,6 +44,9 @@ public:
     void recordSaved();
     // The inputs and with them the record form and the measurement as typed.
     void storeValues();
+    // The settings changed (an edit ended, Save, Cancel, the defaults): the verdict is checked
+    // against them at once, not only when the window comes to the front.
+    void settingsChanged() { m_model->settingsChanged(); }
 
 signals:
     // "Save" on the record page: the program stores it.
@@ -119,7 +122,6 @@ private:
     void showStale(bool stale);
     void showWorking();
     void saveRecord();
-    QString added(const char *english, const char *german) const;
 
     CalculatorModel *m_model;
     PopupComboBox *m_units = nullptr;

@@ -317,10 +317,7 @@ void Iec60534Window::backToCases()
 std::optional<LimitsTable> Iec60534Window::limitsTable()
 {
     if (!model()->hasLimitsTable()) {
-        showMessage(this,
-                    language() == Language::German
-                        ? QStringLiteral("Die Grenzwerttabelle gibt es für die Klassen V und VI.")
-                        : QStringLiteral("The limits table is made for the classes V and VI."));
+        showMessage(this, ownText(TextId::LimitsOnlyClassesVAndVI));
         return std::nullopt;
     }
     CalculatorModel::LimitRows rows = model()->limitRows();

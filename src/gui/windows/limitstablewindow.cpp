@@ -35,20 +35,15 @@ LimitsTableWindow::LimitsTableWindow(QWidget *parent)
 {
 }
 
-QString LimitsTableWindow::added(const char *english, const char *german) const
-{
-    return QString::fromUtf8(language() == Language::German ? german : english);
-}
-
 void LimitsTableWindow::buildContents()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QFrame *toolBar = addToolBar(this, QStringLiteral("ToolBarLimits"), 48);
-    connect(addToolButton(toolBar, QStringLiteral("BLimitsBack"), QStringLiteral("Back")),
+    connect(addToolButton(toolBar, QStringLiteral("BLimitsBack"), ownText(TextId::LimitsBack)),
             &QPushButton::clicked, this, &QWidget::hide);
-    addToolTitle(toolBar, QStringLiteral("LLimitsTitle"), QStringLiteral("Limits Table"));
+    addToolTitle(toolBar, QStringLiteral("LLimitsTitle"), ownText(TextId::LimitsTitle));
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("LLimitsChoice"));
@@ -60,7 +55,6 @@ void LimitsTableWindow::buildContents()
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("LimitsGrid"));
     m_grid->setProperty("role", "limits");
-    m_grid->setAccessibleName(QStringLiteral("Limits Table"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table for the next control; the arrows move inside it.
     m_grid->setTabKeyNavigation(false);
@@ -84,7 +78,8 @@ void LimitsTableWindow::buildContents()
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, action);
     };
-    addButton(QStringLiteral("BLimitsPrint"), QStringLiteral("Print"), &LimitsTableWindow::print);
+    addButton(QStringLiteral("BLimitsPrint"), ownText(TextId::LimitsPrint),
+              &LimitsTableWindow::print);
     addButton(QStringLiteral("BLimitsCsv"), QStringLiteral("CSV"), &LimitsTableWindow::exportCsv);
     addButton(QStringLiteral("BLimitsXlsx"), QStringLiteral("Excel"),
               &LimitsTableWindow::exportWorkbook);
@@ -102,8 +97,8 @@ void LimitsTableWindow::showTable(const LimitsTable &table)
 
 QStringList LimitsTableWindow::headings() const
 {
-    return {m_table.sizeHeading, m_table.unit, added("Bubbles\nper min", "Blasen\npro min"),
-            added("Drops\nper min", "Tropfen\npro min")};
+    return {m_table.sizeHeading, m_table.unit, ownText(TextId::LimitsBubblesHeading),
+            ownText(TextId::LimitsDropsHeading)};
 }
 
 void LimitsTableWindow::fill()
@@ -111,11 +106,10 @@ void LimitsTableWindow::fill()
     if (!m_grid)
         return;
     // The window takes the language it is opened in.
-    findChild<QPushButton *>(QStringLiteral("BLimitsBack"))->setText(added("Back", "Zurück"));
-    findChild<QLabel *>(QStringLiteral("LLimitsTitle"))
-        ->setText(added("Limits Table", "Grenzwerttabelle"));
-    findChild<QPushButton *>(QStringLiteral("BLimitsPrint"))->setText(added("Print", "Drucken"));
-    m_grid->setAccessibleName(added("Limits Table", "Grenzwerttabelle"));
+    findChild<QPushButton *>(QStringLiteral("BLimitsBack"))->setText(ownText(TextId::LimitsBack));
+    findChild<QLabel *>(QStringLiteral("LLimitsTitle"))->setText(ownText(TextId::LimitsTitle));
+    findChild<QPushButton *>(QStringLiteral("BLimitsPrint"))->setText(ownText(TextId::LimitsPrint));
+    m_grid->setAccessibleName(ownText(TextId::LimitsTitle));
     m_title->setText(m_table.title);
     m_grid->setHorizontalHeaderLabels(headings());
     m_grid->setRowCount(static_cast<int>(m_table.rows.size()));
@@ -149,7 +143,7 @@ void LimitsTableWindow::exportTo(const QString &caption, const QString &suggeste
 
 void LimitsTableWindow::exportCsv()
 {
-    exportTo(added("Export CSV", "CSV exportieren"), QStringLiteral("limits.csv"),
+    exportTo(ownText(TextId::LimitsExportCsv), QStringLiteral("limits.csv"),
              QStringLiteral("CSV (*.csv)"), [this](const QString &path) {
                  return writeWholeFile(path, language(),
                                        std::string(csv::kByteOrderMark) + limitsTableCsv(m_table));
@@ -158,12 +152,10 @@ void LimitsTableWindow::exportCsv()
 
 void LimitsTableWindow::exportWorkbook()
 {
-    exportTo(added("Export Excel workbook", "Excel-Arbeitsmappe exportieren"),
-             QStringLiteral("limits.xlsx"),
-             added("Excel workbooks (*.xlsx)", "Excel-Arbeitsmappen (*.xlsx)"),
-             [this](const QString &path) {
+    exportTo(ownText(TextId::LimitsExportWorkbook), QStringLiteral("limits.xlsx"),
+             ownText(TextId::LimitsWorkbookFiles), [this](const QString &path) {
                  WorkbookSheet sheet;
-                 sheet.name = added("Limits", "Grenzwerte").toStdString();
+                 sheet.name = ownText(TextId::LimitsSheetName).toStdString();
                  for (const LimitsColumn &column : limitsTableColumns(m_table, language())) {
                      sheet.headings.push_back(column.heading.toStdString());
                      sheet.numberColumns.push_back(column.number);
@@ -177,7 +169,7 @@ void LimitsTableWindow::exportWorkbook()
 
 void LimitsTableWindow::exportPdf()
 {
-    exportTo(added("Export PDF", "PDF exportieren"), QStringLiteral("limits.pdf"),
+    exportTo(ownText(TextId::LimitsExportPdf), QStringLiteral("limits.pdf"),
              QStringLiteral("PDF (*.pdf)"), [this](const QString &path) {
                  return writeWholeFile(path, language(), [this](QIODevice &device) {
                      QPdfWriter writer(&device);

@@ -42,7 +42,6 @@ private:
                   const std::function<DataResult(const QString &path)> &write);
     void print();
     void printOn(QPagedPaintDevice &device) const;
-    QString added(const char *english, const char *german) const;
 
     LimitsTable m_table;
     QLabel *m_title = nullptr;
