@@ -513,7 +513,7 @@ void CalculatorWindow::saveRecord()
         if (measured->volume)
             record.settings.push_back(*measured->volume);
         record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
-        record.verdict = verdict.pass ? "Pass" : "Fail";
+        record.verdict = verdict.pass ? Judgement::Pass : Judgement::Fail;
         if (verdict.percent)
             record.percent = formatPercent(*verdict.percent, verdict.pass, ".");
     }
