@@ -10,13 +10,12 @@ using namespace kalvor;
 
 static void En12266WithFormatting(benchmark::State &state)
 {
-    en12266::Fields fields;
     for (auto _ : state) {
-        const CalcStatus status =
-            en12266::CalculateResults(3, en12266::kGasMedium, "50", ".", fields);
-        std::string leak = formatLeak(fields.Leak, ".");
-        std::string converted = formatLeak(*convertLeak(fields.Leak, 2), ".");
-        benchmark::DoNotOptimize(status);
+        const en12266::Result result = en12266::compute(
+            {en12266::Rate::D, sizestd::Medium::Gas, readNumber("50", "."), false});
+        std::string leak = formatLeak(result.leak, ".");
+        std::string converted = formatLeak(*convertLeak(result.leak, 2), ".");
+        benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(leak);
         benchmark::DoNotOptimize(converted);
     }
@@ -25,16 +24,21 @@ BENCHMARK(En12266WithFormatting);
 
 static void Iec60534GasWithFormatting(benchmark::State &state)
 {
-    iec60534::Configuration configuration;
-    configuration.editors = factorySettingsTexts(".");
-    configuration.stored = configuration.editors;
-    iec60534::Fields fields;
+    // The settings are read once, as a window reads them before a run; the inputs at each run.
+    iec60534::Inputs inputs;
+    inputs.leakCase = iec60534::LeakCase::GasII;
+    inputs.configuration.editors = iec60534::readSettings(factorySettingsTexts("."), ".");
+    inputs.configuration.stored = inputs.configuration.editors;
     for (auto _ : state) {
-        iec60534::Inputs inputs{"3.5", "0", "10", "", "0.7", ""};
-        const iec60534::RunResult result = iec60534::CalculateResults(
-            static_cast<int>(iec60534::LeakCase::GasII), inputs, configuration, ".", fields);
-        std::string leak = formatLeak(fields[iec60534::Field::Leak], ".");
-        std::string converted = formatLeak(*convertLeak(fields[iec60534::Field::Leak], 1), ".");
+        inputs.pin = readNumber("3.5", ".");
+        inputs.pout = readNumber("0", ".");
+        inputs.kvs = readNumber("10", ".");
+        inputs.seat = readNumber("", ".");
+        inputs.xt = readNumber("0.7", ".");
+        inputs.fl = readNumber("", ".");
+        const iec60534::Result result = iec60534::compute(inputs);
+        std::string leak = formatLeak(result.limit(), ".");
+        std::string converted = formatLeak(*convertLeak(result.limit(), 1), ".");
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(leak);
         benchmark::DoNotOptimize(converted);

@@ -130,69 +130,88 @@ void checkSeatTable(const std::vector<TablePoint> &table, double seatDia)
     }
 }
 
-std::string describe(const iec60534::Inputs &inputs, const iec60534::Configuration &configuration)
+// The six editors' texts.
+struct Texts
+{
+    std::string pin;
+    std::string pout;
+    std::string kvs;
+    std::string seat;
+    std::string xt;
+    std::string fl;
+};
+
+std::string describe(const Texts &inputs, const SettingsTexts &editors, const SettingsTexts &stored,
+                     size_t seatRows)
 {
     std::string text = "pin \"" + escaped(inputs.pin) + "\" pout \"" + escaped(inputs.pout) +
                        "\" kv \"" + escaped(inputs.kvs) + "\" seat \"" + escaped(inputs.seat) +
                        "\" xt \"" + escaped(inputs.xt) + "\" fl \"" + escaped(inputs.fl) + "\"";
     for (const SettingsColumn column : kNumericSettings)
-        text += " " + std::string(columnInfo(column).name) + " \"" +
-                escaped(configuration.editors[column]) + "\"";
+        text +=
+            " " + std::string(columnInfo(column).name) + " \"" + escaped(editors[column]) + "\"";
     for (const SettingsColumn column : kStoredSettings)
         text += " stored " + std::string(columnInfo(column).name) + " \"" +
-                escaped(configuration.stored[column]) + "\"";
-    text += " seat rows " + std::to_string(configuration.seatTable.size());
+                escaped(stored[column]) + "\"";
+    text += " seat rows " + std::to_string(seatRows);
     return text;
 }
 
-void runIec60534(int leakCase, iec60534::Inputs &inputs,
-                 const iec60534::Configuration &configuration, std::string_view separator,
-                 bool noMinus, iec60534::Fields &fields)
+bool sameResults(const iec60534::Result &a, const iec60534::Result &b)
+{
+    for (size_t i = 0; i < a.fields.values.size(); ++i) {
+        if (!sameBits(a.fields.values[i], b.fields.values[i]))
+            return false;
+    }
+    return a.status.message == b.status.message && a.status.subject == b.status.subject &&
+           a.status.detail == b.status.detail && a.computed == b.computed &&
+           a.written == b.written && a.choked == b.choked && a.xtDefaulted == b.xtDefaulted &&
+           a.flDefaulted == b.flDefaulted && a.editorsRead == b.editorsRead &&
+           a.storedRead == b.storedRead;
+}
+
+iec60534::Result runIec60534(int leakCase, iec60534::Inputs &inputs, bool noMinus,
+                             const auto &describeInputs)
 {
     using iec60534::Field;
-    const iec60534::Fields before = fields;
-    const iec60534::Inputs typed = inputs;
-    const iec60534::RunResult result =
-        iec60534::CalculateResults(leakCase, inputs, configuration, separator, fields);
+    inputs.leakCase = static_cast<iec60534::LeakCase>(leakCase);
+    const iec60534::Result result = iec60534::compute(inputs);
+    const std::string_view separator = inputs.separator;
     const auto detail = [&] {
         return "iec60534 case " + std::to_string(leakCase) + ", message " +
                std::to_string(static_cast<int>(result.status.message)) + ", Leak " +
-               shown(before[Field::Leak]) + " -> " + shown(fields[Field::Leak]) + "\n    " +
-               describe(typed, configuration);
+               shown(result.limit()) + "\n    " + describeInputs();
     };
 
     for (int i = 0; i < iec60534::kFieldCount; ++i) {
         const auto field = static_cast<Field>(i);
         const auto fieldDetail = [&] {
             return detail() + "\n    field " + std::string(iec60534::fieldName(field)) + " " +
-                   shown(before[field]) + " -> " + shown(fields[field]);
+                   shown(result.fields[field]);
         };
-        FUZZ_CHECK(std::isfinite(fields[field]), fieldDetail());
+        FUZZ_CHECK(std::isfinite(result.fields[field]), fieldDetail());
         if (!result.written.test(static_cast<size_t>(i)))
-            FUZZ_CHECK(sameBits(fields[field], before[field]), fieldDetail());
+            FUZZ_CHECK(sameBits(result.fields[field], 0.0), fieldDetail());
     }
     for (const Field factor : {Field::PConvert, Field::LConvert, Field::KVSConvert})
         FUZZ_CHECK(result.written.test(static_cast<size_t>(factor)), detail());
 
-    // Only an empty xT or FL is filled in, and only with its default.
-    FUZZ_CHECK(inputs.pin == typed.pin && inputs.pout == typed.pout && inputs.kvs == typed.kvs &&
-                   inputs.seat == typed.seat,
+    // Only an empty xT or FL takes its default, and only its default.
+    FUZZ_CHECK(!result.xtDefaulted ||
+                   (!inputs.xt.typed() && sameBits(result.fields[Field::XT], iec60534::kDefaultXt)),
                detail());
-    FUZZ_CHECK(inputs.xt == typed.xt ||
-                   (typed.xt.empty() && inputs.xt == "0" + std::string(separator) + "7"),
-               detail());
-    FUZZ_CHECK(inputs.fl == typed.fl ||
-                   (typed.fl.empty() && inputs.fl == "0" + std::string(separator) + "9"),
+    FUZZ_CHECK(!result.flDefaulted ||
+                   (!inputs.fl.typed() && sameBits(result.fields[Field::FL], iec60534::kDefaultFl)),
                detail());
 
     if (leakCase < 0 || leakCase >= iec60534::kLeakCaseCount) {
         FUZZ_CHECK(result.status.ok() && !result.computed && result.written.count() == 3, detail());
-        return;
+        return result;
     }
     FUZZ_CHECK(result.status.ok() == result.computed, detail());
     FUZZ_CHECK(result.written.test(static_cast<size_t>(Field::Leak)) == result.computed, detail());
     if (result.computed) {
-        const double leak = fields[Field::Leak];
+        const double leak = result.limit();
         FUZZ_CHECK(isShowable(leak), detail());
         FUZZ_CHECK(fuzz::isLeakText(formatLeak(leak, separator), separator), detail());
         // Nothing negative went in, so no negative limit comes out.
@@ -200,38 +219,39 @@ void runIec60534(int leakCase, iec60534::Inputs &inputs,
     } else {
         checkProblem(result.status, separator, detail);
     }
+    return result;
 }
 
-void runEn12266(int rate, int medium, const std::string &dn, std::string_view separator,
-                bool noMinus, en12266::Fields &fields)
+void runEn12266(int rate, int medium, const std::string &dn, bool inch, std::string_view separator,
+                bool noMinus)
 {
-    const en12266::Fields before = fields;
-    const CalcStatus status = en12266::CalculateResults(rate, medium, dn, separator, fields);
+    const en12266::Result result =
+        en12266::compute({en12266::rateOfIndex(rate), en12266::mediumOfIndex(medium),
+                          readNumber(dn, separator), inch});
     const auto detail = [&] {
         return "en12266 rate " + std::to_string(rate) + " medium " + std::to_string(medium) +
-               " dn \"" + escaped(dn) + "\" " + (fields.UseMM ? "mm" : "inch") + ", message " +
-               std::to_string(static_cast<int>(status.message)) + ", Leak " + shown(before.Leak) +
-               " -> " + shown(fields.Leak) + ", DN " + shown(fields.DN) + ", Factor " +
-               shown(fields.Factor);
+               " dn \"" + escaped(dn) + "\" " + (inch ? "inch" : "mm") + ", message " +
+               std::to_string(static_cast<int>(result.status.message)) + ", Leak " +
+               shown(result.leak) + ", DN " + shown(result.dn) + ", Factor " + shown(result.factor);
     };
 
-    FUZZ_CHECK(std::isfinite(fields.DN) && std::isfinite(fields.Factor) &&
-                   std::isfinite(fields.Leak),
+    FUZZ_CHECK(std::isfinite(result.dn) && std::isfinite(result.factor) &&
+                   std::isfinite(result.leak),
                detail());
-    FUZZ_CHECK(fields.UseMM == before.UseMM, detail());
+    FUZZ_CHECK(result.useMm == !inch, detail());
     if (rate < 0 || rate >= en12266::kRateCount)
-        FUZZ_CHECK(sameBits(fields.Factor, before.Factor), detail());
+        FUZZ_CHECK(!result.status.ok() && sameBits(result.factor, 0.0), detail());
     if (medium == en12266::kNoMedium)
-        FUZZ_CHECK(status.message == MessageId::CalculateResults &&
-                       sameBits(fields.DN, before.DN) && sameBits(fields.Factor, before.Factor),
+        FUZZ_CHECK(result.status.message == MessageId::CalculateResults &&
+                       sameBits(result.dn, 0.0) && sameBits(result.factor, 0.0),
                    detail());
-    if (status.ok()) {
-        FUZZ_CHECK(isShowable(fields.Leak), detail());
-        FUZZ_CHECK(fuzz::isLeakText(formatLeak(fields.Leak, separator), separator), detail());
-        FUZZ_CHECK(!noMinus || fields.Leak >= 0, detail());
+    if (result.status.ok()) {
+        FUZZ_CHECK(isShowable(result.leak), detail());
+        FUZZ_CHECK(fuzz::isLeakText(formatLeak(result.leak, separator), separator), detail());
+        FUZZ_CHECK(!noMinus || result.leak >= 0, detail());
     } else {
-        FUZZ_CHECK(sameBits(fields.Leak, before.Leak), detail());
-        checkProblem(status, separator, detail);
+        FUZZ_CHECK(sameBits(result.leak, 0.0), detail());
+        checkProblem(result.status, separator, detail);
     }
 }
 
@@ -255,30 +275,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto decimal = [&](std::string_view whole, std::string_view fraction) {
         return std::string(whole) + std::string(separator) + std::string(fraction);
     };
-    iec60534::Inputs inputs;
-    inputs.pin = typed(decimal("3", "5"));
-    inputs.pout = typed("0");
-    inputs.kvs = typed("10");
-    inputs.seat = typed("50");
-    inputs.xt = typed("");
-    inputs.fl = typed("");
+    Texts texts;
+    texts.pin = typed(decimal("3", "5"));
+    texts.pout = typed("0");
+    texts.kvs = typed("10");
+    texts.seat = typed("50");
+    texts.xt = typed("");
+    texts.fl = typed("");
 
-    iec60534::Configuration configuration;
-    configuration.usePsi = switches & Psi;
-    configuration.useInch = switches & Inch;
-    configuration.useCv = switches & Cv;
-    configuration.editors = factorySettingsTexts(separator);
+    SettingsTexts editors = factorySettingsTexts(separator);
     for (const SettingsColumn column : kNumericSettings) {
         if (std::optional<std::string> line = lines.next())
-            configuration.editors[column] = std::move(*line);
+            editors[column] = std::move(*line);
     }
-    configuration.stored = configuration.editors;
+    SettingsTexts stored = editors;
     if (switches & OwnStoredRow) {
         for (const SettingsColumn column : kStoredSettings) {
             if (std::optional<std::string> line = lines.next())
-                configuration.stored[column] = std::move(*line);
+                stored[column] = std::move(*line);
         }
     }
+    iec60534::Inputs inputs;
+    iec60534::Configuration &configuration = inputs.configuration;
+    configuration.usePsi = switches & Psi;
+    configuration.useInch = switches & Inch;
+    configuration.useCv = switches & Cv;
+    configuration.editors = iec60534::readSettings(editors, separator);
+    configuration.stored = iec60534::readSettings(stored, separator);
     // Seat rows come from the settings store, which holds numbers only.
     while (configuration.seatTable.size() < 16) {
         const std::optional<std::string> seatDia = lines.next();
@@ -294,20 +317,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const SeatRow &row : kFactorySeatRows)
             configuration.seatTable.push_back({row.seatDia, row.factor});
     }
+    inputs.pin = readNumber(texts.pin, separator);
+    inputs.pout = readNumber(texts.pout, separator);
+    inputs.kvs = readNumber(texts.kvs, separator);
+    inputs.seat = readNumber(texts.seat, separator);
+    inputs.xt = readNumber(texts.xt, separator);
+    inputs.fl = readNumber(texts.fl, separator);
+    inputs.separator = separator;
 
-    if (const std::optional<double> seat = parseNumber(inputs.seat, separator))
-        checkSeatTable(configuration.seatTable, *seat * (configuration.useInch ? 25.4 : 1.0));
+    if (inputs.seat.value)
+        checkSeatTable(configuration.seatTable,
+                       *inputs.seat.value * (configuration.useInch ? 25.4 : 1.0));
 
-    // Two runs over the same fields, as two clicks on the Calculate button.
-    iec60534::Fields fields;
-    runIec60534(cases % 16 - 1, inputs, configuration, separator, noMinus, fields);
-    runIec60534(cases / 16 - 1, inputs, configuration, separator, noMinus, fields);
+    // Two runs, as two clicks on the Calculate button; the first again gives the same bits, as
+    // a run depends on its inputs alone.
+    const auto describeInputs = [&] {
+        return describe(texts, editors, stored, configuration.seatTable.size());
+    };
+    const int firstCase = cases % 16 - 1;
+    const iec60534::Result first = runIec60534(firstCase, inputs, noMinus, describeInputs);
+    runIec60534(cases / 16 - 1, inputs, noMinus, describeInputs);
+    FUZZ_CHECK(sameResults(runIec60534(firstCase, inputs, noMinus, describeInputs), first),
+               "iec60534 case " + std::to_string(firstCase) + " ran again differently\n    " +
+                   describeInputs());
 
-    en12266::Fields en12266Fields;
-    en12266Fields.UseMM = !(switches & Inch);
+    const bool inch = switches & Inch;
     const int rate = cases % 9 - 1;
     const int medium = switches / 64 - 1;
-    runEn12266(rate, medium, inputs.pin, separator, noMinus, en12266Fields);
-    runEn12266(rate, medium, inputs.pout, separator, noMinus, en12266Fields);
+    runEn12266(rate, medium, texts.pin, inch, separator, noMinus);
+    runEn12266(rate, medium, texts.pout, inch, separator, noMinus);
     return 0;
 }

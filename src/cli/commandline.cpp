@@ -561,10 +561,10 @@ int runEn12266(std::span<const std::string_view> args, std::string &out, std::st
                 .field("inch", valve.inch)
                 .endObject();
             json.beginObject("fields")
-                .field("UseMM", result.en.UseMM)
-                .field("DN", result.en.DN)
-                .field("Factor", result.en.Factor)
-                .field("Leak", result.en.Leak)
+                .field("UseMM", result.en.useMm)
+                .field("DN", result.en.dn)
+                .field("Factor", result.en.factor)
+                .field("Leak", result.en.leak)
                 .endObject();
         },
         [&](JsonWriter &json) { writeMeasurement(json, valve, texts, result, settings.volumes); },
@@ -587,8 +587,12 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
 
     ValveResult result;
     computeValve(valve, texts, settings, result);
-    const iec60534::Configuration &configuration = settings.configuration;
-    const iec60534::Inputs &inputs = result.inputs;
+    const iec60534::Configuration &configuration = settings.iec.configuration;
+    const iec60534::Inputs &inputs = settings.iec;
+    // An empty xT or FL that the run read stands for its default.
+    const auto factorText = [](const TypedNumber &typed, bool defaulted, double factor) {
+        return defaulted ? iec60534::defaultText(factor, kSeparator) : typed.text;
+    };
     Report report(out, err, options.flag("json"));
     return report.finish(
         result.status, result.leak, result.converted, valve.unit,
@@ -600,12 +604,12 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
                     findCatalogueEntry(Screen::Standard60534_4, "CBLeakClass", valve.leakCase))
                 json.field("caseText", entry->english);
             json.beginObject("inputs")
-                .field("pin", inputs.pin)
-                .field("pout", inputs.pout)
-                .field("kv", inputs.kvs)
-                .field("seat", inputs.seat)
-                .field("xt", inputs.xt)
-                .field("fl", inputs.fl)
+                .field("pin", inputs.pin.text)
+                .field("pout", inputs.pout.text)
+                .field("kv", inputs.kvs.text)
+                .field("seat", inputs.seat.text)
+                .field("xt", factorText(inputs.xt, result.iec.xtDefaulted, iec60534::kDefaultXt))
+                .field("fl", factorText(inputs.fl, result.iec.flDefaulted, iec60534::kDefaultFl))
                 .endObject();
             json.beginObject("switches")
                 .field("psi", configuration.usePsi)
@@ -616,20 +620,21 @@ int runIec60534(std::span<const std::string_view> args, std::string &out, std::s
             for (int i = 0; i < kSettingsColumnCount; ++i) {
                 const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
                 if (column.type == ColumnType::Float || column.type == ColumnType::Text)
-                    json.field(column.name, configuration.editors.texts[static_cast<size_t>(i)]);
+                    json.field(column.name,
+                               configuration.editors.numbers[static_cast<size_t>(i)].text);
             }
             json.endObject();
             json.beginObject("fields");
             for (int i = 0; i < iec60534::kFieldCount; ++i) {
                 const auto field = static_cast<iec60534::Field>(i);
-                if (result.iecRun.written.test(static_cast<size_t>(i)))
-                    json.field(iec60534::fieldName(field), result.iec[field]);
+                if (result.iec.written.test(static_cast<size_t>(i)))
+                    json.field(iec60534::fieldName(field), result.iec.fields[field]);
                 else
                     json.null(iec60534::fieldName(field));
             }
             json.endObject();
-            if (result.iecRun.choked)
-                json.field("choked", *result.iecRun.choked);
+            if (result.iec.choked)
+                json.field("choked", *result.iec.choked);
             else
                 json.null("choked");
         },
@@ -850,7 +855,7 @@ int runTable(std::span<const std::string_view> args, std::string &out, std::stri
     CalcStatus refused = settings.volumesStatus;
     for (const Key key : {Key::Pin, Key::Pout}) {
         const std::string_view text = (*texts)[key].value_or("");
-        if (!text.empty() && !isPlainNumber(text))
+        if (!text.empty() && !isPlainNumber(text, kSeparator))
             refused = {MessageId::InvalidNumber, std::string(text)};
     }
     if (!refused.ok()) {
@@ -863,7 +868,7 @@ int runTable(std::span<const std::string_view> args, std::string &out, std::stri
         en ? en12266LimitsTable(valve.rate, valve.medium, valve.inch, valve.unit, settings.volumes,
                                 kSeparator)
            : iec60534LimitsTable(leakCase, (*texts)[Key::Pin].value_or(""),
-                                 (*texts)[Key::Pout].value_or(""), settings.configuration,
+                                 (*texts)[Key::Pout].value_or(""), settings.iec.configuration,
                                  valve.unit, settings.volumes, kSeparator);
     csv::appendRecord(out, {"size", en ? "dn" : "seat", "limit_m3h", "limit", "unit",
                             "bubbles_per_min", "drops_per_min", "status", "message"});

@@ -185,42 +185,42 @@ std::string optionProblem(const ValveProblem &problem, Standard standard, const 
     }
 }
 
-// The text of a number as the calculation takes it: as given when it is a plain number, cleaned
-// as the window's editor cleans it with asTyped. A text that is neither leaves its refusal in
-// status. Nothing given is an empty editor.
+// A number as the calculation takes it: as given when it is a plain number, cleaned as the
+// window's editor cleans it with asTyped. A text that is neither leaves its refusal in status.
+// Nothing given is an empty editor.
+TypedNumber typedNumber(std::optional<std::string_view> given, bool asTyped, ValveResult &result,
+                        Key key)
+{
+    TypedNumber number = readNumber(given.value_or(""), kSeparator,
+                                    asTyped ? NumberRule::Cleaned : NumberRule::Plain);
+    if (result.status.ok() && number.refused) {
+        result.status = {MessageId::InvalidNumber, number.text};
+        result.numberProblem = key;
+    }
+    return number;
+}
+
+// The text of a number as the calculation takes it, with typedNumber's checks.
 void numberText(std::optional<std::string_view> given, bool asTyped, std::string &text,
                 ValveResult &result, Key key)
 {
-    const std::string_view typed = given.value_or("");
-    if (asTyped) {
-        text = ClearChars(typed, kSeparator);
-        return;
-    }
-    text.assign(typed);
-    if (result.status.ok() && !text.empty() && !isPlainNumber(text)) {
-        result.status = {MessageId::InvalidNumber, text};
-        result.numberProblem = key;
-    }
+    text = typedNumber(given, asTyped, result, key).text;
 }
 
-// A measurement number: like numberText, but empty is no number either.
+// A measurement number: like typedNumber, but empty is no number either.
 double measurementNumber(std::optional<std::string_view> given, bool asTyped, CalcStatus &status,
                          ValveResult *result = nullptr, Key key = Key::Measured)
 {
     if (!status.ok())
         return 0;
-    std::string cleaned;
-    if (asTyped)
-        cleaned = ClearChars(given.value_or(""), kSeparator);
-    const std::string_view text = asTyped ? std::string_view(cleaned) : given.value_or("");
-    const std::optional<double> value =
-        asTyped || isPlainNumber(text) ? parseNumber(text, kSeparator) : std::nullopt;
-    if (!value) {
-        status = {MessageId::InvalidNumber, std::string(text)};
+    const TypedNumber number = readNumber(given.value_or(""), kSeparator,
+                                          asTyped ? NumberRule::Cleaned : NumberRule::Plain);
+    if (!number.value) {
+        status = {MessageId::InvalidNumber, number.text};
         if (result)
             result->numberProblem = key;
     }
-    return value.value_or(0);
+    return number.value.value_or(0);
 }
 
 } // namespace
@@ -347,21 +347,6 @@ std::string escapeNonUtf8(std::string_view text)
 }
 
 // Scripts write what they mean; "3,5" read as 35 would be a limit ten times off.
-bool isPlainNumber(std::string_view text)
-{
-    bool digit = false;
-    bool point = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 std::string_view standardName(Standard standard, int sizeStandard)
 {
     if (standard == Standard::Sized)
@@ -548,8 +533,8 @@ bool makeRunSettings(std::span<const std::string_view> sets,
 {
     settings = RunSettings();
     settings.asTyped = asTyped;
-    iec60534::Configuration &configuration = settings.configuration;
-    configuration.editors = factorySettingsTexts(kSeparator);
+    iec60534::Configuration &configuration = settings.iec.configuration;
+    SettingsTexts editors = factorySettingsTexts(kSeparator);
     for (std::string_view assignment : sets) {
         const size_t equals = assignment.find('=');
         const int column = findSettingsColumn(assignment.substr(0, equals));
@@ -574,9 +559,10 @@ bool makeRunSettings(std::span<const std::string_view> sets,
             else if (settingsColumn == SettingsColumn::USECV)
                 settings.cv = *on;
         }
-        configuration.editors[settingsColumn] = std::string(text);
+        editors[settingsColumn] = std::string(text);
     }
-    // The command line has no unsaved editor: the stored row holds the same texts.
+    configuration.editors = iec60534::readSettings(editors, kSeparator);
+    // The command line has no unsaved editor: the stored row holds the same values.
     configuration.stored = configuration.editors;
     for (const SeatRow &row : kFactorySeatRows)
         configuration.seatTable.push_back({row.seatDia, row.factor});
@@ -590,7 +576,7 @@ bool makeRunSettings(std::span<const std::string_view> sets,
 
 void applySwitches(const Valve &valve, RunSettings &settings)
 {
-    iec60534::Configuration &configuration = settings.configuration;
+    iec60534::Configuration &configuration = settings.iec.configuration;
     configuration.usePsi = settings.psi.value_or(valve.psi);
     configuration.useInch = settings.inch.value_or(valve.inch);
     configuration.useCv = settings.cv.value_or(valve.cv);
@@ -756,21 +742,23 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     CalcStatus &status = result.status;
     const bool asTyped = settings.asTyped;
     std::optional<double> sizedLabel;
+    TypedNumber enDn;
     result.sizedBy.reset();
     result.assumption.clear();
 
     if (valve.standard == Standard::En12266) {
-        result.en = en12266::Fields();
-        result.en.UseMM = !valve.inch;
+        result.en = en12266::Result();
+        result.en.useMm = !valve.inch;
         // A size label that 'table' prints stands for its DN text.
         const std::string_view dn = texts[Key::Dn].value_or("");
         std::optional<std::string> size;
         if (!dn.empty() && (dn[0] == 'D' || dn[0] == 'N')) // the labels' first letters
             size = en12266SizeOfLabel(dn, valve.inch, kSeparator);
-        if (size && !isPlainNumber(*size))
+        if (size && !isPlainNumber(*size, kSeparator))
             size.reset(); // refused as given
-        numberText(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], asTyped,
-                   result.dn, result, Key::Dn);
+        enDn = typedNumber(size ? std::optional<std::string_view>(*size) : texts[Key::Dn], asTyped,
+                           result, Key::Dn);
+        result.dn = enDn.text;
     } else if (valve.standard == Standard::Sized) {
         // A size label ("DN 100", "NPS 1¼", "NPS 22") stands for its size.
         const Key sizeKey = texts[Key::Nps] ? Key::Nps : Key::Dn;
@@ -785,23 +773,23 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
             numberText(given, asTyped, result.dn, result, sizeKey);
     } else {
         applySwitches(valve, settings);
-        result.iec = iec60534::Fields();
-        result.iecRun = iec60534::RunResult();
-        iec60534::Inputs &inputs = result.inputs;
-        const std::pair<Key, std::string *> numbers[] = {
+        result.iec = iec60534::Result();
+        iec60534::Inputs &inputs = settings.iec;
+        inputs.leakCase = static_cast<iec60534::LeakCase>(valve.leakCase);
+        const std::pair<Key, TypedNumber *> numbers[] = {
             {Key::Pin, &inputs.pin},   {Key::Pout, &inputs.pout}, {Key::Kv, &inputs.kvs},
             {Key::Seat, &inputs.seat}, {Key::Xt, &inputs.xt},     {Key::Fl, &inputs.fl}};
         std::optional<std::string> seat =
-            iec60534SeatOfLabel(texts[Key::Seat].value_or(""), settings.configuration, kSeparator);
-        if (seat && !isPlainNumber(*seat))
+            iec60534SeatOfLabel(texts[Key::Seat].value_or(""), inputs.configuration, kSeparator);
+        if (seat && !isPlainNumber(*seat, kSeparator))
             seat.reset(); // refused as given
-        for (const auto &[key, text] : numbers) {
+        for (const auto &[key, number] : numbers) {
             if (!status.ok())
-                text->clear();
+                *number = TypedNumber();
             else if (key == Key::Seat && seat)
-                numberText(*seat, asTyped, *text, result, key);
+                *number = typedNumber(*seat, asTyped, result, key);
             else
-                numberText(texts[key], asTyped, *text, result, key);
+                *number = typedNumber(texts[key], asTyped, result, key);
         }
     }
     double measuredValue = 0;
@@ -822,16 +810,17 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         return computeSizedValve(valve, texts, settings, sizedLabel, measuredValue, count, seconds,
                                  result);
     if (valve.standard == Standard::En12266) {
-        status =
-            en12266::CalculateResults(valve.rate, valve.medium, result.dn, kSeparator, result.en);
-        result.leak = result.en.Leak;
+        result.en =
+            en12266::compute({en12266::rateOfIndex(valve.rate),
+                              en12266::mediumOfIndex(valve.medium), std::move(enDn), valve.inch});
+        status = result.en.status;
+        result.leak = result.en.leak;
         if (status.message == MessageId::InvalidNumber)
             result.numberProblem = Key::Dn; // the only text it reads
     } else {
-        result.iecRun = iec60534::CalculateResults(valve.leakCase, result.inputs,
-                                                   settings.configuration, kSeparator, result.iec);
-        status = result.iecRun.status;
-        result.leak = result.iec[iec60534::Field::Leak];
+        result.iec = iec60534::compute(settings.iec);
+        status = result.iec.status;
+        result.leak = result.iec.limit();
     }
     if (!status.ok())
         return;

@@ -111,9 +111,6 @@ bool isUtf8(std::string_view text);
 // The text with each byte that is not part of valid UTF-8 written as "\xb3"; the rest as it is.
 std::string escapeNonUtf8(std::string_view text);
 
-// Digits with at most one '.', nothing else.
-bool isPlainNumber(std::string_view text);
-
 // What readValve refuses, told in the words of the command line or of a valve list.
 struct ValveProblem
 {
@@ -159,8 +156,10 @@ std::string columnName(Key key);
 // What a command's valves share.
 struct RunSettings
 {
-    iec60534::Configuration configuration; // factory settings with --set, the factory seat rows
-    std::optional<bool> psi;               // the switches that --set gave, over the options
+    // The IEC 60534-4 run: its configuration (factory settings with --set, the factory seat rows)
+    // and the numbers of the valve being computed.
+    iec60534::Inputs iec;
+    std::optional<bool> psi; // the switches that --set gave, over the options
     std::optional<bool> inch;
     std::optional<bool> cv;
     CountVolumes volumes;
@@ -192,10 +191,8 @@ struct ValveResult
     double leak = 0;           // m³/h
     long double converted = 0; // in the valve's unit
     std::string dn;            // en12266: the DN text computed
-    en12266::Fields en;
-    iec60534::Inputs inputs; // iec60534: the texts computed
-    iec60534::Fields iec;
-    iec60534::RunResult iecRun;
+    en12266::Result en;
+    iec60534::Result iec;
     std::optional<double> measured;    // m³/h
     long double measuredConverted = 0; // in the valve's unit
     std::optional<Verdict> verdict;

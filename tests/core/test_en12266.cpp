@@ -11,6 +11,13 @@ namespace {
 
 constexpr int kRateA = 0, kRateB = 1, kRateD = 3, kRateF = 5, kRateG = 6;
 
+// A run as the calculator makes it of its lists' indexes and the DN as typed.
+Result run(int rate, int medium, std::string_view dn, std::string_view separator = ".",
+           bool inches = false)
+{
+    return compute({rateOfIndex(rate), mediumOfIndex(medium), readNumber(dn, separator), inches});
+}
+
 } // namespace
 
 TEST(En12266, ComputesTheWorkedLimits)
@@ -38,29 +45,23 @@ TEST(En12266, ComputesTheWorkedLimits)
         {"1000", ".", false, 4, kRateG, 1000, 6000, "21.6"}, // any index but 0 is the gas
     };
     for (const Case &c : cases) {
-        Fields fields;
-        fields.UseMM = !c.inches;
-        const CalcStatus status = CalculateResults(c.rate, c.medium, c.dn, c.separator, fields);
-        ASSERT_TRUE(status.ok()) << c.dn;
-        EXPECT_DOUBLE_EQ(fields.DN, c.expectedDn) << c.dn;
-        EXPECT_EQ(fields.Factor, c.expectedFactor) << c.dn;
-        EXPECT_EQ(formatLeak(fields.Leak, c.separator), c.shown) << c.dn;
+        const Result result = run(c.rate, c.medium, c.dn, c.separator, c.inches);
+        ASSERT_TRUE(result.status.ok()) << c.dn;
+        EXPECT_DOUBLE_EQ(result.dn, c.expectedDn) << c.dn;
+        EXPECT_EQ(result.factor, c.expectedFactor) << c.dn;
+        EXPECT_EQ(formatLeak(result.leak, c.separator), c.shown) << c.dn;
     }
 }
 
 TEST(En12266, InchesAreTakenAsExtendedTimesTwentyFivePointFour)
 {
-    Fields fields;
-    fields.UseMM = false;
-    ASSERT_TRUE(CalculateResults(kRateD, kGasMedium, "3.3", ".", fields).ok());
-    EXPECT_EQ(fields.DN, static_cast<double>(25.4L * 3.3));
+    const Result result = run(kRateD, kGasMedium, "3.3", ".", true);
+    ASSERT_TRUE(result.status.ok());
+    EXPECT_EQ(result.dn, static_cast<double>(25.4L * 3.3));
 }
 
-TEST(En12266, FailedRunsKeepTheLastResult)
+TEST(En12266, FailedRunsGiveNoLimit)
 {
-    Fields fields;
-    ASSERT_TRUE(CalculateResults(kRateD, kGasMedium, "50", ".", fields).ok());
-    const Fields before = fields;
 
     struct Case
     {
@@ -77,26 +78,23 @@ TEST(En12266, FailedRunsKeepTheLastResult)
         {kGasMedium, "1e307", MessageId::ResultTooLarge, ""},
     };
     for (const Case &c : cases) {
-        const CalcStatus status = CalculateResults(kRateG, c.medium, c.dn, ".", fields);
-        EXPECT_EQ(status.message, c.message) << c.dn;
-        EXPECT_EQ(status.subject, c.subject) << c.dn;
-        EXPECT_EQ(fields.Leak, before.Leak) << c.dn;
+        const Result result = run(kRateG, c.medium, c.dn);
+        EXPECT_EQ(result.status.message, c.message) << c.dn;
+        EXPECT_EQ(result.status.subject, c.subject) << c.dn;
+        EXPECT_EQ(result.leak, 0) << c.dn;
     }
 }
 
 // A rate from an odd file is refused as a missing medium is, not answered with the last factor.
 TEST(En12266, ARateOutsideTheListIsRefused)
 {
-    Fields fields;
-    ASSERT_TRUE(CalculateResults(kRateD, kGasMedium, "50", ".", fields).ok());
     for (int rate : {-1, kRateCount, 99}) {
-        const CalcStatus status = CalculateResults(rate, kGasMedium, "100", ".", fields);
-        EXPECT_EQ(status.message, MessageId::RateNotSelected) << rate;
-        EXPECT_EQ(fields.Factor, 30);
-        EXPECT_EQ(formatLeak(fields.Leak, "."), "0.0054");
+        const Result result = run(rate, kGasMedium, "100");
+        EXPECT_EQ(result.status.message, MessageId::RateNotSelected) << rate;
+        EXPECT_EQ(result.factor, 0);
+        EXPECT_EQ(result.leak, 0);
     }
     // The medium is asked for first.
-    EXPECT_EQ(CalculateResults(-1, kNoMedium, "", ".", fields).message,
-              MessageId::CalculateResults);
+    EXPECT_EQ(run(-1, kNoMedium, "").status.message, MessageId::CalculateResults);
     EXPECT_EQ(messageText(MessageId::RateNotSelected, Language::German), "Leckage Klasse wählen");
 }

@@ -1,6 +1,8 @@
 // The IEC 60534-4 leak limits: the thirteen cases, their checks in order, the unit switches and
 // the inputs that leave a formula without a value.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,30 @@ using namespace kalvor::iec60534;
 
 namespace {
 
-// A calculator over the factory settings, in a locale with the given separator.
+// The editors' texts.
+struct Texts
+{
+    std::string pin;
+    std::string pout;
+    std::string kvs;
+    std::string seat;
+    std::string xt;
+    std::string fl;
+};
+
+// The settings as texts, as the settings editors and the stored row hold them.
+struct TextConfiguration
+{
+    bool usePsi = false;
+    bool useInch = false;
+    bool useCv = false;
+    SettingsTexts editors;
+    SettingsTexts stored;
+    std::vector<TablePoint> seatTable;
+};
+
+// A calculator over the factory settings, in a locale with the given separator: texts read at
+// each run, as the calculator window reads its editors.
 class Calculator
 {
 public:
@@ -31,27 +56,52 @@ public:
         configuration.stored[column] = text;
     }
 
-    RunResult run(LeakCase leakCase) { return run(static_cast<int>(leakCase)); }
-    RunResult run(int index)
+    Result run(LeakCase leakCase) { return run(static_cast<int>(leakCase)); }
+    Result run(int index)
     {
-        return CalculateResults(index, inputs, configuration, separator, fields);
+        Inputs typed;
+        typed.leakCase = static_cast<LeakCase>(index);
+        typed.pin = readNumber(inputs.pin, separator);
+        typed.pout = readNumber(inputs.pout, separator);
+        typed.kvs = readNumber(inputs.kvs, separator);
+        typed.seat = readNumber(inputs.seat, separator);
+        typed.xt = readNumber(inputs.xt, separator);
+        typed.fl = readNumber(inputs.fl, separator);
+        typed.configuration = {configuration.usePsi,
+                               configuration.useInch,
+                               configuration.useCv,
+                               readSettings(configuration.editors, separator),
+                               readSettings(configuration.stored, separator),
+                               configuration.seatTable};
+        typed.separator = separator;
+        const Result result = compute(typed);
+        fields = result.fields;
+        return result;
     }
 
     std::string shown() const { return formatLeak(fields[Field::Leak], separator); }
 
     std::string separator;
-    Configuration configuration;
-    Inputs inputs;
-    Fields fields;
+    TextConfiguration configuration;
+    Texts inputs;
+    Fields fields; // the last run's
 };
 
-Inputs gasExample()
+Texts gasExample()
 {
     return {"3.5", "0", "10", "", "0.7", ""};
 }
-Inputs liquidExample()
+Texts liquidExample()
 {
     return {"3.5", "0", "10", "", "", "0.9"};
+}
+
+// A failed run gives no limit.
+void expectNoLimit(const Result &result, const std::string &name)
+{
+    EXPECT_FALSE(result.computed) << name;
+    EXPECT_FALSE(result.written.test(static_cast<size_t>(Field::Leak))) << name;
+    EXPECT_EQ(result.limit(), 0) << name;
 }
 
 } // namespace
@@ -71,7 +121,7 @@ TEST(Iec60534, GasFlowAndItsFractions)
     for (const Case &c : cases) {
         Calculator calculator;
         calculator.inputs = gasExample();
-        const RunResult result = calculator.run(c.leakCase);
+        const Result result = calculator.run(c.leakCase);
         ASSERT_TRUE(result.status.ok());
         EXPECT_EQ(calculator.shown(), c.shown);
         EXPECT_DOUBLE_EQ(calculator.fields[Field::P1], 4.51325);
@@ -87,7 +137,7 @@ TEST(Iec60534, GasFlowBelowTheChokedLimit)
     Calculator calculator;
     calculator.inputs = gasExample();
     calculator.inputs.pin = "0.5";
-    const RunResult result = calculator.run(LeakCase::GasFlowQ);
+    const Result result = calculator.run(LeakCase::GasFlowQ);
     ASSERT_TRUE(result.status.ok());
     EXPECT_EQ(result.choked, false);
     EXPECT_NEAR(calculator.fields[Field::ChiValue], 0.3304, 5e-5);
@@ -112,7 +162,7 @@ TEST(Iec60534, LiquidFlowWithAndWithoutChokedPressureDrop)
         Calculator calculator;
         calculator.inputs = liquidExample();
         calculator.inputs.pin = c.pin;
-        const RunResult result = calculator.run(LeakCase::LiquidFlowQ);
+        const Result result = calculator.run(LeakCase::LiquidFlowQ);
         ASSERT_TRUE(result.status.ok()) << c.pin;
         EXPECT_EQ(calculator.shown(), c.shown);
         EXPECT_EQ(result.choked, c.choked);
@@ -149,7 +199,7 @@ TEST(Iec60534, SeatCases)
         for (SettingsColumn column : {SettingsColumn::GasM, SettingsColumn::GasT1,
                                       SettingsColumn::GasZ1, SettingsColumn::OtherN9})
             calculator.setting(column, "");
-        const RunResult result = calculator.run(c.leakCase);
+        const Result result = calculator.run(c.leakCase);
         ASSERT_TRUE(result.status.ok()) << c.seat;
         EXPECT_EQ(calculator.shown(), c.shown) << c.seat;
     }
@@ -177,13 +227,12 @@ TEST(Iec60534, ClassVIRefusesASeatOutsideTheTable)
             std::string seat = c.seat;
             std::replace(seat.begin(), seat.end(), '.', separator[0]);
             calculator.inputs = {"4", "0", "", seat, "", ""};
-            calculator.fields[Field::Leak] = 7;
-            const RunResult result = calculator.run(LeakCase::GasVI);
+            const Result result = calculator.run(LeakCase::GasVI);
             EXPECT_EQ(result.status.ok(), c.inside) << c.seat << (c.inches ? " in" : " mm");
             if (c.inside)
                 continue;
             EXPECT_EQ(result.status.message, MessageId::SeatOutsideTable) << c.seat;
-            EXPECT_EQ(calculator.fields[Field::Leak], 7) << c.seat;
+            expectNoLimit(result, c.seat);
             EXPECT_EQ(messageText(result.status.message, Language::English, result.status.subject,
                                   result.status.detail),
                       "The seat diameter is outside the seat table (25 to 400 mm).");
@@ -194,7 +243,7 @@ TEST(Iec60534, ClassVIRefusesASeatOutsideTheTable)
     Calculator calculator(",");
     calculator.configuration.seatTable = {{12.5, 0.1}, {80, 0.9}};
     calculator.inputs = {"4", "0", "", "90", "", ""};
-    RunResult result = calculator.run(LeakCase::GasVI);
+    Result result = calculator.run(LeakCase::GasVI);
     EXPECT_EQ(messageText(result.status.message, Language::German, result.status.subject,
                           result.status.detail),
               "Der Sitzdurchmesser liegt außerhalb der Sitztabelle (12,5 bis 80 mm).");
@@ -224,10 +273,9 @@ TEST(Iec60534, ANegativeLimitIsRefusedAndItsCauseNamed)
         Calculator calculator;
         calculator.inputs = c.leakCase <= LeakCase::GasVI ? gasExample() : liquidExample();
         calculator.setting(c.column, c.text);
-        calculator.fields[Field::Leak] = 7;
-        const RunResult result = calculator.run(c.leakCase);
+        const Result result = calculator.run(c.leakCase);
         EXPECT_EQ(result.status.message, c.message) << static_cast<int>(c.leakCase);
-        EXPECT_EQ(calculator.fields[Field::Leak], 7);
+        expectNoLimit(result, c.text);
     }
     EXPECT_EQ(messageText(MessageId::NegativeFP, Language::English),
               "FP in Other Settings is negative: the limit would be negative.");
@@ -236,7 +284,7 @@ TEST(Iec60534, ANegativeLimitIsRefusedAndItsCauseNamed)
     Calculator seat(",");
     seat.configuration.seatTable = {{25, 0.15}, {40, -0.3}, {50, 0.45}};
     seat.inputs = {"4", "0", "", "42", "", ""};
-    RunResult result = seat.run(LeakCase::GasVI);
+    Result result = seat.run(LeakCase::GasVI);
     EXPECT_EQ(result.status.message, MessageId::NegativeSeatFactor);
     EXPECT_EQ(messageText(result.status.message, Language::German, result.status.subject),
               "Die Zeile der Sitztabelle für 40 mm hat einen negativen Faktor: der Grenzwert wäre "
@@ -259,7 +307,7 @@ TEST(Iec60534, EqualPressuresGiveZero)
                               LeakCase::LiquidIVS1, LeakCase::GasVI, LeakCase::LiquidV}) {
         Calculator calculator;
         calculator.inputs = {"2", "2", "10", "50", "", ""};
-        const RunResult result = calculator.run(leakCase);
+        const Result result = calculator.run(leakCase);
         ASSERT_TRUE(result.status.ok()) << static_cast<int>(leakCase);
         EXPECT_EQ(calculator.shown(), "0") << static_cast<int>(leakCase);
     }
@@ -293,16 +341,27 @@ TEST(Iec60534, EmptyXtAndFlTakeTheirDefaultsInTheLocale)
 {
     Calculator gas(",");
     gas.inputs = {"3,5", "0", "10", "", "", ""};
-    ASSERT_TRUE(gas.run(LeakCase::GasFlowQ).status.ok());
-    EXPECT_EQ(gas.inputs.xt, "0,7");
+    const Result gasRun = gas.run(LeakCase::GasFlowQ);
+    ASSERT_TRUE(gasRun.status.ok());
+    EXPECT_TRUE(gasRun.xtDefaulted);
+    EXPECT_FALSE(gasRun.flDefaulted);
+    EXPECT_EQ(gasRun.fields[Field::XT], 0.7);
+    EXPECT_EQ(defaultText(kDefaultXt, ","), "0,7");
     EXPECT_EQ(gas.shown(), "715,8105398");
 
     Calculator liquid(",");
     liquid.inputs = {"3,5", "0", "10", "", "", ""};
-    ASSERT_TRUE(liquid.run(LeakCase::LiquidFlowQ).status.ok());
-    EXPECT_EQ(liquid.inputs.fl, "0,9");
-    EXPECT_EQ(liquid.inputs.xt, "");
+    const Result liquidRun = liquid.run(LeakCase::LiquidFlowQ);
+    ASSERT_TRUE(liquidRun.status.ok());
+    EXPECT_TRUE(liquidRun.flDefaulted);
+    EXPECT_FALSE(liquidRun.xtDefaulted);
+    EXPECT_EQ(liquidRun.fields[Field::FL], 0.9);
+    EXPECT_EQ(defaultText(kDefaultFl, ","), "0,9");
     EXPECT_EQ(liquid.shown(), "18,7082869");
+
+    // A run that stops before it reads xT leaves it empty.
+    gas.inputs.pin = "";
+    EXPECT_FALSE(gas.run(LeakCase::GasFlowQ).xtDefaulted);
 }
 
 TEST(Iec60534, ChecksRunInOrderAndOnlyTheFirstFailureCounts)
@@ -312,10 +371,10 @@ TEST(Iec60534, ChecksRunInOrderAndOnlyTheFirstFailureCounts)
         const char *name;
         LeakCase leakCase;
         std::vector<SettingsColumn> emptySettings;
-        Inputs inputs;
+        Texts inputs;
         MessageId expected;
     };
-    const Inputs full = {"3.5", "0", "10", "50", "", ""};
+    const Texts full = {"3.5", "0", "10", "50", "", ""};
     const std::vector<Case> cases = {
         {"pin before N9",
          LeakCase::GasII,
@@ -396,18 +455,16 @@ TEST(Iec60534, ChecksRunInOrderAndOnlyTheFirstFailureCounts)
     };
     for (const Case &c : cases) {
         Calculator calculator;
-        calculator.fields[Field::Leak] = 42;
         for (SettingsColumn column : c.emptySettings)
             calculator.setting(column, "");
         calculator.inputs = c.inputs;
-        const RunResult result = calculator.run(c.leakCase);
+        const Result result = calculator.run(c.leakCase);
         EXPECT_EQ(result.status.message, c.expected) << c.name;
-        EXPECT_FALSE(result.computed) << c.name;
-        EXPECT_EQ(calculator.fields[Field::Leak], 42) << c.name;
+        expectNoLimit(result, c.name);
     }
 }
 
-TEST(Iec60534, InputsWithoutAValueEndTheRunAndKeepLeak)
+TEST(Iec60534, InputsWithoutAValueEndTheRunWithoutALimit)
 {
     struct Case
     {
@@ -415,10 +472,10 @@ TEST(Iec60534, InputsWithoutAValueEndTheRunAndKeepLeak)
         LeakCase leakCase;
         SettingsColumn column;
         const char *setting;
-        Inputs inputs;
+        Texts inputs;
         MessageId expected;
     };
-    const Inputs gas = {"3.5", "0", "10", "", "", ""};
+    const Texts gas = {"3.5", "0", "10", "", "", ""};
     const Case cases[] = {
         {"M 0", LeakCase::GasFlowQ, SettingsColumn::GasM, "0", gas, MessageId::ZeroMolarMass},
         {"T1 0", LeakCase::GasII, SettingsColumn::GasT1, "0", gas, MessageId::ZeroGasTemperature},
@@ -471,13 +528,12 @@ TEST(Iec60534, InputsWithoutAValueEndTheRunAndKeepLeak)
     };
     for (const Case &c : cases) {
         Calculator calculator;
-        calculator.fields[Field::Leak] = 42;
         calculator.setting(c.column, c.setting);
         calculator.inputs = c.inputs;
-        const RunResult result = calculator.run(c.leakCase);
+        const Result result = calculator.run(c.leakCase);
         EXPECT_EQ(result.status.message, c.expected) << c.name;
-        EXPECT_EQ(calculator.fields[Field::Leak], 42) << c.name;
-        for (double value : calculator.fields.values)
+        expectNoLimit(result, c.name);
+        for (double value : result.fields.values)
             EXPECT_TRUE(std::isfinite(value)) << c.name;
     }
 }
@@ -496,21 +552,42 @@ TEST(Iec60534, IndexOutsideTheCasesDoesNothing)
     Calculator calculator;
     calculator.inputs = gasExample();
     for (int index : {-1, 13}) {
-        const RunResult result = calculator.run(index);
+        const Result result = calculator.run(index);
         EXPECT_TRUE(result.status.ok());
-        EXPECT_FALSE(result.computed);
-        EXPECT_EQ(calculator.fields[Field::Leak], 0);
+        expectNoLimit(result, std::to_string(index));
     }
 }
 
-TEST(Iec60534, FactorIsKeptByTheSeatCasesOfClassV)
+// Class V takes no factor; class VI takes the seat table's, the flow cases their share.
+TEST(Iec60534, FactorIsWrittenByTheCasesThatUseIt)
 {
     Calculator calculator;
     calculator.inputs = gasExample();
     calculator.inputs.seat = "50";
     ASSERT_TRUE(calculator.run(LeakCase::GasII).status.ok());
-    ASSERT_TRUE(calculator.run(LeakCase::GasV).status.ok());
     EXPECT_EQ(calculator.fields[Field::Factor], 0.005);
+    const Result classV = calculator.run(LeakCase::GasV);
+    ASSERT_TRUE(classV.status.ok());
+    EXPECT_FALSE(classV.written.test(static_cast<size_t>(Field::Factor)));
     ASSERT_TRUE(calculator.run(LeakCase::GasVI).status.ok());
     EXPECT_EQ(calculator.fields[Field::Factor], 0.45);
+}
+
+// A run reads its inputs and gives its result, and nothing else: the same inputs give the same
+// bits, whatever ran before.
+TEST(Iec60534, ARunDependsOnItsInputsAlone)
+{
+    Calculator calculator;
+    calculator.inputs = gasExample();
+    calculator.inputs.seat = "50";
+    const Result first = calculator.run(LeakCase::GasII);
+    calculator.run(LeakCase::LiquidFlowQ);
+    calculator.run(LeakCase::GasVI);
+    const Result again = calculator.run(LeakCase::GasII);
+    ASSERT_TRUE(again.status.ok());
+    EXPECT_EQ(again.written, first.written);
+    for (size_t i = 0; i < first.fields.values.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint64_t>(again.fields.values[i]),
+                  std::bit_cast<uint64_t>(first.fields.values[i]))
+            << fieldName(static_cast<Field>(i));
 }

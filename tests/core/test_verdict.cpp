@@ -19,25 +19,28 @@ namespace {
 
 double en12266Limit(int rate, int medium, std::string_view dn)
 {
-    en12266::Fields fields;
-    EXPECT_TRUE(en12266::CalculateResults(rate, medium, dn, ".", fields).ok());
-    return fields.Leak;
+    const en12266::Result result = en12266::compute(
+        {en12266::rateOfIndex(rate), en12266::mediumOfIndex(medium), readNumber(dn, "."), false});
+    EXPECT_TRUE(result.status.ok());
+    return result.leak;
 }
 
 double iec60534Limit(iec60534::LeakCase leakCase, std::string pin, std::string pout,
                      std::string seat)
 {
-    iec60534::Configuration configuration;
-    configuration.editors = factorySettingsTexts(".");
+    iec60534::Inputs inputs;
+    inputs.leakCase = leakCase;
+    inputs.pin = readNumber(pin, ".");
+    inputs.pout = readNumber(pout, ".");
+    inputs.seat = readNumber(seat, ".");
+    iec60534::Configuration &configuration = inputs.configuration;
+    configuration.editors = iec60534::readSettings(factorySettingsTexts("."), ".");
     configuration.stored = configuration.editors;
     for (const SeatRow &row : kFactorySeatRows)
         configuration.seatTable.push_back({row.seatDia, row.factor});
-    iec60534::Inputs inputs{std::move(pin), std::move(pout), "", std::move(seat), "", ""};
-    iec60534::Fields fields;
-    const iec60534::RunResult result =
-        iec60534::CalculateResults(static_cast<int>(leakCase), inputs, configuration, ".", fields);
+    const iec60534::Result result = iec60534::compute(inputs);
     EXPECT_TRUE(result.status.ok());
-    return fields[iec60534::Field::Leak];
+    return result.limit();
 }
 
 int unit(std::string_view text)
@@ -291,7 +294,7 @@ TEST(LimitsTable, En12266RunsTheDnAndNpsSeries)
 TEST(LimitsTable, Iec60534RunsTheSeatTableInMillimetresOrInches)
 {
     iec60534::Configuration configuration;
-    configuration.editors = factorySettingsTexts(".");
+    configuration.editors = iec60534::readSettings(factorySettingsTexts("."), ".");
     configuration.stored = configuration.editors;
     // Out of order and with a duplicate, as a user's table may be.
     configuration.seatTable = {{400, 28.4}, {25, 0.15}, {50, 0.45}, {25, 0.15}, {100, 1.7}};

@@ -464,7 +464,7 @@ private slots:
         QCOMPARE(record->measurement, std::string("3 bubbles / 60 s"));
         QCOMPARE(QString::fromStdString(record->measuredCubicMetresPerHour),
                  QStringLiteral("2.7e-05"));
-        QCOMPARE(record->verdict, std::string("Pass"));
+        QCOMPARE(record->verdict, Judgement::Pass);
         QCOMPARE(record->percent, std::string("0.5"));
         QCOMPARE(record->valveTag, std::string("V-101"));
         QCOMPARE(record->serialNumber, std::string("S 7"));
@@ -475,7 +475,7 @@ private slots:
         // A measurement that is no leak is left out, and judges nothing.
         model->setMeasured(QStringLiteral("x"));
         QVERIFY(model->record()->measurement.empty());
-        QVERIFY(model->record()->verdict.empty());
+        QCOMPARE(model->record()->verdict, Judgement::NotJudged);
     }
 
     // After a save the next valve gets its own tag and serial number; the note goes with any

@@ -341,4 +341,36 @@ std::string ClearChars(std::string_view text, std::string_view separator)
     return result;
 }
 
+bool isPlainNumber(std::string_view text, std::string_view separator)
+{
+    bool digit = false;
+    bool separatorSeen = false;
+    for (size_t i = 0; i < text.size();) {
+        if (isDigit(text[i])) {
+            digit = true;
+            ++i;
+        } else if (!separator.empty() && !separatorSeen && text.substr(i).starts_with(separator)) {
+            separatorSeen = true;
+            i += separator.size();
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+TypedNumber readNumber(std::string_view text, std::string_view separator, NumberRule rule)
+{
+    TypedNumber number;
+    number.text = rule == NumberRule::Cleaned ? ClearChars(text, separator) : std::string(text);
+    if (number.text.empty())
+        return number;
+    if (rule == NumberRule::Plain && !isPlainNumber(number.text, separator)) {
+        number.refused = true;
+        return number;
+    }
+    number.value = parseNumber(number.text, separator);
+    return number;
+}
+
 } // namespace kalvor

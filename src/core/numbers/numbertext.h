@@ -51,4 +51,29 @@ std::optional<double> parseNumber(std::string_view text, std::string_view separa
 // (signs included) and completes a separator at either end with "0".
 std::string ClearChars(std::string_view text, std::string_view separator);
 
+// Digits with at most one separator, nothing else: no blanks, no sign, no exponent.
+bool isPlainNumber(std::string_view text, std::string_view separator);
+
+// How a typed text becomes a number.
+enum class NumberRule {
+    Locale,  // parseNumber's notation: the calculators' editors and the settings
+    Cleaned, // ClearChars first, as an editor cleans what it is left with (leakcalc --as-typed)
+    Plain,   // isPlainNumber or refused: leakcalc's numbers
+};
+
+// A number as typed. A text without a value is kept with its text: a calculation names it when
+// it reaches it, and never complains about an input it does not read.
+struct TypedNumber
+{
+    std::string text;            // as read: cleaned under NumberRule::Cleaned
+    std::optional<double> value; // nothing for an empty text or one that is no number
+    bool refused = false;        // NumberRule::Plain: a text that is no plain number
+
+    bool typed() const { return !text.empty(); }
+};
+
+// The one way a typed number is read, at the edges (the calculators, leakcalc).
+TypedNumber readNumber(std::string_view text, std::string_view separator,
+                       NumberRule rule = NumberRule::Locale);
+
 } // namespace kalvor

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <array>
-#include <string_view>
+#include <optional>
 #include <vector>
 
+#include "core/numbers/numbertext.h"
+#include "core/standards/sizestandard.h"
 #include "core/standards/workingstep.h"
 #include "core/text/messages.h"
 
 // The EN 12266 seat leakage limit: a fixed rate per millimetre of nominal size.
 namespace kalvor::en12266 {
 
-// "A" to "G"; their factors in mm³/s per mm of DN are sizestd::en12266Standard()'s.
+// Their factors in mm³/s per mm of DN are sizestd::en12266Standard()'s choices, in this order.
+enum class Rate { A, B, C, D, E, F, G };
 inline constexpr int kRateCount = 7;
 
 inline constexpr long double kMillimetresPerInch = 25.4L;
@@ -20,21 +22,32 @@ inline constexpr int kNoMedium = -1;
 inline constexpr int kLiquidMedium = 0;
 inline constexpr int kGasMedium = 1;
 
-// The calculator's result fields; they keep their values between runs.
-struct Fields
+// A rate list's index as a rate: nothing outside A to G (a rate from an odd file).
+std::optional<Rate> rateOfIndex(int index);
+// A medium list's index as a medium: nothing for kNoMedium.
+std::optional<sizestd::Medium> mediumOfIndex(int index);
+
+struct Inputs
 {
-    bool UseMM = true; // DN typed in millimetres, else in inches
-    double DN = 0;     // mm
-    double Factor = 0; // mm³/s per mm
-    double Leak = 0;   // m³/h
+    std::optional<Rate> rate;              // nothing: none selected
+    std::optional<sizestd::Medium> medium; // nothing: none selected
+    TypedNumber dn;
+    bool inch = false; // the DN typed in inches
 };
 
-// Computes the limit for the rate and medium indexes and the typed DN. On success Leak holds the
-// new limit; a failed run leaves Leak as it was.
-CalcStatus CalculateResults(int rateIndex, int mediumIndex, std::string_view dnText,
-                            std::string_view separator, Fields &fields);
+struct Result
+{
+    CalcStatus status;
+    bool useMm = true; // the DN was typed in millimetres
+    double dn = 0;     // mm, once read
+    double factor = 0; // mm³/s per mm, once the DN was read
+    double leak = 0;   // m³/h: the limit, when the status is ok
 
-// How the last limit was worked out: the DN in mm, the rate factor and the limit.
-std::vector<WorkingStep> workingSteps(const Fields &fields);
+    // How the limit was worked out: the DN in mm, the rate factor and the limit.
+    std::vector<WorkingStep> steps() const;
+};
+
+// The limit for the inputs. The medium is asked for first, then the rate, then the DN.
+Result compute(const Inputs &inputs);
 
 } // namespace kalvor::en12266

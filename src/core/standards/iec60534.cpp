@@ -51,15 +51,14 @@ constexpr double kBarPerPsi = 0.069;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kKvPerCv = 0.8646;
 
-// One run of the calculation over the form's fields. Each step returns false once it has
-// recorded the message that ends the run.
+// One run of the calculation. Each step returns false once it has recorded the message that
+// ends the run.
 class Run
 {
 public:
-    Run(Inputs &inputs, const Configuration &configuration, std::string_view separator,
-        Fields &fields, RunResult &result)
-        : m_inputs(inputs), m_configuration(configuration), m_separator(separator),
-          m_fields(fields), m_result(result)
+    Run(const Inputs &inputs, Result &result)
+        : m_inputs(inputs), m_configuration(inputs.configuration), m_separator(inputs.separator),
+          m_fields(result.fields), m_result(result)
     {
     }
 
@@ -75,9 +74,9 @@ public:
 
     bool ReadPressures()
     {
-        if (m_inputs.pin.empty())
+        if (!m_inputs.pin.typed())
             return fail(MessageId::CommonAll1);
-        if (m_inputs.pout.empty())
+        if (!m_inputs.pout.typed())
             return fail(MessageId::CommonAll2);
         long double pin = 0;
         long double pout = 0;
@@ -85,7 +84,7 @@ public:
             return false;
         if (pin < pout)
             return fail(MessageId::CommonAll3);
-        if (editor(SettingsColumn::OtherPamb).empty())
+        if (!editor(SettingsColumn::OtherPamb).typed())
             return fail(MessageId::CommonAll4);
         // The ambient pressure is added before the pressure factor: with psi it is taken in psi.
         long double pamb = 0;
@@ -98,45 +97,45 @@ public:
 
     bool CheckGasSettings()
     {
-        if (editor(SettingsColumn::OtherN9).empty())
+        if (!editor(SettingsColumn::OtherN9).typed())
             return fail(MessageId::Common1_4_1);
-        if (editor(SettingsColumn::OtherFp).empty())
+        if (!editor(SettingsColumn::OtherFp).typed())
             return fail(MessageId::Common1_4_2);
-        if (editor(SettingsColumn::GasT1).empty())
+        if (!editor(SettingsColumn::GasT1).typed())
             return fail(MessageId::Common1_4_3);
-        if (editor(SettingsColumn::GasZ1).empty())
+        if (!editor(SettingsColumn::GasZ1).typed())
             return fail(MessageId::Common1_4_4);
-        if (editor(SettingsColumn::GasM).empty())
+        if (!editor(SettingsColumn::GasM).typed())
             return fail(MessageId::Common1_4_5);
-        if (m_inputs.kvs.empty())
+        if (!m_inputs.kvs.typed())
             return fail(MessageId::Common1_4_6);
         return readKvs();
     }
 
     bool CheckLiquidSettings()
     {
-        if (m_inputs.kvs.empty())
+        if (!m_inputs.kvs.typed())
             return fail(MessageId::Liquid1);
-        if (editor(SettingsColumn::OtherN1).empty())
+        if (!editor(SettingsColumn::OtherN1).typed())
             return fail(MessageId::Liquid2);
-        if (editor(SettingsColumn::OtherFp).empty())
+        if (!editor(SettingsColumn::OtherFp).typed())
             return fail(MessageId::Liquid3);
-        if (editor(SettingsColumn::LiquidPc).empty())
+        if (!editor(SettingsColumn::LiquidPc).typed())
             return fail(MessageId::Liquid4);
-        if (editor(SettingsColumn::LiquidPv).empty())
+        if (!editor(SettingsColumn::LiquidPv).typed())
             return fail(MessageId::Liquid5);
-        if (editor(SettingsColumn::LiquidP0).empty())
+        if (!editor(SettingsColumn::LiquidP0).typed())
             return fail(MessageId::Liquid6);
-        if (editor(SettingsColumn::LiquidP1).empty())
+        if (!editor(SettingsColumn::LiquidP1).typed())
             return fail(MessageId::Liquid7);
         return readKvs();
     }
 
     bool CalculateGasFlow()
     {
-        if (m_inputs.xt.empty())
-            m_inputs.xt = "0" + std::string(m_separator) + "7";
-        if (!storeNumber(Field::XT, m_inputs.xt) ||
+        m_result.xtDefaulted = !m_inputs.xt.typed();
+        if (!(m_result.xtDefaulted ? store(Field::XT, kDefaultXt)
+                                   : storeNumber(Field::XT, m_inputs.xt)) ||
             !storeNumber(Field::N9, editorValue(SettingsColumn::OtherN9)) ||
             !storeNumber(Field::FP, editorValue(SettingsColumn::OtherFp)) ||
             !storeNumber(Field::M, editorValue(SettingsColumn::GasM)) ||
@@ -175,9 +174,9 @@ public:
 
     bool CalculateLiquidFlow()
     {
-        if (m_inputs.fl.empty())
-            m_inputs.fl = "0" + std::string(m_separator) + "9";
-        if (!storeNumber(Field::FL, m_inputs.fl) ||
+        m_result.flDefaulted = !m_inputs.fl.typed();
+        if (!(m_result.flDefaulted ? store(Field::FL, kDefaultFl)
+                                   : storeNumber(Field::FL, m_inputs.fl)) ||
             !storeNumber(Field::PV, editorValue(SettingsColumn::LiquidPv)) ||
             !storeNumber(Field::N1, editorValue(SettingsColumn::OtherN1)) ||
             !storeNumber(Field::FP, editorValue(SettingsColumn::OtherFp)) ||
@@ -218,7 +217,7 @@ public:
 
     bool ReadSeat()
     {
-        if (m_inputs.seat.empty())
+        if (!m_inputs.seat.typed())
             return fail(MessageId::Common5);
         long double seat = 0;
         m_result.editorsRead.set(static_cast<size_t>(SettingsColumn::USEINCH));
@@ -310,19 +309,18 @@ private:
         return true;
     }
 
-    bool number(const std::string &text, long double &value)
+    bool number(const TypedNumber &typed, long double &value)
     {
-        const std::optional<double> parsed = parseNumber(text, m_separator);
-        if (!parsed)
-            return fail(MessageId::InvalidNumber, text);
-        value = *parsed;
+        if (!typed.value)
+            return fail(MessageId::InvalidNumber, typed.text);
+        value = *typed.value;
         return true;
     }
 
-    bool storeNumber(Field field, const std::string &text)
+    bool storeNumber(Field field, const TypedNumber &typed)
     {
         long double value = 0;
-        return number(text, value) && store(field, value);
+        return number(typed, value) && store(field, value);
     }
 
     bool readKvs()
@@ -332,27 +330,27 @@ private:
         return number(m_inputs.kvs, kvs) && store(Field::KVSValue, kvs * get(Field::KVSConvert));
     }
 
-    const std::string &editor(SettingsColumn column) const
+    const TypedNumber &editor(SettingsColumn column) const
     {
         return m_configuration.editors[column];
     }
-    // An editor's text as a value the run goes on with (not only checked for being empty).
-    const std::string &editorValue(SettingsColumn column) const
+    // An editor's value as the run goes on with it (not only checked for being typed).
+    const TypedNumber &editorValue(SettingsColumn column) const
     {
         m_result.editorsRead.set(static_cast<size_t>(column));
         return m_configuration.editors[column];
     }
-    const std::string &stored(SettingsColumn column) const
+    const TypedNumber &stored(SettingsColumn column) const
     {
         m_result.storedRead.set(static_cast<size_t>(column));
         return m_configuration.stored[column];
     }
 
-    Inputs &m_inputs;
+    const Inputs &m_inputs;
     const Configuration &m_configuration;
     std::string_view m_separator;
     Fields &m_fields;
-    RunResult &m_result;
+    Result &m_result;
 };
 
 } // namespace
@@ -362,17 +360,30 @@ std::string_view fieldName(Field field)
     return kFieldNames[static_cast<size_t>(field)];
 }
 
-RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuration &configuration,
-                           std::string_view separator, Fields &fields)
+SettingsNumbers readSettings(const SettingsTexts &texts, std::string_view separator)
 {
-    RunResult result;
-    Run run(inputs, configuration, separator, fields, result);
+    SettingsNumbers numbers;
+    for (size_t i = 0; i < numbers.numbers.size(); ++i)
+        numbers.numbers[i] = readNumber(texts.texts[i], separator);
+    return numbers;
+}
+
+std::string defaultText(double factor, std::string_view separator)
+{
+    return formatStored(factor, separator);
+}
+
+Result compute(const Inputs &inputs)
+{
+    Result result;
+    Run run(inputs, result);
     run.setUnitFactors();
+    const auto leakCaseIndex = static_cast<int>(inputs.leakCase);
     if (leakCaseIndex < 0 || leakCaseIndex >= kLeakCaseCount)
         return result;
 
-    const auto leakCase = static_cast<LeakCase>(leakCaseIndex);
-    result.leakCase = leakCaseIndex;
+    const LeakCase leakCase = inputs.leakCase;
+    result.leakCase = leakCase;
     const double flowShare = kFlowShares[static_cast<size_t>(leakCaseIndex)];
     switch (leakCase) {
     case LeakCase::GasFlowQ:
@@ -414,14 +425,15 @@ RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuratio
     return result;
 }
 
-std::vector<WorkingStep> workingSteps(const RunResult &result, const Fields &fields)
+std::vector<WorkingStep> Result::steps() const
 {
+    const Result &result = *this;
     const auto written = [&](Field field) { return result.written.test(size_t(field)); };
     const bool psi = fields[Field::PConvert] != 1;
     const bool gasFlow = written(Field::ChiValue);
     const bool liquidFlow = written(Field::FF);
     const bool choked = result.choked.value_or(false);
-    const auto leakCase = static_cast<LeakCase>(result.leakCase);
+    const LeakCase leakCase = result.leakCase;
     std::vector<WorkingStep> steps;
     const auto add = [&](Field field, std::string_view key, std::string_view unit,
                          std::string formula = {}) {

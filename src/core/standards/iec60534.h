@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/numbers/numbertext.h"
 #include "core/standards/interpolation.h"
 #include "core/settings/schema.h"
 #include "core/standards/workingstep.h"
@@ -34,8 +35,7 @@ enum class LeakCase {
 };
 inline constexpr int kLeakCaseCount = 13;
 
-// The calculator's working values, in declaration order. All are doubles that keep their values
-// between runs; a run overwrites those it reaches.
+// A run's working values, in declaration order; a run writes those it reaches.
 enum class Field {
     PConvert,
     KVSConvert,
@@ -79,50 +79,80 @@ struct Fields
     double operator[](Field field) const { return values[static_cast<size_t>(field)]; }
 };
 
-// The texts of the form's input editors. An empty xT or FL is filled with its default (0.7, 0.9)
-// by the run that needs it, and the editor keeps that text.
-struct Inputs
+// The settings values a run can read, by column, as typed: the settings editors' or the stored
+// row's.
+struct SettingsNumbers
 {
-    std::string pin;
-    std::string pout;
-    std::string kvs;
-    std::string seat;
-    std::string xt;
-    std::string fl;
+    std::array<TypedNumber, kSettingsColumnCount> numbers;
+
+    TypedNumber &operator[](SettingsColumn column) { return numbers[static_cast<size_t>(column)]; }
+    const TypedNumber &operator[](SettingsColumn column) const
+    {
+        return numbers[static_cast<size_t>(column)];
+    }
 };
 
-// What a run reads from the configuration.
+// The settings texts read as a run takes them (NumberRule::Locale).
+SettingsNumbers readSettings(const SettingsTexts &texts, std::string_view separator);
+
+// What a run reads of the settings.
 struct Configuration
 {
     bool usePsi = false;
     bool useInch = false;
     bool useCv = false;
-    SettingsTexts editors; // the settings editors' current texts
-    SettingsTexts stored;  // the stored settings row as text; OtherPamb, LiquidPv, LiquidPc
+    SettingsNumbers editors;           // the settings editors' current values
+    SettingsNumbers stored;            // the stored settings row; OtherPamb, LiquidPv, LiquidPc
     std::vector<TablePoint> seatTable; // SeatDia to Factor
 };
 
-struct RunResult
+// xT and FL when their editor is empty.
+inline constexpr double kDefaultXt = 0.7;
+inline constexpr double kDefaultFl = 0.9;
+
+// A default as its editor then shows it: "0,7".
+std::string defaultText(double factor, std::string_view separator);
+
+struct Inputs
+{
+    LeakCase leakCase = LeakCase::GasFlowQ;
+    TypedNumber pin;
+    TypedNumber pout;
+    TypedNumber kvs;
+    TypedNumber seat;
+    TypedNumber xt; // empty: kDefaultXt
+    TypedNumber fl; // empty: kDefaultFl
+    Configuration configuration;
+    std::string separator = "."; // for the numbers a message names
+};
+
+struct Result
 {
     CalcStatus status;
-    bool computed = false;            // Leak holds the result of this run
-    int leakCase = -1;                // the case run
+    bool computed = false; // the limit is this run's
+    LeakCase leakCase = LeakCase::GasFlowQ;
+    Fields fields;                    // the working values this run wrote; the others are 0
     std::bitset<kFieldCount> written; // fields this run set
     std::optional<bool> choked;       // for the flow cases: the flow is choked
+    // An empty xT or FL that the run read took its default; its editor then shows it.
+    bool xtDefaulted = false;
+    bool flDefaulted = false;
     // The settings whose values the run read: from the editors, and from the stored row.
     std::bitset<kSettingsColumnCount> editorsRead;
     std::bitset<kSettingsColumnCount> storedRead;
+
+    // The limit in m³/h; 0 unless computed.
+    double limit() const { return fields[Field::Leak]; }
+
+    // How the limit was worked out, from the fields the run wrote, in order, each with its
+    // formula: the unit factors, the absolute pressures, the pressure-drop ratio x and the x used
+    // (limited by xT), Y, whether the flow is choked, the flow capacity, the class or seat-table
+    // factor, for class VI the limit in ml/min, and the limit.
+    std::vector<WorkingStep> steps() const;
 };
 
-// Runs one leak case; an index outside the thirteen cases does nothing. A failed run leaves Leak
-// as it was; the fields that the steps before the failure computed keep their new values.
-RunResult CalculateResults(int leakCaseIndex, Inputs &inputs, const Configuration &configuration,
-                           std::string_view separator, Fields &fields);
-
-// How a run's limit was worked out, from the fields it wrote, in order, each with its formula:
-// the unit factors, the absolute pressures, the pressure-drop ratio x and the x used (limited by
-// xT), Y, whether the flow is choked, the flow capacity, the class or seat-table factor, for
-// class VI the limit in ml/min, and the limit.
-std::vector<WorkingStep> workingSteps(const RunResult &result, const Fields &fields);
+// Runs one leak case; a case outside the thirteen does nothing. The checks run in order and the
+// first failure ends the run: an input the case does not read is never complained about.
+Result compute(const Inputs &inputs);
 
 } // namespace kalvor::iec60534

@@ -44,13 +44,13 @@ std::optional<double> seatOfText(const std::string &text,
                                  std::string_view separator)
 {
     iec60534::Inputs inputs;
-    inputs.seat = text;
-    iec60534::Fields fields;
-    const iec60534::RunResult result = iec60534::CalculateResults(
-        static_cast<int>(iec60534::LeakCase::GasV), inputs, configuration, separator, fields);
+    inputs.leakCase = iec60534::LeakCase::GasV;
+    inputs.seat = readNumber(text, separator);
+    inputs.configuration.useInch = configuration.useInch;
+    const iec60534::Result result = iec60534::compute(inputs);
     if (!result.written.test(static_cast<size_t>(iec60534::Field::SeatDia)))
         return std::nullopt;
-    return fields[iec60534::Field::SeatDia];
+    return result.fields[iec60534::Field::SeatDia];
 }
 
 // The shortest plain text (digits and one separator) that the run reads as the seat diameter,
@@ -139,12 +139,12 @@ std::vector<LimitRow> en12266LimitsTable(int rateIndex, int mediumIndex, bool in
         LimitRow &row = rows.emplace_back();
         row.sizeLabel = std::move(label);
         row.sizeText = std::move(text);
-        en12266::Fields fields;
-        fields.UseMM = !inch;
-        row.status =
-            en12266::CalculateResults(rateIndex, mediumIndex, row.sizeText, separator, fields);
+        const en12266::Result result =
+            en12266::compute({en12266::rateOfIndex(rateIndex), en12266::mediumOfIndex(mediumIndex),
+                              readNumber(row.sizeText, separator), inch});
+        row.status = result.status;
         if (row.status.ok())
-            fillLimit(row, fields.Leak, unitIndex, volumes, separator);
+            fillLimit(row, result.leak, unitIndex, volumes, separator);
     };
     if (inch) {
         for (const NominalPipeSize &size : kNpsSeries)
@@ -166,19 +166,20 @@ std::vector<LimitRow> iec60534LimitsTable(iec60534::LeakCase leakCase, std::stri
     if (leakCase != iec60534::LeakCase::GasV && leakCase != iec60534::LeakCase::GasVI &&
         leakCase != iec60534::LeakCase::LiquidV)
         return rows;
+    iec60534::Inputs inputs;
+    inputs.leakCase = leakCase;
+    inputs.pin = readNumber(pin, separator);
+    inputs.pout = readNumber(pout, separator);
+    inputs.configuration = configuration;
+    inputs.separator = separator;
     for (const double seat : tableSeats(configuration)) {
         LimitRow &row = rows.emplace_back();
         labelSeat(row, seat, configuration, separator);
-        iec60534::Inputs inputs;
-        inputs.pin = pin;
-        inputs.pout = pout;
-        inputs.seat = row.sizeText;
-        iec60534::Fields fields;
-        const iec60534::RunResult result = iec60534::CalculateResults(
-            static_cast<int>(leakCase), inputs, configuration, separator, fields);
+        inputs.seat = readNumber(row.sizeText, separator);
+        const iec60534::Result result = iec60534::compute(inputs);
         row.status = result.status;
         if (row.status.ok())
-            fillLimit(row, fields[iec60534::Field::Leak], unitIndex, volumes, separator);
+            fillLimit(row, result.limit(), unitIndex, volumes, separator);
     }
     return rows;
 }

@@ -48,7 +48,7 @@ inline constexpr std::array<NominalPipeSize, 33> kNpsSeries = {{
     {"44", "44"},  {"46", "46"},  {"48", "48"},
 }};
 
-// EN 12266: the rate and medium (indexes as en12266::CalculateResults takes them) over the DN
+// EN 12266: the rate and medium (indexes of the calculator's lists) over the DN
 // series, or over the NPS series with inch. The limit text is in the unit with that index (an
 // index outside the list leaves the limit texts empty); texts use the decimal separator.
 std::vector<LimitRow> en12266LimitsTable(int rateIndex, int mediumIndex, bool inch, int unitIndex,

@@ -308,7 +308,7 @@ std::optional<TestRecord> CalculatorModel::record() const
         if (measured->volume)
             record.settings.push_back(*measured->volume);
         record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
-        record.verdict = verdict.pass ? "Pass" : "Fail";
+        record.verdict = verdict.pass ? Judgement::Pass : Judgement::Fail;
         if (verdict.percent)
             record.percent = formatPercent(*verdict.percent, verdict.pass, ".");
     }

@@ -55,24 +55,27 @@ void En12266Model::setMedium(int index)
 
 void En12266Model::takeSizeUnitFromSettings()
 {
-    m_fields.UseMM = !m_settings().useInch;
+    m_useMm = !m_settings().useInch;
     changed();
 }
 
 QString En12266Model::sizeUnit() const
 {
-    return m_fields.UseMM ? QStringLiteral("mm") : QStringLiteral("inch");
+    return m_useMm ? QStringLiteral("mm") : QStringLiteral("inch");
 }
 
 CalculatorModel::Run En12266Model::run()
 {
+    const en12266::Result computed =
+        en12266::compute({en12266::rateOfIndex(m_rate), en12266::mediumOfIndex(m_medium),
+                          readNumber(m_dn.toStdString(), m_separator.toStdString()), !m_useMm});
     Run result;
-    result.status = en12266::CalculateResults(m_rate, m_medium, m_dn.toStdString(),
-                                              m_separator.toStdString(), m_fields);
+    result.status = computed.status;
     if (!result.status.ok())
-        return result;
+        return result; // the last limit stays, to be read as of the previous inputs
+    m_limit = computed.leak;
     result.computed = true;
-    result.steps = en12266::workingSteps(m_fields);
+    result.steps = computed.steps();
     // Rate A allows nothing: its 0 means no visible leakage.
     result.noVisibleLeakage = m_rate == 0;
     return result;
@@ -83,21 +86,21 @@ CalculatorModel::LimitRows En12266Model::limitRows()
     LimitRows table;
     table.volumes = m_settings().volumes;
     // Without a rate or a medium no size has a limit: said as Calculate says it.
-    en12266::Fields probe = m_fields;
-    table.status = en12266::CalculateResults(m_rate, m_medium, "1", ".", probe);
+    table.status = en12266::compute({en12266::rateOfIndex(m_rate), en12266::mediumOfIndex(m_medium),
+                                     readNumber("1", "."), !m_useMm})
+                       .status;
     if (!table.status.ok()) {
         reportProblem(table.status);
         return table;
     }
-    table.rows = en12266LimitsTable(m_rate, m_medium, !m_fields.UseMM, unit(), table.volumes,
+    table.rows = en12266LimitsTable(m_rate, m_medium, !m_useMm, unit(), table.volumes,
                                     m_separator.toStdString());
     return table;
 }
 
 QStringList En12266Model::inputState() const
 {
-    return {QString::number(m_rate), m_dn, QString::number(m_medium),
-            QString::number(m_fields.UseMM)};
+    return {QString::number(m_rate), m_dn, QString::number(m_medium), QString::number(m_useMm)};
 }
 
 TestRecord En12266Model::recordOfInputs() const
@@ -120,8 +123,7 @@ TestRecord En12266Model::recordOfInputs() const
          ""},
         {key("ListMedium"), mediumName, "", ""},
     };
-    record.settings = {
-        {settingKey(SettingsColumn::USEINCH), m_fields.UseMM ? "no" : "yes", "", ""}};
+    record.settings = {{settingKey(SettingsColumn::USEINCH), m_useMm ? "no" : "yes", "", ""}};
     return record;
 }
 

@@ -32,7 +32,7 @@ public:
 
     // The size unit follows the settings as they stand when the window comes up.
     void takeSizeUnitFromSettings();
-    bool usesMillimetres() const { return m_fields.UseMM; }
+    bool usesMillimetres() const { return m_useMm; }
     // "mm" or "inch".
     QString sizeUnit() const;
 
@@ -40,7 +40,7 @@ public:
 
 protected:
     Run run() override;
-    double limit() const override { return m_fields.Leak; }
+    double limit() const override { return m_limit; }
     QStringList inputState() const override;
     TestRecord recordOfInputs() const override;
     void loadInputs() override;
@@ -50,8 +50,9 @@ private:
     int m_rate = 0;
     QString m_dn;
     int m_medium = en12266::kNoMedium;
-    // UseMM, DN, Factor and the limit Leak of the last run.
-    en12266::Fields m_fields;
+    bool m_useMm = true;
+    // The limit of the last run that gave one, in m³/h.
+    double m_limit = 0;
 };
 
 } // namespace kalvor

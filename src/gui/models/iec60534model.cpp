@@ -34,15 +34,13 @@ bool isCase(int index)
 
 // The settings a run read, each with the value it read: a switch as yes or no, a number in
 // machine form, from the editor or, where the run takes it from the file, the stored value.
-std::vector<RecordLine> settingsRead(const iec60534::RunResult &result,
-                                     const iec60534::Configuration &configuration,
-                                     std::string_view separator)
+std::vector<RecordLine> settingsRead(const iec60534::Result &result,
+                                     const iec60534::Configuration &configuration)
 {
-    const auto machine = [&](SettingsColumn column, const std::string &text) {
-        const std::optional<double> number = columnInfo(column).type == ColumnType::Float
-                                                 ? parseNumber(text, separator)
-                                                 : std::nullopt;
-        return number ? formatRoundTrip(*number, ".") : text;
+    const auto machine = [&](SettingsColumn column, const TypedNumber &typed) {
+        return columnInfo(column).type == ColumnType::Float && typed.value
+                   ? formatRoundTrip(*typed.value, ".")
+                   : typed.text;
     };
     std::vector<RecordLine> lines;
     for (int i = 0; i < kSettingsColumnCount; ++i) {
@@ -103,8 +101,11 @@ void Iec60534Model::setInput(Input input, const QString &text)
 
 void Iec60534Model::setDefaultFactors()
 {
-    m_inputs[size_t(Input::Xt)] = QStringLiteral("0") + m_separator + QStringLiteral("7");
-    m_inputs[size_t(Input::Fl)] = QStringLiteral("0") + m_separator + QStringLiteral("9");
+    const std::string separator = m_separator.toStdString();
+    m_inputs[size_t(Input::Xt)] =
+        QString::fromStdString(iec60534::defaultText(iec60534::kDefaultXt, separator));
+    m_inputs[size_t(Input::Fl)] =
+        QString::fromStdString(iec60534::defaultText(iec60534::kDefaultFl, separator));
     inputChanged();
     emit inputsChanged();
 }
@@ -175,29 +176,52 @@ std::string Iec60534Model::mediumText() const
 
 CalculatorModel::Run Iec60534Model::run()
 {
-    iec60534::Inputs inputs{input(Input::Pin).toStdString(), input(Input::Pout).toStdString(),
-                            input(Input::Kvs).toStdString(), input(Input::Seat).toStdString(),
-                            input(Input::Xt).toStdString(),  input(Input::Fl).toStdString()};
-    const iec60534::Configuration configuration =
-        configurationFor(m_case == static_cast<int>(LeakCase::GasVI));
-    const iec60534::RunResult result = iec60534::CalculateResults(
-        m_case, inputs, configuration, m_separator.toStdString(), m_fields);
-    m_runSettings = settingsRead(result, configuration, m_separator.toStdString());
-    // An empty xT or FL was filled with its default, and is kept so.
-    const QString xt = QString::fromStdString(inputs.xt);
-    const QString fl = QString::fromStdString(inputs.fl);
-    if (xt != input(Input::Xt) || fl != input(Input::Fl)) {
-        m_inputs[size_t(Input::Xt)] = xt;
-        m_inputs[size_t(Input::Fl)] = fl;
+    Run run;
+    if (!isCase(m_case)) {
+        m_runSettings.clear(); // no case chosen: nothing runs, nothing is read
+        return run;
+    }
+    const iec60534::Inputs inputs = this->inputs();
+    const iec60534::Result result = iec60534::compute(inputs);
+    m_runSettings = settingsRead(result, inputs.configuration);
+    // An empty xT or FL took its default, and is kept so.
+    const std::string separator = m_separator.toStdString();
+    if (result.xtDefaulted)
+        m_inputs[size_t(Input::Xt)] =
+            QString::fromStdString(iec60534::defaultText(iec60534::kDefaultXt, separator));
+    if (result.flDefaulted)
+        m_inputs[size_t(Input::Fl)] =
+            QString::fromStdString(iec60534::defaultText(iec60534::kDefaultFl, separator));
+    if (result.xtDefaulted || result.flDefaulted) {
         inputChanged();
         emit inputsChanged();
     }
-    Run run;
     run.status = result.status;
     run.computed = result.status.ok() && result.computed;
-    if (run.computed)
-        run.steps = iec60534::workingSteps(result, m_fields);
+    if (run.computed) {
+        m_fields = result.fields;
+        run.steps = result.steps();
+    }
     return run;
+}
+
+iec60534::Inputs Iec60534Model::inputs() const
+{
+    const std::string separator = m_separator.toStdString();
+    const auto typed = [&](Input which) {
+        return readNumber(input(which).toStdString(), separator);
+    };
+    iec60534::Inputs inputs;
+    inputs.leakCase = static_cast<LeakCase>(m_case);
+    inputs.pin = typed(Input::Pin);
+    inputs.pout = typed(Input::Pout);
+    inputs.kvs = typed(Input::Kvs);
+    inputs.seat = typed(Input::Seat);
+    inputs.xt = typed(Input::Xt);
+    inputs.fl = typed(Input::Fl);
+    inputs.configuration = configurationFor(m_case == static_cast<int>(LeakCase::GasVI));
+    inputs.separator = separator;
+    return inputs;
 }
 
 iec60534::Configuration Iec60534Model::configurationFor(bool seatTable) const
@@ -207,8 +231,9 @@ iec60534::Configuration Iec60534Model::configurationFor(bool seatTable) const
     configuration.usePsi = settings.usePsi;
     configuration.useInch = settings.useInch;
     configuration.useCv = settings.useCv;
-    configuration.editors = settings.editors;
-    configuration.stored = m_data->storedSettingsTexts();
+    const std::string separator = m_separator.toStdString();
+    configuration.editors = iec60534::readSettings(settings.editors, separator);
+    configuration.stored = iec60534::readSettings(m_data->storedSettingsTexts(), separator);
     if (seatTable)
         configuration.seatTable = m_data->seatPoints();
     return configuration;

@@ -47,7 +47,7 @@ public:
     bool hasLimitsTable() const;
     LimitRows limitRows() override;
 
-    // The working values of the last run, as the core left them.
+    // The working values of the last run that gave a limit.
     const iec60534::Fields &fields() const { return m_fields; }
 
 protected:
@@ -61,6 +61,8 @@ protected:
 private:
     // What a run reads of the settings; the seat table only where it is needed.
     iec60534::Configuration configurationFor(bool seatTable) const;
+    // The inputs as typed, for the chosen case.
+    iec60534::Inputs inputs() const;
 
     int m_case = 0;
     std::array<QString, 6> m_inputs;
