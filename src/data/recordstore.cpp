@@ -130,7 +130,11 @@ TestRecord readRow(const SqliteStatement &row)
     record.unit = fromColumn(row.column(Unit));
     record.measurement = fromColumn(row.column(Measurement));
     record.measuredCubicMetresPerHour = fromColumn(row.column(MeasuredM3h));
-    record.verdict = fromColumn(row.column(Verdict));
+    const std::string verdict = fromColumn(row.column(Verdict));
+    if (const std::optional<Judgement> judgement = judgementOfStored(verdict))
+        record.verdict = *judgement;
+    else
+        record.verdictWord = verdict;
     record.percent = fromColumn(row.column(Percent));
     record.valveTag = fromColumn(row.column(ValveTag));
     record.serialNumber = fromColumn(row.column(SerialNumber));
@@ -296,7 +300,8 @@ DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
                 toText(record.unit),
                 toText(record.measurement),
                 toText(record.measuredCubicMetresPerHour),
-                toText(record.verdict),
+                toText(record.verdictWord.empty() ? std::string(storedJudgement(record.verdict))
+                                                  : record.verdictWord),
                 toText(record.percent),
                 toText(record.valveTag),
                 toText(record.serialNumber),

@@ -73,7 +73,7 @@ TestRecord awkwardRecord()
     record.unit = "ml/min";
     record.measurement = "3 bubbles in 60 s";
     record.measuredCubicMetresPerHour = "0.000027";
-    record.verdict = "Pass";
+    record.verdict = Judgement::Pass;
     record.percent = "0.22";
     record.valveTag = "=HYPERLINK(\"http://x\")";
     record.serialNumber = "line one\r\nline two\tand a tab";
@@ -203,12 +203,20 @@ TEST(RecordsFormat, DatesAndVerdictsInWords)
     for (const char *odd : {"", "yesterday", "2026-1-12 10:00", "abcd-ef-gh"})
         EXPECT_EQ(localDate(odd, Language::German), odd);
 
-    EXPECT_EQ(verdictText("Pass", Language::English), "Pass");
-    EXPECT_EQ(verdictText("Pass", Language::German), "Bestanden");
-    EXPECT_EQ(verdictText("Fail", Language::English), "Fail");
-    EXPECT_EQ(verdictText("Fail", Language::German), "Nicht bestanden");
-    EXPECT_EQ(verdictText("", Language::German), "Nicht beurteilt");
-    EXPECT_EQ(verdictText("Unclear", Language::German), "Unclear");
+    // A verdict as the file keeps it, read as a record reads it.
+    const auto verdict = [](std::string_view stored, Language language) {
+        const std::optional<Judgement> judgement = judgementOfStored(stored);
+        return verdictText(judgement.value_or(Judgement::NotJudged),
+                           judgement ? std::string_view() : stored, language);
+    };
+    EXPECT_EQ(verdict("Pass", Language::English), "Pass");
+    EXPECT_EQ(verdict("Pass", Language::German), "Bestanden");
+    EXPECT_EQ(verdict("Fail", Language::English), "Fail");
+    EXPECT_EQ(verdict("Fail", Language::German), "Nicht bestanden");
+    EXPECT_EQ(verdict("", Language::German), "Nicht beurteilt");
+    EXPECT_EQ(verdict("Unclear", Language::German), "Unclear");
+    for (const Judgement judgement : {Judgement::Pass, Judgement::Fail, Judgement::NotJudged})
+        EXPECT_EQ(judgementOfStored(storedJudgement(judgement)), judgement);
 }
 
 // A record keeps keys; each reads in the reader's language. Texts that an older version kept
@@ -294,7 +302,7 @@ TEST(RecordsCsv, GermanHeaderAndWordsWithPointNumbers)
     record.steps = {{"iec.LeakMlMin", "0.4725", "ml/min", "L(ml/min) = 0.3 × Δp × F"}};
     record.limitCubicMetresPerHour = "2.835e-05";
     record.measurement = countedMeasurement("3", CountedThing::Bubbles, "60");
-    record.verdict = "Pass";
+    record.verdict = Judgement::Pass;
     record.programVersion = "0.1.0";
     const auto rows = parseCsv(recordsCsv(std::span(&record, 1), Language::German));
     ASSERT_EQ(rows.size(), 2u);

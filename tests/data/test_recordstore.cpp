@@ -36,7 +36,7 @@ TestRecord awkwardRecord()
     record.unit = "ml/min";
     record.measurement = "3 bubbles in 60 s";
     record.measuredCubicMetresPerHour = "0.000027";
-    record.verdict = "Pass";
+    record.verdict = Judgement::Pass;
     record.percent = "0.22";
     record.valveTag = "V-101 '); DROP TABLE records; --";
     record.serialNumber = std::string("nul\0inside", 10) + "\x1b[31m";
@@ -65,6 +65,7 @@ void expectSame(const TestRecord &a, const TestRecord &b)
     EXPECT_EQ(a.measurement, b.measurement);
     EXPECT_EQ(a.measuredCubicMetresPerHour, b.measuredCubicMetresPerHour);
     EXPECT_EQ(a.verdict, b.verdict);
+    EXPECT_EQ(a.verdictWord, b.verdictWord);
     EXPECT_EQ(a.percent, b.percent);
     EXPECT_EQ(a.valveTag, b.valveTag);
     EXPECT_EQ(a.serialNumber, b.serialNumber);
@@ -324,6 +325,40 @@ TEST_F(RecordStoreTest, AViewNamedRecordsLeavesTheWholeFileUntouched)
     EXPECT_EQ(told,
               (std::vector<MessageId>{MessageId::SettingsFileUnusable, MessageId::RecordNotSaved}));
     EXPECT_EQ(bytes(), before);
+}
+
+// The file keeps a verdict as the words it always kept, so that files of every version read
+// alike; a word an older version kept reads, and is kept, as it was saved.
+TEST_F(RecordStoreTest, TheVerdictIsKeptInTheWordsOfEveryVersion)
+{
+    const struct
+    {
+        Judgement verdict;
+        const char *word;
+        const char *stored;
+    } cases[] = {
+        {Judgement::Pass, "", "Pass"},
+        {Judgement::Fail, "", "Fail"},
+        {Judgement::NotJudged, "", ""},
+        {Judgement::NotJudged, "Bestanden", "Bestanden"},
+    };
+    for (const auto &c : cases) {
+        TestRecord record = awkwardRecord();
+        record.verdict = c.verdict;
+        record.verdictWord = c.word;
+        std::int64_t id = 0;
+        {
+            auto data = open();
+            id = data->records()->add(record).value();
+        }
+        EXPECT_EQ(query(QStringLiteral("SELECT Verdict FROM records WHERE ID = %1").arg(id)),
+                  QStringList{QString::fromUtf8(c.stored)});
+        auto data = open();
+        auto read = data->records()->get(id);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value().verdict, c.verdict) << c.stored;
+        EXPECT_EQ(read.value().verdictWord, c.word) << c.stored;
+    }
 }
 
 TEST_F(RecordStoreTest, ValuesWrittenByHandAreReadAsFarAsTheyGo)

@@ -235,7 +235,7 @@ int main(int argc, char **argv)
     everyday.unit = "ml/min";
     everyday.measurement = "3 bubbles in 60 s";
     everyday.measuredCubicMetresPerHour = "0.000027";
-    everyday.verdict = "Pass";
+    everyday.verdict = Judgement::Pass;
     everyday.percent = "0.227";
     everyday.valveTag = "V-101";
     everyday.serialNumber = "SN 2026/0042";
@@ -255,14 +255,16 @@ int main(int argc, char **argv)
     largest.unit = "mm³/s";
     largest.measurement = "1234567890.123456 ml/min";
     largest.measuredCubicMetresPerHour = "74.07407407407407";
-    largest.verdict = "Fail";
+    largest.verdict = Judgement::Fail;
     largest.percent = "1250";
     RecordStore *store = program.DMData()->records();
     (void)store->add(everyday);
     for (int i = 0; i < 6; ++i) {
         TestRecord more = everyday;
         more.valveTag = "V-" + std::to_string(102 + i);
-        more.verdict = i % 3 == 1 ? "Fail" : i % 3 == 2 ? "" : "Pass";
+        more.verdict = i % 3 == 1   ? Judgement::Fail
+                       : i % 3 == 2 ? Judgement::NotJudged
+                                    : Judgement::Pass;
         (void)store->add(more);
     }
     const std::int64_t largestId = store->add(largest).value();

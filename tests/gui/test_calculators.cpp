@@ -541,6 +541,44 @@ private slots:
         QCOMPARE(shown(QStringLiteral("Leak Limit")), QString());
     }
 
+    // The unit list stepped with the keys, no list opened: the converted leak follows at once,
+    // in both calculators.
+    void theUnitListConvertsByKeyboard()
+    {
+        openEn();
+        choose(list(QStringLiteral("Leak Class")), QStringLiteral("D"));
+        enter(QStringLiteral("DN"), QStringLiteral("50"));
+        choose(list(QStringLiteral("Test Medium")), 1);
+        choose(list(QStringLiteral("Convert to")), QStringLiteral("m³/h"));
+        calculate(QStringLiteral("BCalculate"));
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QStringLiteral("0.0054"));
+        QComboBox *units = list(QStringLiteral("Convert to"));
+        for (int i = 0; i < 12 && QApplication::focusWidget() != units; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), units);
+        press(Qt::Key_Down);
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QStringLiteral("5.4"));
+        press(Qt::Key_End);
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QStringLiteral("0.0237755"));
+        QVERIFY(!units->view()->isVisible());
+
+        openCase(6);
+        enter(QStringLiteral("P in"), QStringLiteral("3.5"));
+        enter(QStringLiteral("P out"), QStringLiteral("0"));
+        enter(QStringLiteral("Seat"), QStringLiteral("50"));
+        calculate(QStringLiteral("BClass1Calculate"));
+        units = list(QStringLiteral("Convert To"));
+        for (int i = 0; i < 12 && QApplication::focusWidget() != units; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), units);
+        press(Qt::Key_Home);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down); // ml/min: 2.835e-05 m³/h × 10⁶ ÷ 60
+        QCOMPARE(shown(QStringLiteral("Converted Leak")), QStringLiteral("0.4725"));
+    }
+
     void toolBarsAndColumnsLineUp()
     {
         openEn();
@@ -637,7 +675,8 @@ private slots:
         calculate(QStringLiteral("BClass1Calculate"));
         // 50 psi and 14.7 psi ambient, Cv 10: the same as Kv 8.646 at 4.4643 bar absolute.
         QVERIFY(!shown(QStringLiteral("Leak Limit")).isEmpty());
-        QCOMPARE(m_program->FormStandard60534_4()->fields[iec60534::Field::KVSValue], 8.646);
+        QCOMPARE(m_program->FormStandard60534_4()->model()->fields()[iec60534::Field::KVSValue],
+                 8.646);
     }
 
     void inputsSurviveHidingAndRestarts_data()

@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(record.choice, std::string("iec60534:6"));
         QCOMPARE(record.limit, std::string("0.4725"));
         QCOMPARE(record.unit, std::string("ml/min"));
-        QCOMPARE(record.verdict, std::string("Pass"));
+        QCOMPARE(record.verdict, Judgement::Pass);
         QCOMPARE(record.percent, std::string("95.2"));
         QCOMPARE(record.valveTag, std::string("FV-101 \"main\", line 2"));
         QCOMPARE(record.operatorName, std::string("J. Weiss"));

@@ -22,7 +22,7 @@ using namespace kalvortest;
 
 namespace {
 
-TestRecord savedRecord(const std::string &tag, const std::string &verdict)
+TestRecord savedRecord(const std::string &tag, Judgement verdict)
 {
     TestRecord record;
     record.createdAt = "2026-12-12 08:05:41";
@@ -150,7 +150,7 @@ private slots:
         QFETCH(QStringList, shown);
         startAsUser(separator, language);
         // Saved as a calculator saves one, before the window was ever opened.
-        QVERIFY(store()->add(savedRecord("V-101", "Pass")).ok());
+        QVERIFY(store()->add(savedRecord("V-101", Judgement::Pass)).ok());
         m_window = openFromMenu(QStringLiteral("BRecords"));
         QVERIFY(m_window);
         QTableView *list = grid(names[0]);
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(shownCell(list, 0, 2), shown[0]);
 
         // Saved while the window is open: listed at once, on top.
-        QVERIFY(store()->add(savedRecord("V-102", "Fail")).ok());
+        QVERIFY(store()->add(savedRecord("V-102", Judgement::Fail)).ok());
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(shownCell(list, 0, 1), QStringLiteral("V-102"));
         QCOMPARE(shownCell(list, 0, 2), shown[1]);
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(storedRecords(), 1);
 
         // Two selected, exported: one CSV row and one PDF page each.
-        QVERIFY(store()->add(savedRecord("V-103, \"north\"", "Pass")).ok());
+        QVERIFY(store()->add(savedRecord("V-103, \"north\"", Judgement::Pass)).ok());
         clickRow(list, 0);
         clickRow(list, 1, Qt::ControlModifier);
         QStringList asked;
@@ -269,9 +269,9 @@ private slots:
     void recordsAsAWorkbook()
     {
         startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
-        QVERIFY(store()->add(savedRecord("=1+2", "Pass")).ok());
+        QVERIFY(store()->add(savedRecord("=1+2", Judgement::Pass)).ok());
         // A number that needs all 17 digits to read back as itself.
-        TestRecord exact = savedRecord("V-2", "Fail");
+        TestRecord exact = savedRecord("V-2", Judgement::Fail);
         exact.limitCubicMetresPerHour = "0.30000000000000004";
         QVERIFY(store()->add(exact).ok());
         m_window = openFromMenu(QStringLiteral("BRecords"));
@@ -332,7 +332,7 @@ private slots:
         QFETCH(QString, file);
         startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
         for (int i = 0; i < 20; ++i)
-            QVERIFY(store()->add(savedRecord("V-" + std::to_string(i), "Pass")).ok());
+            QVERIFY(store()->add(savedRecord("V-" + std::to_string(i), Judgement::Pass)).ok());
         m_window = openFromMenu(QStringLiteral("BRecords"));
         QTableView *list = grid(QStringLiteral("Protokolle"));
         clickRow(list, 0);
@@ -355,7 +355,7 @@ private slots:
     {
         startAsUser();
         for (const char *tag : {"V-1", "V-2", "V-3"})
-            QVERIFY(store()->add(savedRecord(tag, "Pass")).ok());
+            QVERIFY(store()->add(savedRecord(tag, Judgement::Pass)).ok());
         m_program.reset();
         fileExec(path(), QStringLiteral("UPDATE records SET ValveTag = hex(zeroblob(600000)) "
                                         "WHERE ValveTag = 'V-2'"));
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(parseNumber(stored.measuredCubicMetresPerHour, "."),
                  std::optional(measured.cubicMetresPerHour));
         const Verdict verdict = judgeLeak(measured.cubicMetresPerHour, limit);
-        QCOMPARE(stored.verdict, std::string(verdict.pass ? "Pass" : "Fail"));
+        QCOMPARE(stored.verdict, verdict.pass ? Judgement::Pass : Judgement::Fail);
         QCOMPARE(stored.percent, formatPercent(*verdict.percent, verdict.pass, "."));
         QCOMPARE(stored.percent, std::string("95.2"));
         QVERIFY(!stored.programVersion.empty());
@@ -502,7 +502,7 @@ private slots:
     void anExportThatCannotBeWrittenSaysSo()
     {
         startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
-        QVERIFY(store()->add(savedRecord("V-101", "Pass")).ok());
+        QVERIFY(store()->add(savedRecord("V-101", Judgement::Pass)).ok());
         // Qt's own dialogs speak German too: the file dialog's words are Qt's, not the program's.
         QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") !=
                 QLatin1String("File &name:"));

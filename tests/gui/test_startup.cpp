@@ -217,14 +217,13 @@ private slots:
         // and keys that lead there are tested in the calculators' and settings' tests.
         // Both calculators work on what is there, and saving writes the first rows only.
         m_program->FormMain()->BStandard12266Click();
-        m_program->FormStandard12266()->BCalculateClick();
-        m_program->FormStandard12266()->BBackClick();
+        control<QPushButton>(m_program->FormStandard12266(), QStringLiteral("BCalculate"))->click();
+        control<QPushButton>(m_program->FormStandard12266(), QStringLiteral("BBack"))->click();
         m_program->FormMain()->BStandard60534_4Click();
         control<PopupComboBox>(m_program->FormStandard60534_4(), QStringLiteral("CBLeakClass"))
             ->setCurrentIndex(6);
-        m_program->FormStandard60534_4()->BActivateLeakClassClick();
-        m_program->FormStandard60534_4()->BClass1CalculateClick();
-        m_program->FormStandard60534_4()->BCancelClick();
+        for (const char *button : {"BActivateLeakClass", "BClass1Calculate", "BCancelMain"})
+            control<QPushButton>(m_program->FormStandard60534_4(), QLatin1String(button))->click();
         m_program->FormMain()->BSettingsClick();
         control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasZ1"))
             ->setText(QStringLiteral("0.99"));

@@ -472,12 +472,16 @@ private:
         add(main, "FormActivate", [main] { main->FormActivate(); });
         add(chooser, "ListBoxItemDeutschClick", [chooser] { chooser->ListBoxItemDeutschClick(); });
         add(chooser, "ListBoxItemEnglishClick", [chooser] { chooser->ListBoxItemEnglishClick(); });
-        add(en, "BCalculateClick", [en] { en->BCalculateClick(); });
-        add(en, "12266 BBackClick", [en] { en->BBackClick(); });
-        add(iec, "BActivateLeakClassClick", [iec] { iec->BActivateLeakClassClick(); });
-        add(iec, "BClass1CalculateClick", [iec] { iec->BClass1CalculateClick(); });
-        add(iec, "BBack1Click", [iec] { iec->BBack1Click(); });
-        add(iec, "60534 BCancelClick", [iec] { iec->BCancelClick(); });
+        // The calculators have no public handlers: their buttons are clicked, wherever they are.
+        const auto press = [](QWidget *window, const char *button) {
+            window->findChild<QAbstractButton *>(QLatin1String(button))->click();
+        };
+        add(en, "BCalculateClick", [en, press] { press(en, "BCalculate"); });
+        add(en, "12266 BBackClick", [en, press] { press(en, "BBack"); });
+        add(iec, "BActivateLeakClassClick", [iec, press] { press(iec, "BActivateLeakClass"); });
+        add(iec, "BClass1CalculateClick", [iec, press] { press(iec, "BClass1Calculate"); });
+        add(iec, "BBack1Click", [iec, press] { press(iec, "BBack1"); });
+        add(iec, "60534 BCancelClick", [iec, press] { press(iec, "BCancelMain"); });
         add(settings, "ListDefaultValuesClick", [settings] { settings->ListDefaultValuesClick(); });
         add(settings, "ListSeatClick", [settings] { settings->ListSeatClick(); });
         add(settings, "BSaveClick", [settings] { settings->BSaveClick(); });

@@ -101,7 +101,9 @@ std::vector<std::string> recordCells(const TestRecord &record, Language language
         record.unit,
         measurementText(record.measurement, language, "."),
         record.measuredCubicMetresPerHour,
-        record.verdict.empty() ? std::string() : verdictText(record.verdict, language),
+        record.verdict == Judgement::NotJudged && record.verdictWord.empty()
+            ? std::string()
+            : verdictText(record.verdict, record.verdictWord, language),
         record.percent,
         record.programVersion,
     };

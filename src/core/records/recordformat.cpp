@@ -330,15 +330,19 @@ std::string localNumbersIn(std::string_view text, std::string_view separator)
     return shown;
 }
 
-std::string verdictText(std::string_view verdict, Language language)
+std::string verdictText(Judgement verdict, std::string_view olderWord, Language language)
 {
-    if (verdict == "Pass")
+    if (!olderWord.empty())
+        return std::string(olderWord);
+    switch (verdict) {
+    case Judgement::Pass:
         return recordText("Message_VerdictPass", language);
-    if (verdict == "Fail")
+    case Judgement::Fail:
         return recordText("Message_VerdictFail", language);
-    if (verdict.empty())
-        return recordText("Message_VerdictNone", language);
-    return std::string(verdict);
+    case Judgement::NotJudged:
+        break;
+    }
+    return recordText("Message_VerdictNone", language);
 }
 
 std::string localDate(std::string_view createdAt, Language language)

@@ -5,6 +5,7 @@
 
 #include "core/settings/schema.h"
 #include "core/text/catalogue.h"
+#include "core/verdict/judgement.h"
 #include "core/verdict/measurement.h"
 
 // How a test record reads to a person: its numbers with the decimal mark of the language, the
@@ -20,9 +21,9 @@ std::string localNumber(std::string_view text, std::string_view separator);
 // between two digits.
 std::string localNumbersIn(std::string_view text, std::string_view separator);
 
-// "Pass" and "Fail" in words of the language; "not judged" for an empty verdict; anything else
+// A record's verdict in words of the language, "not judged" included; an older version's word
 // as it was saved.
-std::string verdictText(std::string_view verdict, Language language);
+std::string verdictText(Judgement verdict, std::string_view olderWord, Language language);
 
 // "2026-12-12 22:35:03" as "12.12.2026 22:35:03" in German; a text of another form as it is.
 std::string localDate(std::string_view createdAt, Language language);

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/verdict/judgement.h"
+
 // A test record: what was calculated, what was measured and the verdict, as saved for a valve's
 // test certificate. Every number is kept as text with a "." (machine form), the measured and
 // limit values in m³/h as the shortest text that reads back as the same double. Names, choices
 // and words are kept as keys that do not depend on the language ("in.60534.ListClass1PIN",
-// "iec60534:6", "Pass"), and read in the language of the reader (core/records/recordformat.h);
+// "iec60534:6"), and read in the language of the reader (core/records/recordformat.h);
 // records of older versions kept the texts shown when saving, which read as they are.
 namespace kalvor {
 
@@ -34,8 +36,9 @@ struct TestRecord
     std::string unit;
     std::string measurement;                // as given: "3 bubbles / 60 s", "0.45 ml/min"
     std::string measuredCubicMetresPerHour; // empty when nothing was measured
-    std::string verdict;                    // "Pass", "Fail", or empty when not judged
-    std::string percent;                    // of the limit; empty for a limit of 0
+    Judgement verdict = Judgement::NotJudged;
+    std::string verdictWord; // an older version's word for the verdict, kept as it was saved
+    std::string percent;     // of the limit; empty for a limit of 0
     std::string valveTag;
     std::string serialNumber;
     std::string operatorName;

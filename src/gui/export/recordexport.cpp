@@ -189,12 +189,14 @@ QString testSheetHtml(const TestRecord &record, Language language, const QString
             amount(record.measuredCubicMetresPerHour, "m³/h", separator));
     result.add("Message_Measurement", measured);
     // The word says it; the colour only adds to it.
-    const char *colour = record.verdict == "Pass"   ? "#1b7a34"
-                         : record.verdict == "Fail" ? "#c0262d"
-                                                    : "#1c1c1e";
-    result.add("Message_Verdict", QStringLiteral("<b><font color=\"%1\">%2</font></b>")
-                                      .arg(QString::fromLatin1(colour),
-                                           escaped(verdictText(record.verdict, language))));
+    const bool judged = record.verdictWord.empty();
+    const char *colour = judged && record.verdict == Judgement::Pass   ? "#1b7a34"
+                         : judged && record.verdict == Judgement::Fail ? "#c0262d"
+                                                                       : "#1c1c1e";
+    result.add("Message_Verdict",
+               QStringLiteral("<b><font color=\"%1\">%2</font></b>")
+                   .arg(QString::fromLatin1(colour),
+                        escaped(verdictText(record.verdict, record.verdictWord, language))));
     result.add("Message_Percent", amount(record.percent, "%", separator));
     html += result.html();
     return html + QStringLiteral("</body></html>");

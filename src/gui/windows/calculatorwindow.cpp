@@ -26,55 +26,29 @@ namespace kalvor {
 
 namespace {
 
-// The entries of the "Measured In" list after the eleven units: what was counted.
-constexpr CountedThing kCounted[] = {CountedThing::Bubbles, CountedThing::Drops,
-                                     CountedThing::Millilitres};
-
 QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A record keeps its numbers with a point, whatever the window shows, and exactly.
-std::string machineNumber(double value)
-{
-    return formatRoundTrip(value, ".");
 }
 
 } // namespace
 
 CalculatorWindow::CalculatorWindow(const QString &objectName, const QString &caption,
                                    const QString &tabControlName, SettingsStore *data,
-                                   LiveSettingsSource settings, const QString &decimalSeparator,
+                                   CalculatorModel *model, const QString &decimalSeparator,
                                    QWidget *parent)
     : ScrollableForm(objectName, caption, tabControlName, parent), m_data(data),
-      m_settings(std::move(settings)), m_separator(decimalSeparator)
+      m_separator(decimalSeparator), m_model(model)
 {
-}
-
-void CalculatorWindow::ConvertResults()
-{
-    const std::optional<std::string> text =
-        convertedLeakText(leak(), m_units->currentIndex(), m_separator.toStdString());
-    if (text)
-        m_converted->setText(QString::fromStdString(*text));
-    showStale(!limitIsCurrent());
+    m_model->setParent(this);
 }
 
 void CalculatorWindow::recordSaved()
 {
+    m_model->recordSaved();
     m_recordSaved->setText(ownText(TextId::RecordSaved));
     m_recordSaved->show();
     bringIntoView(m_recordSaved);
-    // The next valve gets its own tag and serial number; the operator stays at the bench.
-    m_valveTag->clear();
-    m_serialNumber->clear();
-}
-
-void CalculatorWindow::forgetSavedRecord()
-{
-    if (m_recordSaved)
-        m_recordSaved->hide();
 }
 
 CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
@@ -112,10 +86,8 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     for (QLineEdit *editor :
          {static_cast<QLineEdit *>(m_leak), static_cast<QLineEdit *>(m_converted)})
         cleanWhenLeft(editor);
-    connect(m_units, &QComboBox::currentIndexChanged, this, &CalculatorWindow::ConvertResults);
-    // The record said saved keeps its limit in this unit.
-    connect(m_units, &QComboBox::currentIndexChanged, this, &CalculatorWindow::forgetSavedRecord);
-    connect(m_units, &PopupComboBox::popupClosed, this, &CalculatorWindow::ConvertResults);
+    connect(m_units, &QComboBox::currentIndexChanged, m_model, &CalculatorModel::setUnit);
+    connect(m_units, &PopupComboBox::popupClosed, m_model, &CalculatorModel::convert);
 
     // The measured leak: a rate in one of the units, or a count over a time.
     m_measuredIn = new PopupComboBox;
@@ -124,7 +96,7 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
         m_measuredIn->addItem(toQString(unit.text));
     m_measuredIn->addItems({QStringLiteral("Bubbles counted"), QStringLiteral("Drops counted"),
                             QStringLiteral("ml collected")});
-    m_measuredIn->setCurrentIndex(findLeakUnit("ml/min"));
+    m_measuredIn->setCurrentIndex(m_model->measuredIn());
     m_measuredIn->setFixedWidth(ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListMeasuredIn"), QStringLiteral("Measured In"), m_measuredIn);
 
@@ -138,7 +110,7 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     m_seconds->setObjectName(QStringLiteral("ESeconds"));
     m_seconds->setFixedWidth(ListRow::kInputWidth);
     m_seconds->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_seconds->setText(QStringLiteral("60"));
+    m_seconds->setText(m_model->seconds());
     m_secondsRow =
         addRow(list, QStringLiteral("ListSeconds"), QStringLiteral("Time [s]"), m_seconds);
 
@@ -148,7 +120,7 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     ListRow *verdictRow =
         addRow(list, QStringLiteral("ListVerdict"), QStringLiteral("Verdict"), m_verdict);
     // The translator writes the row texts: the verdict follows in the same language.
-    connect(verdictRow, &ListRow::textChanged, this, &CalculatorWindow::updateVerdict);
+    connect(verdictRow, &ListRow::textChanged, this, &CalculatorWindow::showVerdict);
 
     ListRow *working = addRow(list, QStringLiteral("ListWorking"), QStringLiteral("Working"));
     working->setChevron(true);
@@ -157,7 +129,7 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
         addRow(list, QStringLiteral("ListLimitsTable"), QStringLiteral("Limits Table"));
     limits->setChevron(true);
     connect(limits, &ListRow::clicked, this, [this] {
-        takeSettingsFromFile();
+        m_model->takeSettingsFromFile();
         if (std::optional<LimitsTable> table = limitsTable())
             emit limitsTableRequested(*table);
     });
@@ -170,7 +142,7 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     m_recordSaved->hide();
     list->layout()->addWidget(m_recordSaved);
     connect(record, &ListRow::clicked, this, [this] {
-        if (!limitIsCurrent()) {
+        if (!m_model->isCurrent()) {
             showMessage(this, ownText(TextId::CalculateFirstNoLimit));
             return;
         }
@@ -179,20 +151,16 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
         m_valveTag->setFocus(Qt::OtherFocusReason);
     });
 
-    connect(m_measuredIn, &QComboBox::currentIndexChanged, this, [this] {
-        forgetSavedRecord();
-        updateMeasurementRows();
-        updateVerdict();
-    });
-    for (QLineEdit *editor :
-         {static_cast<QLineEdit *>(m_measured), static_cast<QLineEdit *>(m_seconds)}) {
-        connect(editor, &QLineEdit::textChanged, this, &CalculatorWindow::updateVerdict);
-        connect(editor, &QLineEdit::textChanged, this, &CalculatorWindow::forgetSavedRecord);
-    }
+    connect(m_measuredIn, &QComboBox::currentIndexChanged, m_model,
+            &CalculatorModel::setMeasuredIn);
+    connect(m_measured, &QLineEdit::textChanged, m_model, &CalculatorModel::setMeasured);
+    connect(m_seconds, &QLineEdit::textChanged, m_model, &CalculatorModel::setSeconds);
     // The note is of the language it was said in.
-    connect(this, &PhoneForm::languageChanged, this, &CalculatorWindow::forgetSavedRecord);
-    updateMeasurementRows();
-    updateVerdict();
+    connect(this, &PhoneForm::languageChanged, m_model, &CalculatorModel::forgetSavedRecord);
+    connect(m_model, &CalculatorModel::resultsChanged, this, &CalculatorWindow::showResults);
+    connect(m_model, &CalculatorModel::inputsChanged, this, &CalculatorWindow::showForm);
+    connect(m_model, &CalculatorModel::problem, this, &CalculatorWindow::showProblem);
+    showResults();
     return {calculate, m_leak, m_units, m_converted};
 }
 
@@ -234,103 +202,54 @@ void CalculatorWindow::addResultPages(int resultsPage)
                              QStringLiteral("Serial No."));
     m_operator = addText(QStringLiteral("ListOperator"), QStringLiteral("EOperator"),
                          QStringLiteral("Operator"));
+    connect(m_valveTag, &QLineEdit::textChanged, m_model, &CalculatorModel::setValveTag);
+    connect(m_serialNumber, &QLineEdit::textChanged, m_model, &CalculatorModel::setSerialNumber);
+    connect(m_operator, &QLineEdit::textChanged, m_model, &CalculatorModel::setOperatorName);
     static_cast<QBoxLayout *>(record->layout())->addStretch();
-    loadRecordForm();
 }
 
 void CalculatorWindow::storeValues()
 {
-    SaveValues();
-    storeRecordForm();
+    m_model->store();
 }
 
-void CalculatorWindow::storeRecordForm()
+void CalculatorWindow::showForm()
 {
     if (!m_valveTag)
         return;
-    const std::string separator = m_separator.toStdString();
-    // As typed, a number's decimal mark a "." (so that a window with another mark reads it);
-    // never rewritten into a form the editor would not take ("1e-05").
-    const auto typed = [&](const QLineEdit *editor) {
-        std::string text = editor->text().toStdString();
-        if (parseNumber(text, separator) && separator != ".") {
-            if (const size_t mark = text.find(separator); mark != std::string::npos)
-                text.replace(mark, separator.size(), ".");
-        }
-        return text;
-    };
-    const RecordForm form{m_valveTag->text().toStdString(),
-                          m_serialNumber->text().toStdString(),
-                          m_operator->text().toStdString(),
-                          m_measuredIn->currentIndex(),
-                          typed(m_measured),
-                          typed(m_seconds)};
-    // Nothing changed, nothing written.
-    if (form != m_keptForm && m_data->records()->saveForm(objectName(), form).ok())
-        m_keptForm = form;
+    showText(m_valveTag, m_model->valveTag());
+    showText(m_serialNumber, m_model->serialNumber());
+    showText(m_operator, m_model->operatorName());
+    m_measuredIn->setCurrentIndex(m_model->measuredIn());
+    showText(m_measured, m_model->measured());
+    showText(m_seconds, m_model->seconds());
 }
 
-void CalculatorWindow::loadRecordForm()
+void CalculatorWindow::bindText(QWidget *input, const std::function<void(const QString &)> &set)
 {
-    const RecordForm form = m_data->records()->form(objectName());
-    const std::string separator = m_separator.toStdString();
-    if (form.measuredIn < 0) {
-        // Nothing kept: the form as made.
-        m_keptForm = {
-            {}, {}, {}, m_measuredIn->currentIndex(), {}, m_seconds->text().toStdString()};
-        return;
-    }
-    m_keptForm = form;
-    m_valveTag->setText(QString::fromStdString(form.valveTag));
-    m_serialNumber->setText(QString::fromStdString(form.serialNumber));
-    m_operator->setText(QString::fromStdString(form.operatorName));
-    if (form.measuredIn < m_measuredIn->count())
-        m_measuredIn->setCurrentIndex(form.measuredIn);
-    m_measured->setText(QString::fromStdString(localNumber(form.measured, separator)));
-    m_seconds->setText(QString::fromStdString(localNumber(form.seconds, separator)));
+    if (auto *combo = qobject_cast<QComboBox *>(input))
+        connect(combo, &QComboBox::currentTextChanged, m_model, set);
+    else if (auto *editor = qobject_cast<QLineEdit *>(input))
+        connect(editor, &QLineEdit::textChanged, m_model, set);
 }
 
-void CalculatorWindow::watchInput(QWidget *input)
+void CalculatorWindow::showText(QWidget *input, const QString &text)
 {
-    // A changed input is no longer that of the record said saved, even when changed back.
     if (auto *combo = qobject_cast<QComboBox *>(input)) {
-        connect(combo, &QComboBox::currentTextChanged, this, &CalculatorWindow::updateVerdict);
-        connect(combo, &QComboBox::currentIndexChanged, this, &CalculatorWindow::updateVerdict);
-        connect(combo, &QComboBox::currentTextChanged, this, &CalculatorWindow::forgetSavedRecord);
+        if (combo->currentText() != text)
+            combo->setEditText(text);
     } else if (auto *editor = qobject_cast<QLineEdit *>(input)) {
-        connect(editor, &QLineEdit::textChanged, this, &CalculatorWindow::updateVerdict);
-        connect(editor, &QLineEdit::textChanged, this, &CalculatorWindow::forgetSavedRecord);
+        if (editor->text() != text)
+            editor->setText(text);
     }
 }
 
-void CalculatorWindow::setCalculated(std::optional<std::vector<WorkingStep>> steps,
-                                     bool noVisibleLeakage)
+QString CalculatorWindow::countVolumesText(const CountVolumes &volumes) const
 {
-    m_calculated = steps.has_value();
-    m_steps = steps ? std::move(*steps) : std::vector<WorkingStep>();
-    m_limitMeansNoVisibleLeakage = m_calculated && noVisibleLeakage;
-    m_calculatedInputs = m_calculated ? inputState() : QStringList();
-    m_noVisibleLeakage->setVisible(m_limitMeansNoVisibleLeakage);
-    updateVerdict();
-}
-
-bool CalculatorWindow::limitIsCurrent() const
-{
-    return m_calculated && inputState() == m_calculatedInputs;
-}
-
-QString CalculatorWindow::countVolumesText() const
-{
-    const CountVolumes volumes = m_settings().volumes;
     const std::string separator = m_separator.toStdString();
     return ownText(TextId::CountVolumes)
         .arg(QString::fromStdString(formatRoundTrip(volumes.bubbleMl, separator)),
              QString::fromStdString(formatRoundTrip(volumes.dropMl, separator)));
-}
-
-QString CalculatorWindow::shown(double value) const
-{
-    return QString::fromStdString(formatLeak(value, m_separator.toStdString()));
 }
 
 void CalculatorWindow::showStale(bool stale)
@@ -352,12 +271,20 @@ void CalculatorWindow::showStale(bool stale)
     }
 }
 
-void CalculatorWindow::updateMeasurementRows()
+void CalculatorWindow::showResults()
 {
-    m_secondsRow->setVisible(m_measuredIn->currentIndex() >= kLeakUnitCount);
+    if (!m_verdict)
+        return;
+    showText(m_leak, m_model->limitText());
+    showText(m_converted, m_model->convertedText());
+    m_noVisibleLeakage->setVisible(m_model->meansNoVisibleLeakage());
+    m_secondsRow->setVisible(m_model->needsSeconds());
+    if (!m_model->isRecordSaved())
+        m_recordSaved->hide();
+    showVerdict();
 }
 
-void CalculatorWindow::updateVerdict()
+void CalculatorWindow::showVerdict()
 {
     if (!m_verdict)
         return;
@@ -367,67 +294,31 @@ void CalculatorWindow::updateVerdict()
         m_verdict->style()->unpolish(m_verdict);
         m_verdict->style()->polish(m_verdict);
     };
-    showStale(!limitIsCurrent());
-    if (!limitIsCurrent()) {
-        m_recordSaved->hide();
+    showStale(!m_model->isCurrent());
+    using Kind = CalculatorModel::VerdictState::Kind;
+    const CalculatorModel::VerdictState state = m_model->verdict();
+    switch (state.kind) {
+    case Kind::CalculateFirst:
         show(ownText(TextId::CalculateFirst), "none");
         return;
-    }
-    const std::optional<TypedMeasurement> measured = typedMeasurement();
-    if (!measured) {
+    case Kind::Nothing:
         show(QString(), "none");
         return;
-    }
-    if (const CalcStatus &status = measured->leak.status; !status.ok()) {
-        show(QString::fromStdString(
-                 messageText(status.message, language(), status.subject, status.detail)),
+    case Kind::Refused:
+        show(QString::fromStdString(messageText(state.status.message, language(),
+                                                state.status.subject, state.status.detail)),
              "none");
         return;
+    case Kind::Judged:
+        break;
     }
-    const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, leak());
+    const Verdict &verdict = state.verdict;
     QString text = verdict.pass ? ownText(TextId::VerdictPass) : ownText(TextId::VerdictFail);
     if (verdict.percent)
-        text += QStringLiteral(" · %1 %").arg(QString::fromStdString(
-            shownPercent(*verdict.percent, verdict.pass, m_separator.toStdString())));
+        text += QStringLiteral(" · %1 %").arg(QString::fromStdString(state.percent));
     else
         text += verdict.pass ? ownText(TextId::NoLeak) : ownText(TextId::LeakSeen);
     show(text, verdict.pass ? "pass" : "fail");
-}
-
-std::optional<CalculatorWindow::TypedMeasurement> CalculatorWindow::typedMeasurement() const
-{
-    const QString measuredText = m_measured->text().trimmed();
-    if (measuredText.isEmpty())
-        return std::nullopt;
-    const std::string separator = m_separator.toStdString();
-    const auto refused = [](const std::string &text) {
-        return TypedMeasurement{{{MessageId::InvalidNumber, text, {}}, 0}, {}, std::nullopt};
-    };
-    const std::optional<double> value = parseNumber(measuredText.toStdString(), separator);
-    if (!value)
-        return refused(measuredText.toStdString());
-    const int index = m_measuredIn->currentIndex();
-    if (index < kLeakUnitCount) {
-        const std::string unit(kLeakUnits[static_cast<size_t>(std::max(index, 0))].text);
-        return TypedMeasurement{measuredLeak(*value, index), machineNumber(*value) + " " + unit,
-                                std::nullopt};
-    }
-    const QString secondsText = m_seconds->text().trimmed();
-    const std::optional<double> seconds = parseNumber(secondsText.toStdString(), separator);
-    if (!seconds)
-        return refused(secondsText.toStdString());
-    const CountedThing thing = kCounted[index - kLeakUnitCount];
-    const CountVolumes volumes = m_settings().volumes;
-    // A bubble's or a drop's volume is a setting the count was read with.
-    std::optional<RecordLine> volume;
-    if (thing != CountedThing::Millilitres)
-        volume = RecordLine{
-            countVolumeKey(thing),
-            machineNumber(thing == CountedThing::Bubbles ? volumes.bubbleMl : volumes.dropMl), "ml",
-            ""};
-    return TypedMeasurement{
-        countedLeak(*value, thing, *seconds, volumes),
-        countedMeasurement(machineNumber(*value), thing, machineNumber(*seconds)), volume};
 }
 
 void CalculatorWindow::showWorking()
@@ -437,16 +328,17 @@ void CalculatorWindow::showWorking()
         delete item->widget();
         delete item;
     }
-    if (!limitIsCurrent()) {
+    if (!m_model->isCurrent()) {
         addRow(m_workingList, QStringLiteral("ListWorkingNone"), ownText(TextId::CalculateFirst));
     }
-    for (const WorkingStep &step : limitIsCurrent() ? m_steps : std::vector<WorkingStep>()) {
+    for (const WorkingStep &step : m_model->steps()) {
         const QString name = toQString(step.name(language()));
         auto *value = NumberField::result(QString(), ListRow::kWideWidth);
         // Read, not typed into: Tab goes from Back straight on, a click still selects.
         value->setFocusPolicy(Qt::ClickFocus);
-        QString text = step.yesNo ? (step.value != 0 ? ownText(TextId::Yes) : ownText(TextId::No))
-                                  : shown(step.value);
+        QString text =
+            step.yesNo ? (step.value != 0 ? ownText(TextId::Yes) : ownText(TextId::No))
+                       : QString::fromStdString(formatLeak(step.value, m_separator.toStdString()));
         if (!step.unit.empty())
             text += u' ' + toQString(step.unit);
         value->setText(text);
@@ -474,43 +366,14 @@ void CalculatorWindow::saveRecord()
         focused->clearFocus();
         focused->setFocus(Qt::OtherFocusReason);
     }
-    if (!limitIsCurrent()) {
+    const std::optional<TestRecord> record = m_model->record();
+    if (!record) {
         showMessage(this, ownText(TextId::CalculateFirstNoLimit));
         return;
     }
-    TestRecord record = recordOfInputs();
-    record.createdAt =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
-    record.programVersion = std::string(programVersion());
-    for (const WorkingStep &step : m_steps)
-        record.steps.push_back(
-            {std::string(step.key),
-             step.yesNo ? (step.value != 0 ? "yes" : "no") : machineNumber(step.value),
-             std::string(step.unit), step.formula});
-    record.limitCubicMetresPerHour = machineNumber(leak());
-    const int unit = m_units->currentIndex() >= 0 ? m_units->currentIndex() : 0;
-    if (const std::optional<std::string> converted = convertedLeakText(leak(), unit, "."))
-        record.limit = *converted;
-    record.unit = std::string(kLeakUnits[static_cast<size_t>(unit)].text);
-
-    // The measurement as it was given, and the verdict as the window shows it.
-    if (const std::optional<TypedMeasurement> measured = typedMeasurement();
-        measured && measured->leak.status.ok()) {
-        const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, leak());
-        record.measurement = measured->given;
-        if (measured->volume)
-            record.settings.push_back(*measured->volume);
-        record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
-        record.verdict = verdict.pass ? "Pass" : "Fail";
-        if (verdict.percent)
-            record.percent = formatPercent(*verdict.percent, verdict.pass, ".");
-    }
-    record.valveTag = m_valveTag->text().toStdString();
-    record.serialNumber = m_serialNumber->text().toStdString();
-    record.operatorName = m_operator->text().toStdString();
     // A record that names no valve, or judges nothing, is most often a slip: asked first.
-    const bool noTag = m_valveTag->text().trimmed().isEmpty();
-    const bool noMeasurement = record.measurement.empty();
+    const bool noTag = m_model->valveTag().trimmed().isEmpty();
+    const bool noMeasurement = record->measurement.empty();
     if ((noTag || noMeasurement) &&
         !confirm(this, noTag && noMeasurement ? ownText(TextId::SaveWithoutTagAndMeasurement)
                        : noTag                ? ownText(TextId::SaveWithoutTag)
@@ -518,7 +381,7 @@ void CalculatorWindow::saveRecord()
         return;
     // Back on the results first, so that the note of the saved record shows where it was asked.
     tabControl()->slideTo(m_resultsPage, SlidingPages::Direction::Back);
-    emit recordRequested(record);
+    emit recordRequested(*record);
 }
 
 void CalculatorWindow::cleanWhenLeft(QLineEdit *editor)
@@ -527,12 +390,13 @@ void CalculatorWindow::cleanWhenLeft(QLineEdit *editor)
     kalvor::cleanWhenLeft(editor, m_data);
 }
 
-void CalculatorWindow::cleanFocusedEditor()
+void CalculatorWindow::calculate()
 {
     for (QLineEdit *editor : std::as_const(m_cleanedEditors)) {
         if (editor->hasFocus())
             editor->setText(m_data->ClearChars(editor->text()));
     }
+    m_model->calculate();
 }
 
 void CalculatorWindow::showProblem(const CalcStatus &status)
@@ -545,12 +409,6 @@ void CalculatorWindow::showProblem(const CalcStatus &status)
     }
     showMessage(this,
                 message(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()))));
-    ConvertResults();
-}
-
-void CalculatorWindow::takeSettingsFromFile()
-{
-    m_data->refreshFromFile(false);
 }
 
 void CalculatorWindow::storeAtTheEnd()
@@ -572,19 +430,16 @@ void CalculatorWindow::hideEvent(QHideEvent *event)
 void CalculatorWindow::showEvent(QShowEvent *event)
 {
     ScrollableForm::showEvent(event);
-    takeSettingsFromFile();
     // The settings may have changed while the window was away.
-    updateVerdict();
+    m_model->refresh();
 }
 
 void CalculatorWindow::changeEvent(QEvent *event)
 {
     ScrollableForm::changeEvent(event);
     // Back from the settings window, whose edits count at once.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        takeSettingsFromFile();
-        updateVerdict();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_model->refresh();
 }
 
 } // namespace kalvor

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <functional>
 #include <optional>
-#include <vector>
 
 #include <QList>
 #include <QMargins>
@@ -9,12 +9,8 @@
 #include <QStringList>
 
 #include "gui/widgets/scrollableform.h"
-#include "core/standards/workingstep.h"
 #include "gui/export/limitstableexport.h"
-#include "data/recordstore.h"
-#include "core/records/testrecord.h"
-#include "gui/models/livesettings.h"
-#include "core/verdict/measurement.h"
+#include "gui/models/calculatormodel.h"
 
 class QLabel;
 class QLineEdit;
@@ -27,32 +23,30 @@ class NumberField;
 class PopupComboBox;
 class SettingsStore;
 
-// What both calculators share: the data module, the live settings and the decimal mark; inputs
-// stored whenever the window hides and when it goes at the end; typed numbers cleaned when the
-// user leaves them; the results block (Calculate, the limit, its conversion into the unit
-// chosen); and below it the measured leak with the verdict, the page that shows how the limit
-// was worked out and the page that saves a test record.
+// What both calculators draw alike, bound to their model: the results block (Calculate, the
+// limit, its conversion into the unit chosen), the measured leak with the verdict, the page that
+// shows how the limit was worked out and the page that saves a test record. The model holds the
+// inputs, the results and the record; the window hands it what is typed and chosen and shows
+// what it holds. Inputs are stored whenever the window hides and when it goes at the end.
 class CalculatorWindow : public ScrollableForm
 {
     Q_OBJECT
 
 public:
+    // The window takes the model as its child.
     CalculatorWindow(const QString &objectName, const QString &caption,
-                     const QString &tabControlName, SettingsStore *data,
-                     LiveSettingsSource settings, const QString &decimalSeparator,
-                     QWidget *parent = nullptr);
+                     const QString &tabControlName, SettingsStore *data, CalculatorModel *model,
+                     const QString &decimalSeparator, QWidget *parent = nullptr);
 
-    // The last limit in the chosen unit, into the converted field; nothing without a unit.
-    void ConvertResults();
+    CalculatorModel *model() const { return m_model; }
     // The store kept the record that recordRequested handed on: said under the row, until the
     // calculation or the measurement changes.
     void recordSaved();
-    virtual void SaveValues() = 0;
-    // The inputs (SaveValues) and with them the record form and the measurement as typed.
+    // The inputs and with them the record form and the measurement as typed.
     void storeValues();
     // The settings changed (an edit ended, Save, Cancel, the defaults): the verdict is checked
     // against them at once, not only when the window comes to the front.
-    void settingsChanged() { updateVerdict(); }
+    void settingsChanged() { m_model->settingsChanged(); }
 
 signals:
     // "Save" on the record page: the program stores it.
@@ -88,75 +82,48 @@ protected:
     // the page that holds the results.
     void addResultPages(int resultsPage);
 
-    // The limit of the last calculation, in m³/h.
-    virtual double leak() const = 0;
-    // The texts a calculation reads (inputs, choices, the settings it uses): a verdict needs
-    // the limit of the inputs as they stand.
-    virtual QStringList inputState() const = 0;
-    // The standard, the choice and the inputs as the record keeps them.
-    virtual TestRecord recordOfInputs() const = 0;
     // The current choice over its size range; nothing (and the reason told) when it has none.
     virtual std::optional<LimitsTable> limitsTable() = 0;
-    // A calculator's input: a change makes the limit one of other inputs.
-    void watchInput(QWidget *input);
-    // After each run: the new limit and how it was worked out, or nothing for a run that failed.
-    void setCalculated(std::optional<std::vector<WorkingStep>> steps,
-                       bool noVisibleLeakage = false);
+    // Hands a control's text to the model whenever it changes (an editor or an editable list).
+    void bindText(QWidget *input, const std::function<void(const QString &)> &set);
+    // Shows a text in an editor or an editable list, unless it shows it already (so that the
+    // cursor stays where the user typed).
+    static void showText(QWidget *input, const QString &text);
+    // Pressing Calculate takes the focus from the editor being typed into: it is cleaned first,
+    // as when the user leaves it; then the model runs.
+    void calculate();
 
     // An editor whose text is cleaned when the user leaves it, and before a calculation.
     void cleanWhenLeft(QLineEdit *editor);
-    // Pressing Calculate takes the focus from the editor being typed into: it is cleaned first,
-    // as when the user leaves it.
-    void cleanFocusedEditor();
-    // After a run that gave no limit: tells why (the current text of the message field the code
-    // names, or the program's own text), and converts the last limit when the run only failed a
-    // check; an input that leaves a formula without a value ends the run there.
-    void showProblem(const CalcStatus &status);
     // For the destructors: hiding stores the inputs of a window that was opened (an editor that
     // has the focus hands its cleaned text over while the window is whole).
     void storeAtTheEnd();
-    // Before a run and when the window comes up: the settings another copy of the program saved
-    // in the file meanwhile count, unless the settings window is editing its own.
-    void takeSettingsFromFile();
     // The volumes the limits table's bubbles and drops columns are counted in, for its title:
     // "1 bubble = 0.15 ml, 1 drop = 0.0625 ml".
-    QString countVolumesText() const;
-    // A number written with the window's decimal mark.
-    QString shown(double value) const;
+    QString countVolumesText(const CountVolumes &volumes) const;
 
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
     SettingsStore *m_data;
-    LiveSettingsSource m_settings;
     QString m_separator;
 
-    // The verdict of the measurement against the limit, if the limit is of the inputs as they
-    // stand.
-    void updateVerdict();
-
 private:
-    // The measured leak as the fields hold it, with the words the record keeps for it; nothing
-    // while the field is empty, and a text that is no number refused in its status.
-    struct TypedMeasurement
-    {
-        MeasuredLeak leak;
-        std::string given;                // as the record keeps it
-        std::optional<RecordLine> volume; // of a bubble or drop counted
-    };
-    std::optional<TypedMeasurement> typedMeasurement() const;
-    void storeRecordForm();
-    void loadRecordForm();
-    void updateMeasurementRows();
+    // Tells why a run or a table gave nothing: the current text of the message field the code
+    // names, or the program's own text.
+    void showProblem(const CalcStatus &status);
+    // What the results block, the measurement and the verdict show, from the model.
+    void showResults();
+    // The record form and the measurement as the model holds them.
+    void showForm();
+    void showVerdict();
     // The limit, its conversion and the rate-A note drawn as of the previous inputs, or not.
     void showStale(bool stale);
-    // The "Test record saved." note goes once anything the record holds has changed.
-    void forgetSavedRecord();
     void showWorking();
     void saveRecord();
-    bool limitIsCurrent() const;
 
+    CalculatorModel *m_model;
     PopupComboBox *m_units = nullptr;
     NumberField *m_leak = nullptr;
     NumberField *m_converted = nullptr;
@@ -175,14 +142,6 @@ private:
     int m_workingPage = -1;
     int m_recordPage = -1;
     QList<QLineEdit *> m_cleanedEditors;
-    // The record form as last kept or as made: a form left so is not written again.
-    RecordForm m_keptForm;
-
-    // The last limit that a run gave, with the inputs it was worked out from.
-    bool m_calculated = false;
-    bool m_limitMeansNoVisibleLeakage = false;
-    QStringList m_calculatedInputs;
-    std::vector<WorkingStep> m_steps;
 };
 
 } // namespace kalvor

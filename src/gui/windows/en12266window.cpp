@@ -21,18 +21,15 @@ const char *const kNominalSizes[] = {"10",  "15",  "20",  "25",  "32",  "40",  "
                                      "100", "125", "150", "200", "250", "300", "350", "400", "450",
                                      "500", "600", "650", "700", "800", "900", "1000"};
 
-constexpr UserValuesColumn kRateIndex = UserValuesColumn::LeakClassIndex;
-constexpr UserValuesColumn kDn = UserValuesColumn::DN;
-constexpr UserValuesColumn kMediumIndex = UserValuesColumn::TestMediumIndex;
-
 } // namespace
 
 En12266Window::En12266Window(SettingsStore *data, LiveSettingsSource settings,
                              const QString &decimalSeparator, QWidget *parent)
     : CalculatorWindow(QStringLiteral("FormStandard12266"),
                        QStringLiteral("Kalvor GmbH Leak Calulator - Standard 12266"),
-                       QStringLiteral("TabControl1"), data, std::move(settings), decimalSeparator,
-                       parent)
+                       QStringLiteral("TabControl1"), data,
+                       new En12266Model(data, std::move(settings), decimalSeparator),
+                       decimalSeparator, parent)
 {
 }
 
@@ -50,9 +47,7 @@ void En12266Window::buildContents()
     QFrame *list = addList(page);
     CBLeakClass = new PopupComboBox;
     CBLeakClass->setObjectName(QStringLiteral("CBLeakClass"));
-    CBLeakClass->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                           QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
-                           QStringLiteral("G")});
+    CBLeakClass->addItems(En12266Model::rates());
     CBLeakClass->setFixedWidth(ListRow::kWideWidth);
     addRow(list, QStringLiteral("ListClass"), QStringLiteral("Leak Class"), CBLeakClass);
 
@@ -86,12 +81,14 @@ void En12266Window::buildContents()
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
     cleanWhenLeft(EDN->lineEdit());
-    for (QWidget *input : {static_cast<QWidget *>(CBLeakClass), static_cast<QWidget *>(EDN),
-                           static_cast<QWidget *>(CBTestMedium)})
-        watchInput(input);
+    En12266Model *model = this->model();
+    connect(CBLeakClass, &QComboBox::currentIndexChanged, model, &En12266Model::setRate);
+    bindText(EDN, [model](const QString &text) { model->setDn(text); });
+    connect(CBTestMedium, &QComboBox::currentIndexChanged, model, &En12266Model::setMedium);
+    connect(model, &CalculatorModel::inputsChanged, this, &En12266Window::showInputs);
     addResultPages(0);
-    connect(BBack, &QPushButton::clicked, this, &En12266Window::BBackClick);
-    connect(BCalculate, &QPushButton::clicked, this, &En12266Window::BCalculateClick);
+    connect(BBack, &QPushButton::clicked, this, &QWidget::hide);
+    connect(BCalculate, &QPushButton::clicked, this, &En12266Window::calculate);
 
     // The factory medium names follow the language.
     connect(this, &PhoneForm::languageChanged, this, [this] {
@@ -99,7 +96,13 @@ void En12266Window::buildContents()
             FormShow();
     });
     tabControl()->setCurrentIndex(0);
-    LoadValues();
+    model->load();
+}
+
+void En12266Window::showInputs()
+{
+    CBLeakClass->setCurrentIndex(model()->rate());
+    showText(EDN, model()->dn());
 }
 
 En12266Window::~En12266Window()
@@ -116,10 +119,10 @@ void En12266Window::showEvent(QShowEvent *event)
 void En12266Window::FormShow()
 {
     // The medium names come from the settings editor as they stand now; the choice stays.
-    const int medium = m_mediaFilled ? CBTestMedium->currentIndex() : m_storedMedium;
+    const int medium = model()->medium();
     const QSignalBlocker blocker(CBTestMedium);
     CBTestMedium->clear();
-    const LiveSettings settings = m_settings();
+    const LiveSettings settings = model()->settings();
     // The factory names read in the language; a name of the user's own as typed.
     CBTestMedium->addItem(QString::fromStdString(
         mediumName(settings.editors[SettingsColumn::LiquidName], language())));
@@ -128,122 +131,30 @@ void En12266Window::FormShow()
     CBTestMedium->setCurrentIndex(medium >= 0 && medium < CBTestMedium->count() ? medium : -1);
     m_mediaFilled = true;
 
-    m_useMm = !settings.useInch;
-    LDNUnit->setText(m_useMm ? QStringLiteral("mm") : QStringLiteral("inch"));
-    updateVerdict();
-}
-
-void En12266Window::BCalculateClick()
-{
-    cleanFocusedEditor();
-    takeSettingsFromFile();
-    CalculateResults();
-}
-
-void En12266Window::CalculateResults()
-{
-    const std::string separator = m_separator.toStdString();
-    const en12266::Result result =
-        en12266::compute({en12266::rateOfIndex(CBLeakClass->currentIndex()),
-                          en12266::mediumOfIndex(CBTestMedium->currentIndex()),
-                          readNumber(EDN->currentText().toStdString(), separator), !m_useMm});
-    if (!result.status.ok()) {
-        setCalculated(std::nullopt);
-        showProblem(result.status);
-        return;
-    }
-    m_limit = result.leak;
-    ELeak->setText(QString::fromStdString(formatLeak(m_limit, separator)));
-    ConvertResults();
-    setCalculated(result.steps(), CBLeakClass->currentIndex() == 0);
+    model()->takeSizeUnitFromSettings();
+    LDNUnit->setText(model()->sizeUnit());
 }
 
 std::optional<LimitsTable> En12266Window::limitsTable()
 {
-    const int rate = CBLeakClass->currentIndex();
-    const int medium = CBTestMedium->currentIndex();
-    // Without a rate or a medium no size has a limit: said as Calculate says it.
-    if (const en12266::Result probe =
-            en12266::compute({en12266::rateOfIndex(rate), en12266::mediumOfIndex(medium),
-                              readNumber("1", "."), !m_useMm});
-        !probe.status.ok()) {
-        showProblem(probe.status);
+    // Without a rate or a medium no size has a limit: the model tells why.
+    CalculatorModel::LimitRows rows = model()->limitRows();
+    if (!rows.status.ok())
         return std::nullopt;
-    }
     LimitsTable table;
     table.title = QStringLiteral("EN 12266 · %1 %2 · %3")
                       .arg(findChild<ListRow *>(QStringLiteral("ListClass"))->text(),
                            CBLeakClass->currentText(), CBTestMedium->currentText());
-    table.title += QStringLiteral(" · ") + countVolumesText();
+    table.title += QStringLiteral(" · ") + countVolumesText(rows.volumes);
     table.standard = QStringLiteral("EN 12266");
     table.choice = CBLeakClass->currentText();
     table.medium = CBTestMedium->currentText();
-    table.volumes = m_settings().volumes;
-    table.sizeHeading = m_useMm ? QStringLiteral("DN") : QStringLiteral("NPS");
+    table.volumes = rows.volumes;
+    table.sizeHeading = model()->usesMillimetres() ? QStringLiteral("DN") : QStringLiteral("NPS");
     table.unit = CBConversionFactor->currentText();
     table.separator = m_separator;
-    table.rows = en12266LimitsTable(rate, medium, !m_useMm, CBConversionFactor->currentIndex(),
-                                    table.volumes, m_separator.toStdString());
+    table.rows = std::move(rows.rows);
     return table;
-}
-
-QStringList En12266Window::inputState() const
-{
-    return {QString::number(CBLeakClass->currentIndex()), EDN->currentText(),
-            QString::number(CBTestMedium->currentIndex()), QString::number(m_useMm)};
-}
-
-TestRecord En12266Window::recordOfInputs() const
-{
-    TestRecord record;
-    record.standard = "EN 12266";
-    // The medium as the settings name it, read in the reader's language where it is the
-    // factory name.
-    const LiveSettings settings = m_settings();
-    const int medium = CBTestMedium->currentIndex();
-    const std::string mediumName =
-        medium == 0 ? settings.editors[SettingsColumn::LiquidName]
-                    : (medium == 1 ? settings.editors[SettingsColumn::GasName] : std::string());
-    const std::string rate = CBLeakClass->currentText().toStdString();
-    record.choice = rate + ", " + mediumName;
-    const std::string separator = m_separator.toStdString();
-    const auto key = [](const char *row) { return inputKey(Screen::Standard12266, row); };
-    record.inputs = {
-        {key("ListClass"), rate, "", ""},
-        {key("ListDN"),
-         formatRoundTrip(parseNumber(EDN->currentText().toStdString(), separator).value_or(0), "."),
-         LDNUnit->text().toStdString(), ""},
-        {key("ListMedium"), mediumName, "", ""},
-    };
-    record.settings = {{settingKey(SettingsColumn::USEINCH), m_useMm ? "no" : "yes", "", ""}};
-    return record;
-}
-
-void En12266Window::LoadValues()
-{
-    Table *values = m_data->TableUserValues();
-    values->first();
-    const qint64 rate = values->asInteger(kRateIndex);
-    CBLeakClass->setCurrentIndex(rate >= 0 && rate < en12266::kRateCount ? int(rate) : -1);
-    EDN->setEditText(
-        QString::fromStdString(formatStored(values->asFloat(kDn), m_separator.toStdString())));
-    const qint64 medium = values->asInteger(kMediumIndex);
-    m_storedMedium = medium >= 0 && medium <= 1 ? int(medium) : -1;
-}
-
-void En12266Window::SaveValues()
-{
-    Table *values = m_data->TableUserValues();
-    values->first();
-    values->edit();
-    values->setValue(kRateIndex, CBLeakClass->currentIndex());
-    // An emptied DN keeps the stored one.
-    if (const std::optional<double> dn =
-            parseNumber(EDN->currentText().toStdString(), m_separator.toStdString()))
-        values->setValue(kDn, *dn);
-    values->setValue(kMediumIndex, m_mediaFilled ? CBTestMedium->currentIndex() : m_storedMedium);
-    if (!values->post().ok())
-        values->cancel(); // the row is never left half edited
 }
 
 } // namespace kalvor

@@ -2,7 +2,7 @@
 
 #include "gui/windows/calculatorwindow.h"
 #include "gui/widgets/popupcombobox.h"
-#include "core/standards/en12266.h"
+#include "gui/models/en12266model.h"
 
 class QLabel;
 class QPushButton;
@@ -11,8 +11,8 @@ namespace kalvor {
 
 class NumberField;
 
-// The EN 12266 calculator: leakage rate, nominal size and test medium give the limit, shown in
-// m³/h and in a unit of the user's choice. The inputs are kept in the shared row of user values.
+// The EN 12266 calculator's window: leakage rate, nominal size and test medium, bound to an
+// En12266Model, and the limit it gives, shown in m³/h and in a unit of the user's choice.
 class En12266Window : public CalculatorWindow
 {
     Q_OBJECT
@@ -22,19 +22,12 @@ public:
                   QWidget *parent = nullptr);
     ~En12266Window() override;
 
-    void BBackClick() { hide(); }
-    void BCalculateClick();
-    void CalculateResults();
-    void LoadValues();
-    void SaveValues() override;
+    En12266Model *model() const { return static_cast<En12266Model *>(CalculatorWindow::model()); }
 
 protected:
     void buildContents() override;
     void showEvent(QShowEvent *event) override;
-    double leak() const override { return m_limit; }
-    QStringList inputState() const override;
     std::optional<LimitsTable> limitsTable() override;
-    TestRecord recordOfInputs() const override;
 
 private:
     QPushButton *BBack = nullptr;
@@ -48,13 +41,10 @@ private:
     NumberField *EConvertedResult = nullptr;
 
     void FormShow();
+    // The inputs as the model holds them.
+    void showInputs();
 
-    // The stored medium, selected once the medium list has been filled for the first time.
-    int m_storedMedium = -1;
     bool m_mediaFilled = false;
-    // The DN unit as the window last showed it, and the limit of the last calculation.
-    bool m_useMm = true;
-    double m_limit = 0;
 };
 
 } // namespace kalvor

@@ -48,54 +48,14 @@ template <size_t N> QStringList presets(const char *const (&entries)[N], const Q
     return list;
 }
 
-QString toQString(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-// The settings a run read, each with the value it read: a switch as yes or no, a number in
-// machine form, from the editor or, where the run takes it from the file, the stored value.
-std::vector<RecordLine> settingsRead(const iec60534::Result &result,
-                                     const iec60534::Configuration &configuration)
-{
-    const auto machine = [&](SettingsColumn column, const TypedNumber &typed) {
-        return columnInfo(column).type == ColumnType::Float && typed.value
-                   ? formatRoundTrip(*typed.value, ".")
-                   : typed.text;
-    };
-    std::vector<RecordLine> lines;
-    for (int i = 0; i < kSettingsColumnCount; ++i) {
-        const auto column = static_cast<SettingsColumn>(i);
-        const bool edited = result.editorsRead.test(size_t(i));
-        const bool stored = result.storedRead.test(size_t(i));
-        if (!edited && !stored)
-            continue;
-        const std::string unit = settingUnit(column, configuration.usePsi);
-        if (column == SettingsColumn::USEPSI || column == SettingsColumn::USEINCH ||
-            column == SettingsColumn::USECV) {
-            const bool on = column == SettingsColumn::USEPSI    ? configuration.usePsi
-                            : column == SettingsColumn::USEINCH ? configuration.useInch
-                                                                : configuration.useCv;
-            lines.push_back({settingKey(column), on ? "yes" : "no", "", ""});
-            continue;
-        }
-        const std::string editorValue = machine(column, configuration.editors[column]);
-        const std::string storedValue = machine(column, configuration.stored[column]);
-        lines.push_back({settingKey(column), edited ? editorValue : storedValue, unit, ""});
-        // Read from both, and the editor not yet saved: both values count.
-        if (edited && stored && storedValue != editorValue)
-            lines.push_back({savedSettingKey(column), storedValue, unit, ""});
-    }
-    return lines;
-}
-
 } // namespace
 
 Iec60534Window::Iec60534Window(SettingsStore *data, LiveSettingsSource settings,
                                const QString &decimalSeparator, QWidget *parent)
     : CalculatorWindow(QStringLiteral("FormStandard60534_4"),
                        QStringLiteral("Kalvor GmbH Leak Calulator - Standard 60534-4"),
-                       QStringLiteral("TCStandard60534_4"), data, std::move(settings),
+                       QStringLiteral("TCStandard60534_4"), data,
+                       new Iec60534Model(data, std::move(settings), decimalSeparator),
                        decimalSeparator, parent)
 {
 }
@@ -109,18 +69,26 @@ void Iec60534Window::buildContents()
     addResultPages(TabLeakClass1_4);
     // The factory medium names follow the language.
     connect(this, &PhoneForm::languageChanged, this, [this] {
-        const int index = CBLeakClass->currentIndex();
-        if (index < 0 || index >= iec60534::kLeakCaseCount)
-            return;
-        const LiveSettings settings = m_settings();
-        LClass1TestMedium->setText(QString::fromStdString(mediumName(
-            settings
-                .editors[index <= static_cast<int>(LeakCase::GasVI) ? SettingsColumn::GasName
-                                                                    : SettingsColumn::LiquidName],
-            language())));
+        const int index = model()->leakCase();
+        if (index >= 0 && index < iec60534::kLeakCaseCount)
+            showMediumName();
     });
-    LoadValues();
+    connect(model(), &CalculatorModel::inputsChanged, this, &Iec60534Window::showInputs);
+    model()->load();
     tabControl()->setCurrentIndex(Tab1Main);
+}
+
+void Iec60534Window::showMediumName()
+{
+    LClass1TestMedium->setText(
+        QString::fromStdString(mediumName(model()->mediumText(), language())));
+}
+
+void Iec60534Window::showInputs()
+{
+    CBLeakClass->setCurrentIndex(model()->leakCase());
+    for (const InputControl &input : m_inputs)
+        showText(input.control, model()->input(input.input));
 }
 
 Iec60534Window::~Iec60534Window()
@@ -172,12 +140,11 @@ void Iec60534Window::buildMainPage()
     connect(list->findChild<ListRow *>(QStringLiteral("ItemLeakClass")), &ListRow::textChanged,
             this, nameCaseList);
 
-    connect(BCancelMain, &QPushButton::clicked, this, &Iec60534Window::BCancelClick);
-    connect(hiddenCancel, &QPushButton::clicked, this, &Iec60534Window::BCancelClick);
-    connect(BActivateLeakClass, &QPushButton::clicked, this,
-            &Iec60534Window::BActivateLeakClassClick);
-    connect(CBLeakClass, &PopupComboBox::popupClosed, this,
-            &Iec60534Window::BActivateLeakClassClick);
+    connect(BCancelMain, &QPushButton::clicked, this, &QWidget::hide);
+    connect(hiddenCancel, &QPushButton::clicked, this, &QWidget::hide);
+    connect(CBLeakClass, &QComboBox::currentIndexChanged, model(), &Iec60534Model::setLeakCase);
+    connect(BActivateLeakClass, &QPushButton::clicked, this, &Iec60534Window::openCase);
+    connect(CBLeakClass, &PopupComboBox::popupClosed, this, &Iec60534Window::openCase);
 }
 
 void Iec60534Window::buildCasePage()
@@ -185,7 +152,7 @@ void Iec60534Window::buildCasePage()
     QWidget *page = addPage(QStringLiteral("TabLeakClass1_4"));
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar3"), 48);
     connect(addToolButton(toolBar, QStringLiteral("BBack1"), QStringLiteral("Back")),
-            &QPushButton::clicked, this, &Iec60534Window::BBack1Click);
+            &QPushButton::clicked, this, &Iec60534Window::backToCases);
     QLabel *title =
         addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 60534-4"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -271,16 +238,18 @@ void Iec60534Window::buildCasePage()
     EClass1ConvertedResult = results.converted;
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
-    for (QWidget *input :
-         {static_cast<QWidget *>(EClass1PIN), static_cast<QWidget *>(EClass1POUT),
-          static_cast<QWidget *>(EClass1KVS), static_cast<QWidget *>(EClass1Seat),
-          static_cast<QWidget *>(CBClass1XT), static_cast<QWidget *>(CBClass1FL)}) {
-        cleanWhenLeft(inputEditor(input));
-        watchInput(input);
+    using Input = Iec60534Model::Input;
+    m_inputs = {{Input::Pin, EClass1PIN, m_pinRow}, {Input::Pout, EClass1POUT, m_poutRow},
+                {Input::Kvs, EClass1KVS, m_kvsRow}, {Input::Seat, EClass1Seat, m_seatRow},
+                {Input::Xt, CBClass1XT, m_xtRow},   {Input::Fl, CBClass1FL, m_flRow}};
+    for (const InputControl &input : m_inputs) {
+        cleanWhenLeft(inputEditor(input.control));
+        bindText(input.control, [model = model(), which = input.input](const QString &text) {
+            model->setInput(which, text);
+        });
     }
-    watchInput(CBLeakClass);
 
-    connect(BClass1Calculate, &QPushButton::clicked, this, &Iec60534Window::BClass1CalculateClick);
+    connect(BClass1Calculate, &QPushButton::clicked, this, &Iec60534Window::calculate);
 }
 
 void Iec60534Window::buildClassFivePage()
@@ -289,7 +258,7 @@ void Iec60534Window::buildClassFivePage()
     QWidget *page = addPage(QStringLiteral("TabLeakClass5Gas"));
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar2"), 48);
     connect(addToolButton(toolBar, QStringLiteral("Button6"), QStringLiteral("Back")),
-            &QPushButton::clicked, this, &Iec60534Window::BBack1Click);
+            &QPushButton::clicked, this, &Iec60534Window::backToCases);
     addToolTitle(toolBar, QStringLiteral("Label1"), QStringLiteral("Standard 60534-4"));
     QFrame *list = addList(page);
     addRow(list, QStringLiteral("ListBoxItem5Title"), QStringLiteral("Leak Class 5 - Gas"));
@@ -316,136 +285,48 @@ void Iec60534Window::showFirstPage()
 void Iec60534Window::setDefaultFactors()
 {
     ensureBuilt();
-    const std::string separator = m_separator.toStdString();
-    CBClass1XT->setEditText(toQString(iec60534::defaultText(iec60534::kDefaultXt, separator)));
-    CBClass1FL->setEditText(toQString(iec60534::defaultText(iec60534::kDefaultFl, separator)));
+    model()->setDefaultFactors();
 }
 
-void Iec60534Window::BActivateLeakClassClick()
+void Iec60534Window::openCase()
 {
-    const LiveSettings settings = m_settings();
-    const bool psi = settings.usePsi;
-    const bool inch = settings.useInch;
-    const bool cv = settings.useCv;
-    LClass1GasPINUnit->setText(psi ? QStringLiteral("PSI") : QStringLiteral("bar"));
-    LClass1GasPOUTUnit->setText(psi ? QStringLiteral("PSI") : QStringLiteral("bar"));
-    LClass1SeatUnit->setText(inch ? QStringLiteral("in") : QStringLiteral("mm"));
-    LClass1KVSUnit->setText(cv ? QStringLiteral("gal/min") : QStringLiteral("m³/h"));
-    m_kvsRow->setText(cv ? QStringLiteral("CV") : QStringLiteral("KVS"));
-
-    const int index = CBLeakClass->currentIndex();
-    if (index < 0 || index >= iec60534::kLeakCaseCount)
+    Iec60534Model *model = this->model();
+    const bool opened = model->openCase();
+    LClass1GasPINUnit->setText(model->pressureUnit());
+    LClass1GasPOUTUnit->setText(model->pressureUnit());
+    LClass1SeatUnit->setText(model->seatUnit());
+    LClass1KVSUnit->setText(model->kvsUnit());
+    m_kvsRow->setText(model->kvsIsCv() ? QStringLiteral("CV") : QStringLiteral("KVS"));
+    if (!opened)
         return;
-    const auto leakCase = static_cast<LeakCase>(index);
-    m_titleRow->setText(message(QStringLiteral("MessageTitle%1").arg(index)));
-    LClass1TestMedium->setText(QString::fromStdString(
-        mediumName(settings.editors[leakCase <= LeakCase::GasVI ? SettingsColumn::GasName
-                                                                : SettingsColumn::LiquidName],
-                   language())));
-
-    const bool gasFlow = leakCase <= LeakCase::GasIVS1;
-    const bool liquidFlow = leakCase >= LeakCase::LiquidFlowQ && leakCase <= LeakCase::LiquidIVS1;
-    const bool seat =
-        leakCase == LeakCase::GasV || leakCase == LeakCase::GasVI || leakCase == LeakCase::LiquidV;
+    m_titleRow->setText(message(QStringLiteral("MessageTitle%1").arg(model->leakCase())));
+    showMediumName();
     // Hidden rows leave no gap: the list's layout passes over them.
-    m_flRow->setVisible(liquidFlow);
-    m_seatRow->setVisible(seat);
-    m_xtRow->setVisible(gasFlow);
-    m_kvsRow->setVisible(gasFlow || liquidFlow);
-    m_pinRow->setEnabled(leakCase != LeakCase::GasV);
-    m_poutRow->setEnabled(leakCase != LeakCase::GasV);
-
+    for (const InputControl &input : m_inputs) {
+        input.row->setVisible(model->isShown(input.input));
+        input.row->setEnabled(model->isEnabled(input.input));
+    }
     tabControl()->slideTo(TabLeakClass1_4, SlidingPages::Direction::Forward);
 }
 
-void Iec60534Window::BBack1Click()
+void Iec60534Window::backToCases()
 {
     tabControl()->slideTo(Tab1Main, SlidingPages::Direction::Back);
 }
 
-void Iec60534Window::BClass1CalculateClick()
-{
-    cleanFocusedEditor();
-    takeSettingsFromFile();
-    CalculateResults();
-}
-
-void Iec60534Window::CalculateResults()
-{
-    const int index = CBLeakClass->currentIndex();
-    const iec60534::Inputs inputs = inputsFor(index);
-    const iec60534::Result result = iec60534::compute(inputs);
-    m_runSettings = settingsRead(result, inputs.configuration);
-    // An empty xT or FL took its default, and the editor keeps it.
-    const std::string separator = m_separator.toStdString();
-    if (result.xtDefaulted)
-        CBClass1XT->setEditText(toQString(iec60534::defaultText(iec60534::kDefaultXt, separator)));
-    if (result.flDefaulted)
-        CBClass1FL->setEditText(toQString(iec60534::defaultText(iec60534::kDefaultFl, separator)));
-
-    if (!result.status.ok()) {
-        setCalculated(std::nullopt);
-        showProblem(result.status);
-        return;
-    }
-    if (result.computed) {
-        fields = result.fields;
-        EClass1Leak->setText(toQString(formatLeak(result.limit(), separator)));
-    }
-    ConvertResults();
-    setCalculated(result.computed ? std::optional(result.steps()) : std::nullopt);
-}
-
-iec60534::Inputs Iec60534Window::inputsFor(int leakCase) const
-{
-    const std::string separator = m_separator.toStdString();
-    const auto typed = [&](const QString &text) {
-        return readNumber(text.toStdString(), separator);
-    };
-    iec60534::Inputs inputs;
-    inputs.leakCase = static_cast<LeakCase>(leakCase);
-    inputs.pin = typed(EClass1PIN->currentText());
-    inputs.pout = typed(EClass1POUT->text());
-    inputs.kvs = typed(EClass1KVS->currentText());
-    inputs.seat = typed(EClass1Seat->text());
-    inputs.xt = typed(CBClass1XT->currentText());
-    inputs.fl = typed(CBClass1FL->currentText());
-    inputs.configuration = configurationFor(leakCase == static_cast<int>(LeakCase::GasVI));
-    inputs.separator = separator;
-    return inputs;
-}
-
-iec60534::Configuration Iec60534Window::configurationFor(bool seatTable) const
-{
-    iec60534::Configuration configuration;
-    const LiveSettings settings = m_settings();
-    configuration.usePsi = settings.usePsi;
-    configuration.useInch = settings.useInch;
-    configuration.useCv = settings.useCv;
-    const std::string separator = m_separator.toStdString();
-    configuration.editors = iec60534::readSettings(settings.editors, separator);
-    configuration.stored = iec60534::readSettings(m_data->storedSettingsTexts(), separator);
-    if (seatTable)
-        configuration.seatTable = m_data->seatPoints();
-    return configuration;
-}
-
 std::optional<LimitsTable> Iec60534Window::limitsTable()
 {
-    const int index = CBLeakClass->currentIndex();
-    const auto leakCase = static_cast<LeakCase>(index);
-    if (leakCase != LeakCase::GasV && leakCase != LeakCase::GasVI &&
-        leakCase != LeakCase::LiquidV) {
+    if (!model()->hasLimitsTable()) {
         showMessage(this, ownText(TextId::LimitsOnlyClassesVAndVI));
         return std::nullopt;
     }
-    const iec60534::Configuration configuration = configurationFor(true);
+    CalculatorModel::LimitRows rows = model()->limitRows();
     LimitsTable table;
     table.title = QStringLiteral("IEC 60534-4 · ") + CBLeakClass->currentText();
     table.standard = QStringLiteral("IEC 60534-4");
     table.choice = CBLeakClass->currentText();
     table.medium = LClass1TestMedium->text();
-    if (leakCase != LeakCase::GasV) {
+    if (model()->leakCase() != static_cast<int>(LeakCase::GasV)) {
         table.title += QStringLiteral(" · %1 %2 %3, %4 %5 %3")
                            .arg(m_pinRow->text(), EClass1PIN->currentText(),
                                 LClass1GasPINUnit->text(), m_poutRow->text(), EClass1POUT->text());
@@ -453,110 +334,13 @@ std::optional<LimitsTable> Iec60534Window::limitsTable()
         table.outletPressure = EClass1POUT->text();
         table.pressureUnit = LClass1GasPINUnit->text();
     }
-    table.title += QStringLiteral(" · ") + countVolumesText();
-    table.volumes = m_settings().volumes;
+    table.title += QStringLiteral(" · ") + countVolumesText(rows.volumes);
+    table.volumes = rows.volumes;
     table.sizeHeading = m_seatRow->text();
     table.unit = CBClass1ConversionFactor->currentText();
     table.separator = m_separator;
-    table.rows = iec60534LimitsTable(leakCase, EClass1PIN->currentText().toStdString(),
-                                     EClass1POUT->text().toStdString(), configuration,
-                                     CBClass1ConversionFactor->currentIndex(), table.volumes,
-                                     m_separator.toStdString());
+    table.rows = std::move(rows.rows);
     return table;
-}
-
-QStringList Iec60534Window::inputState() const
-{
-    QStringList state = {QString::number(CBLeakClass->currentIndex()),
-                         EClass1PIN->currentText(),
-                         EClass1POUT->text(),
-                         EClass1KVS->currentText(),
-                         EClass1Seat->text(),
-                         CBClass1XT->currentText(),
-                         CBClass1FL->currentText()};
-    const LiveSettings settings = m_settings();
-    state << QString::number(settings.usePsi) << QString::number(settings.useInch)
-          << QString::number(settings.useCv);
-    for (const std::string &text : settings.editors.texts)
-        state << QString::fromStdString(text);
-    return state;
-}
-
-TestRecord Iec60534Window::recordOfInputs() const
-{
-    TestRecord record;
-    record.standard = "IEC 60534-4";
-    record.choice = leakCaseChoice(CBLeakClass->currentIndex());
-    const LiveSettings settings = m_settings();
-    const std::string separator = m_separator.toStdString();
-    const auto input = [&](const std::string &key, const QString &text, const QLabel *unit) {
-        const std::optional<double> number = parseNumber(text.toStdString(), separator);
-        return RecordLine{key, number ? formatRoundTrip(*number, ".") : text.toStdString(),
-                          unit ? unit->text().toStdString() : std::string(), ""};
-    };
-    const auto key = [](const ListRow *row) {
-        return inputKey(Screen::Standard60534_4, row->objectName().toStdString());
-    };
-    // With Cv the row reads "CV", a text of its own.
-    const std::string kvsKey =
-        settings.useCv ? inputKey(Screen::Standard60534_4, "CV") : key(m_kvsRow);
-    for (const auto &[row, name, text, unit] :
-         {std::tuple{m_pinRow, key(m_pinRow), EClass1PIN->currentText(), LClass1GasPINUnit},
-          std::tuple{m_poutRow, key(m_poutRow), EClass1POUT->text(), LClass1GasPOUTUnit},
-          std::tuple{m_kvsRow, kvsKey, EClass1KVS->currentText(), LClass1KVSUnit},
-          std::tuple{m_seatRow, key(m_seatRow), EClass1Seat->text(), LClass1SeatUnit},
-          std::tuple{m_xtRow, key(m_xtRow), CBClass1XT->currentText(),
-                     static_cast<QLabel *>(nullptr)},
-          std::tuple{m_flRow, key(m_flRow), CBClass1FL->currentText(),
-                     static_cast<QLabel *>(nullptr)}}) {
-        if (!row->isHidden() && row->isEnabled())
-            record.inputs.push_back(input(name, text, unit));
-    }
-    const int index = CBLeakClass->currentIndex();
-    const bool gas = index <= static_cast<int>(LeakCase::GasVI);
-    record.inputs.push_back(
-        {inputKey(Screen::Standard60534_4, "ListClass1TestMediumTitle"),
-         settings.editors[gas ? SettingsColumn::GasName : SettingsColumn::LiquidName], "", ""});
-    record.settings = m_runSettings;
-    return record;
-}
-
-void Iec60534Window::LoadValues()
-{
-    Table *values = m_data->TableUserValues();
-    values->first();
-    const auto stored = [&](UserValuesColumn column) {
-        return toQString(formatStored(values->asFloat(column), m_separator.toStdString()));
-    };
-    EClass1PIN->setEditText(stored(UserValuesColumn::PIN));
-    EClass1POUT->setText(stored(UserValuesColumn::POUT));
-    EClass1KVS->setEditText(stored(UserValuesColumn::KVS));
-    EClass1Seat->setText(stored(UserValuesColumn::SEAT));
-    CBClass1XT->setEditText(stored(UserValuesColumn::XT));
-    CBClass1FL->setEditText(stored(UserValuesColumn::FL));
-}
-
-void Iec60534Window::SaveValues()
-{
-    Table *values = m_data->TableUserValues();
-    values->first();
-    values->edit();
-    const std::pair<UserValuesColumn, QString> inputs[] = {
-        {UserValuesColumn::PIN, EClass1PIN->currentText()},
-        {UserValuesColumn::POUT, EClass1POUT->text()},
-        {UserValuesColumn::KVS, EClass1KVS->currentText()},
-        {UserValuesColumn::SEAT, EClass1Seat->text()},
-        {UserValuesColumn::XT, CBClass1XT->currentText()},
-        {UserValuesColumn::FL, CBClass1FL->currentText()},
-    };
-    // A field whose editor holds no number (an emptied seat) keeps its stored value.
-    for (const auto &[column, text] : inputs) {
-        if (const std::optional<double> number =
-                parseNumber(text.toStdString(), m_separator.toStdString()))
-            values->setValue(column, *number);
-    }
-    if (!values->post().ok())
-        values->cancel(); // the row is never left half edited
 }
 
 } // namespace kalvor

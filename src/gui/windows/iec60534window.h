@@ -2,7 +2,7 @@
 
 #include "gui/windows/calculatorwindow.h"
 #include "gui/widgets/popupcombobox.h"
-#include "core/standards/iec60534.h"
+#include "gui/models/iec60534model.h"
 
 class QComboBox;
 class QLabel;
@@ -14,9 +14,9 @@ namespace kalvor {
 class ListRow;
 class NumberField;
 
-// The IEC 60534-4 calculator: a page to choose one of the thirteen leak cases and a page with
-// the rows that the case needs, the calculation and its conversion into another unit. The
-// inputs are kept in the shared row of user values.
+// The IEC 60534-4 calculator's window, bound to an Iec60534Model: a page to choose one of the
+// thirteen leak cases and a page with the rows that the case needs, the calculation and its
+// conversion into another unit.
 class Iec60534Window : public CalculatorWindow
 {
     Q_OBJECT
@@ -26,29 +26,15 @@ public:
                    const QString &decimalSeparator, QWidget *parent = nullptr);
     ~Iec60534Window() override;
 
+    Iec60534Model *model() const { return static_cast<Iec60534Model *>(CalculatorWindow::model()); }
     // Opened from the main menu, the window always starts on its first page.
     void showFirstPage();
     // xT 0.7 and FL 0.9, written with the locale's separator.
     void setDefaultFactors();
 
-    void BActivateLeakClassClick();
-    void BClass1CalculateClick();
-    void BBack1Click();
-    void BCancelClick() { hide(); }
-    void CalculateResults();
-    void LoadValues();
-    void SaveValues() override;
-
-    // The working values of the last run that gave a limit; Leak is the limit that the
-    // conversion shows.
-    iec60534::Fields fields;
-
 protected:
     void buildContents() override;
-    double leak() const override { return fields[iec60534::Field::Leak]; }
-    QStringList inputState() const override;
     std::optional<LimitsTable> limitsTable() override;
-    TestRecord recordOfInputs() const override;
 
 private:
     PopupComboBox *CBLeakClass = nullptr;
@@ -70,24 +56,32 @@ private:
     QLabel *LClass1KVSUnit = nullptr;
     QLabel *LClass1SeatUnit = nullptr;
 
-    // What a run reads of the settings; the seat table only where it is needed.
-    iec60534::Configuration configurationFor(bool seatTable) const;
-    // The case's inputs as the editors hold them.
-    iec60534::Inputs inputsFor(int leakCase) const;
     void buildMainPage();
     void buildCasePage();
     void buildClassFivePage();
     QLineEdit *inputEditor(QWidget *control) const;
+    // The chosen case's page, its rows and their units as the model opens it.
+    void openCase();
+    void backToCases();
+    // The inputs as the model holds them.
+    void showInputs();
+    void showMediumName();
 
     ListRow *m_titleRow = nullptr;
-    // The settings the last run read, with their values, as a record keeps them.
-    std::vector<RecordLine> m_runSettings;
     ListRow *m_pinRow = nullptr;
     ListRow *m_poutRow = nullptr;
     ListRow *m_kvsRow = nullptr;
     ListRow *m_seatRow = nullptr;
     ListRow *m_xtRow = nullptr;
     ListRow *m_flRow = nullptr;
+    // Each input's control and row, in the model's order.
+    struct InputControl
+    {
+        Iec60534Model::Input input;
+        QWidget *control;
+        ListRow *row;
+    };
+    std::vector<InputControl> m_inputs;
 };
 
 } // namespace kalvor

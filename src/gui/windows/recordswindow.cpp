@@ -73,9 +73,11 @@ public:
             return {};
         const TestRecord &shown = record(index.row());
         if (role == Qt::ForegroundRole && index.column() == VerdictColumn) {
-            if (shown.verdict == "Pass")
+            if (!shown.verdictWord.empty())
+                return {};
+            if (shown.verdict == Judgement::Pass)
                 return QColor(0x1b, 0x7a, 0x34);
-            if (shown.verdict == "Fail")
+            if (shown.verdict == Judgement::Fail)
                 return QColor(0xc0, 0x26, 0x2d);
             return {};
         }
@@ -101,7 +103,7 @@ public:
         case TagColumn:
             return fromStd(shown.valveTag);
         case VerdictColumn:
-            return fromStd(verdictText(shown.verdict, language));
+            return fromStd(verdictText(shown.verdict, shown.verdictWord, language));
         }
         return {};
     }
