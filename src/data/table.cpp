@@ -317,11 +317,11 @@ QVariant Table::valueAt(int column) const
 void Table::setValueAt(int column, const QVariant &value)
 {
     if (column < 0 || column >= columnCount()) {
-        fail(tr("The table %1 has no column %2").arg(m_name).arg(column));
+        report(tr("The table %1 has no column %2").arg(m_name).arg(column));
         return;
     }
     if (m_state != State::Edit && m_state != State::Insert) {
-        fail(tr("The table %1 is not being edited").arg(m_name));
+        report(tr("The table %1 is not being edited").arg(m_name));
         return;
     }
     const QVariant stored = typed(column, value);
@@ -367,9 +367,9 @@ void Table::completePendingEdit()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    if (m_modified)
-        post();
-    else
+    // The move goes on either way: an edit that cannot be stored is given up (post() has told
+    // why through failed()) rather than carried over to the row the cursor lands on.
+    if (!m_modified || !post().ok())
         cancel();
 }
 
@@ -429,8 +429,13 @@ QVariant Table::typed(int column, const QVariant &value) const
 
 DataResult Table::fail(const QString &message)
 {
-    emit failed(message);
+    report(message);
     return DataResult::failure(message);
+}
+
+void Table::report(const QString &message)
+{
+    emit failed(message);
 }
 
 const QVariantList *Table::currentValues() const

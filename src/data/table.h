@@ -137,6 +137,8 @@ private:
     void sortRows();
     QVariant typed(int column, const QVariant &value) const;
     DataResult fail(const QString &message);
+    // For the calls that return nothing to their caller: told through failed() alone.
+    void report(const QString &message);
     DataResult fail(const DataResult &failure) { return fail(failure.error()); }
     const QVariantList *currentValues() const;
 

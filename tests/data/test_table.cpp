@@ -158,3 +158,42 @@ TEST_F(TableTest, AFailedPostIsReportedAndKeepsTheEdit)
     EXPECT_TRUE(settings->post().ok());
     EXPECT_EQ(table<SettingsColumn>()->asFloat(SettingsColumn::GasM), 7.0);
 }
+
+// A move completes an edit on its own; when the file refuses it, the edit must not travel with
+// the cursor, or the next post would write one row's values over another's.
+TEST_F(TableTest, AMoveWhoseEditCannotBeStoredGivesItUp)
+{
+    auto seat = table<SeatColumn>();
+    ASSERT_GE(seat->recordCount(), 2);
+    seat->first();
+    const double firstFactor = seat->asFloat(SeatColumn::Factor);
+    seat->next();
+    const double secondDia = seat->asFloat(SeatColumn::SeatDia);
+    const double secondFactor = seat->asFloat(SeatColumn::Factor);
+    seat->first();
+
+    auto opened = SqliteConnection::open(path(), SqliteConnection::Mode::ReadWrite);
+    ASSERT_TRUE(opened.ok());
+    auto &other = opened.value();
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE").ok());
+    QString reported;
+    QObject::connect(seat.get(), &Table::failed, seat.get(),
+                     [&](const QString &message) { reported = message; });
+    seat->edit();
+    seat->setValue(SeatColumn::Factor, firstFactor + 1000);
+    seat->next();
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(seat->state(), Table::State::Browse);
+    EXPECT_EQ(seat->asFloat(SeatColumn::SeatDia), secondDia);
+    ASSERT_TRUE(other->exec("ROLLBACK").ok());
+
+    seat->edit();
+    seat->setValue(SeatColumn::Factor, secondFactor + 1);
+    ASSERT_TRUE(seat->post().ok());
+    auto reread = table<SeatColumn>();
+    reread->first();
+    EXPECT_EQ(reread->asFloat(SeatColumn::Factor), firstFactor);
+    reread->next();
+    EXPECT_EQ(reread->asFloat(SeatColumn::SeatDia), secondDia);
+    EXPECT_EQ(reread->asFloat(SeatColumn::Factor), secondFactor + 1);
+}
