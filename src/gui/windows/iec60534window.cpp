@@ -399,17 +399,13 @@ void Iec60534Window::CalculateResults()
 iec60534::Inputs Iec60534Window::inputsFor(int leakCase) const
 {
     const std::string separator = m_separator.toStdString();
-    const auto typed = [&](const QString &text) {
-        return readNumber(text.toStdString(), separator);
-    };
     iec60534::Inputs inputs;
     inputs.leakCase = static_cast<LeakCase>(leakCase);
-    inputs.pin = typed(EClass1PIN->currentText());
-    inputs.pout = typed(EClass1POUT->text());
-    inputs.kvs = typed(EClass1KVS->currentText());
-    inputs.seat = typed(EClass1Seat->text());
-    inputs.xt = typed(CBClass1XT->currentText());
-    inputs.fl = typed(CBClass1FL->currentText());
+    iec60534::readInputs(
+        {EClass1PIN->currentText().toStdString(), EClass1POUT->text().toStdString(),
+         EClass1KVS->currentText().toStdString(), EClass1Seat->text().toStdString(),
+         CBClass1XT->currentText().toStdString(), CBClass1FL->currentText().toStdString()},
+        separator, inputs);
     inputs.configuration = configurationFor(leakCase == static_cast<int>(LeakCase::GasVI));
     inputs.separator = separator;
     return inputs;
