@@ -28,11 +28,11 @@ bool run(const Inputs &inputs, Result &result)
     }
     result.dn = static_cast<double>(dn);
 
-    // The rates are data, computed as every standard's volume per size is.
-    const sizestd::Choice &rate =
-        sizestd::en12266Standard().choices[static_cast<size_t>(*inputs.rate)];
+    // The rates are data, found and computed as every standard's volume per size is.
     const sizestd::MediumRule &rule =
-        *inputs.medium == sizestd::Medium::Liquid ? rate.liquid : rate.gas;
+        *sizestd::ruleOf(sizestd::en12266Standard(), static_cast<size_t>(*inputs.rate),
+                         *inputs.medium)
+             .rule;
     result.factor = rule.volume;
     const long double leak = sizestd::volumeLimit(rule, result.dn).cubicMetresPerHour;
     if (!isShowable(static_cast<double>(leak))) {
