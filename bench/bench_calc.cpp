@@ -30,12 +30,7 @@ static void Iec60534GasWithFormatting(benchmark::State &state)
     inputs.configuration.editors = iec60534::readSettings(factorySettingsTexts("."), ".");
     inputs.configuration.stored = inputs.configuration.editors;
     for (auto _ : state) {
-        inputs.pin = readNumber("3.5", ".");
-        inputs.pout = readNumber("0", ".");
-        inputs.kvs = readNumber("10", ".");
-        inputs.seat = readNumber("", ".");
-        inputs.xt = readNumber("0.7", ".");
-        inputs.fl = readNumber("", ".");
+        iec60534::readInputs({"3.5", "0", "10", "", "0.7", ""}, ".", inputs);
         const iec60534::Result result = iec60534::compute(inputs);
         std::string leak = formatLeak(result.limit(), ".");
         std::string converted = formatLeak(*convertLeak(result.limit(), 1), ".");

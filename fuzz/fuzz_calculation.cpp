@@ -130,16 +130,7 @@ void checkSeatTable(const std::vector<TablePoint> &table, double seatDia)
     }
 }
 
-// The six editors' texts.
-struct Texts
-{
-    std::string pin;
-    std::string pout;
-    std::string kvs;
-    std::string seat;
-    std::string xt;
-    std::string fl;
-};
+using Texts = iec60534::InputTexts;
 
 std::string describe(const Texts &inputs, const SettingsTexts &editors, const SettingsTexts &stored,
                      size_t seatRows)
@@ -317,12 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const SeatRow &row : kFactorySeatRows)
             configuration.seatTable.push_back({row.seatDia, row.factor});
     }
-    inputs.pin = readNumber(texts.pin, separator);
-    inputs.pout = readNumber(texts.pout, separator);
-    inputs.kvs = readNumber(texts.kvs, separator);
-    inputs.seat = readNumber(texts.seat, separator);
-    inputs.xt = readNumber(texts.xt, separator);
-    inputs.fl = readNumber(texts.fl, separator);
+    iec60534::readInputs(texts, separator, inputs);
     inputs.separator = separator;
 
     if (inputs.seat.value)

@@ -602,8 +602,6 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     };
 
     if (valve.standard == Standard::En12266) {
-        result.en = en12266::Result();
-        result.en.useMm = !valve.inch;
         // A size label that 'table' prints stands for its DN text.
         const std::string_view dn = texts[Key::Dn].value_or("");
         std::optional<std::string> size;
@@ -657,8 +655,13 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     }
     if (status.ok())
         status = settings.volumesStatus;
-    if (!status.ok())
+    if (!status.ok()) {
+        if (valve.standard == Standard::En12266) {
+            result.en = en12266::Result(); // no run
+            result.en.useMm = !valve.inch;
+        }
         return;
+    }
 
     if (valve.standard == Standard::Sized)
         return computeSizedValve(valve, texts, settings, sizedLabel, measuredValue, count, seconds,
@@ -667,13 +670,15 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         result.en =
             en12266::compute({en12266::rateOfIndex(valve.rate),
                               en12266::mediumOfIndex(valve.medium), std::move(enDn), valve.inch});
-        status = result.en.status;
+        if (!result.en.status.ok()) // status is ok here: copied only when the run failed
+            status = result.en.status;
         result.leak = result.en.leak;
         if (status.message == MessageId::InvalidNumber)
             result.numberProblem = Key::Dn; // the only text it reads
     } else {
         result.iec = iec60534::compute(settings.iec);
-        status = result.iec.status;
+        if (!result.iec.status.ok())
+            status = result.iec.status;
         result.leak = result.iec.limit();
     }
     if (!status.ok())

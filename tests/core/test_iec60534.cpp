@@ -15,16 +15,7 @@ using namespace kalvor::iec60534;
 
 namespace {
 
-// The editors' texts.
-struct Texts
-{
-    std::string pin;
-    std::string pout;
-    std::string kvs;
-    std::string seat;
-    std::string xt;
-    std::string fl;
-};
+using Texts = InputTexts;
 
 // The settings as texts, as the settings editors and the stored row hold them.
 struct TextConfiguration
@@ -61,12 +52,7 @@ public:
     {
         Inputs typed;
         typed.leakCase = static_cast<LeakCase>(index);
-        typed.pin = readNumber(inputs.pin, separator);
-        typed.pout = readNumber(inputs.pout, separator);
-        typed.kvs = readNumber(inputs.kvs, separator);
-        typed.seat = readNumber(inputs.seat, separator);
-        typed.xt = readNumber(inputs.xt, separator);
-        typed.fl = readNumber(inputs.fl, separator);
+        readInputs(inputs, separator, typed);
         typed.configuration = {configuration.usePsi,
                                configuration.useInch,
                                configuration.useCv,
@@ -339,28 +325,33 @@ TEST(Iec60534, UnitSwitches)
 
 TEST(Iec60534, EmptyXtAndFlTakeTheirDefaultsInTheLocale)
 {
+    const struct
+    {
+        LeakCase leakCase;
+        bool xt; // xT took its default, else FL
+        Field field;
+        double factor;
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {LeakCase::GasFlowQ, true, Field::XT, kDefaultXt, "0,7", "715,8105398"},
+        {LeakCase::LiquidFlowQ, false, Field::FL, kDefaultFl, "0,9", "18,7082869"},
+    };
+    for (const auto &c : cases) {
+        Calculator calculator(",");
+        calculator.inputs = {"3,5", "0", "10", "", "", ""};
+        const Result result = calculator.run(c.leakCase);
+        ASSERT_TRUE(result.status.ok()) << c.text;
+        EXPECT_EQ(result.xtDefaulted, c.xt) << c.text;
+        EXPECT_EQ(result.flDefaulted, !c.xt) << c.text;
+        EXPECT_EQ(result.fields[c.field], c.factor) << c.text;
+        EXPECT_EQ(defaultText(c.factor, ","), c.text);
+        EXPECT_EQ(calculator.shown(), c.shown);
+    }
+
     Calculator gas(",");
-    gas.inputs = {"3,5", "0", "10", "", "", ""};
-    const Result gasRun = gas.run(LeakCase::GasFlowQ);
-    ASSERT_TRUE(gasRun.status.ok());
-    EXPECT_TRUE(gasRun.xtDefaulted);
-    EXPECT_FALSE(gasRun.flDefaulted);
-    EXPECT_EQ(gasRun.fields[Field::XT], 0.7);
-    EXPECT_EQ(defaultText(kDefaultXt, ","), "0,7");
-    EXPECT_EQ(gas.shown(), "715,8105398");
-
-    Calculator liquid(",");
-    liquid.inputs = {"3,5", "0", "10", "", "", ""};
-    const Result liquidRun = liquid.run(LeakCase::LiquidFlowQ);
-    ASSERT_TRUE(liquidRun.status.ok());
-    EXPECT_TRUE(liquidRun.flDefaulted);
-    EXPECT_FALSE(liquidRun.xtDefaulted);
-    EXPECT_EQ(liquidRun.fields[Field::FL], 0.9);
-    EXPECT_EQ(defaultText(kDefaultFl, ","), "0,9");
-    EXPECT_EQ(liquid.shown(), "18,7082869");
-
+    gas.inputs = {"", "0", "10", "", "", ""};
     // A run that stops before it reads xT leaves it empty.
-    gas.inputs.pin = "";
     EXPECT_FALSE(gas.run(LeakCase::GasFlowQ).xtDefaulted);
 }
 

@@ -362,7 +362,10 @@ bool isPlainNumber(std::string_view text, std::string_view separator)
 TypedNumber readNumber(std::string_view text, std::string_view separator, NumberRule rule)
 {
     TypedNumber number;
-    number.text = rule == NumberRule::Cleaned ? ClearChars(text, separator) : std::string(text);
+    if (rule == NumberRule::Cleaned)
+        number.text = ClearChars(text, separator);
+    else
+        number.text.assign(text);
     if (number.text.empty())
         return number;
     if (rule == NumberRule::Plain && !isPlainNumber(number.text, separator)) {

@@ -4,50 +4,52 @@
 
 namespace kalvor::en12266 {
 
-std::optional<Rate> rateOfIndex(int index)
+namespace {
+
+// Fills the result; false with its status once the run ends.
+bool run(const Inputs &inputs, Result &result)
 {
-    if (index < 0 || index >= kRateCount)
-        return std::nullopt;
-    return static_cast<Rate>(index);
+    if (!inputs.medium) {
+        result.status = {MessageId::CalculateResults};
+        return false;
+    }
+    if (!inputs.rate) {
+        result.status = {MessageId::RateNotSelected};
+        return false;
+    }
+    if (!inputs.dn.value) {
+        result.status = {MessageId::InvalidNumber, inputs.dn.text};
+        return false;
+    }
+    const long double dn = inputs.inch ? kMillimetresPerInch * *inputs.dn.value : *inputs.dn.value;
+    if (!std::isfinite(static_cast<double>(dn))) {
+        result.status = {MessageId::ResultTooLarge};
+        return false;
+    }
+    result.dn = static_cast<double>(dn);
+
+    // The rates are data, found and computed as every standard's volume per size is.
+    const sizestd::MediumRule &rule =
+        *sizestd::ruleOf(sizestd::en12266Standard(), static_cast<size_t>(*inputs.rate),
+                         *inputs.medium)
+             .rule;
+    result.factor = rule.volume;
+    const long double leak = sizestd::volumeLimit(rule, result.dn).cubicMetresPerHour;
+    if (!isShowable(static_cast<double>(leak))) {
+        result.status = {MessageId::ResultTooLarge};
+        return false;
+    }
+    result.leak = static_cast<double>(leak);
+    return true;
 }
 
-std::optional<sizestd::Medium> mediumOfIndex(int index)
-{
-    if (index == kNoMedium)
-        return std::nullopt;
-    return index == kLiquidMedium ? sizestd::Medium::Liquid : sizestd::Medium::Gas;
-}
+} // namespace
 
 Result compute(const Inputs &inputs)
 {
     Result result;
     result.useMm = !inputs.inch;
-    const auto refuse = [&](CalcStatus status) {
-        result.status = std::move(status);
-        return result;
-    };
-    if (!inputs.medium)
-        return refuse({MessageId::CalculateResults});
-    if (!inputs.rate)
-        return refuse({MessageId::RateNotSelected});
-
-    if (!inputs.dn.value)
-        return refuse({MessageId::InvalidNumber, inputs.dn.text});
-    const long double dn = inputs.inch ? kMillimetresPerInch * *inputs.dn.value : *inputs.dn.value;
-    if (!std::isfinite(static_cast<double>(dn)))
-        return refuse({MessageId::ResultTooLarge});
-    result.dn = static_cast<double>(dn);
-
-    // The rates are data, computed as every standard's volume per size is.
-    const sizestd::Choice &rate =
-        sizestd::en12266Standard().choices[static_cast<size_t>(*inputs.rate)];
-    const sizestd::MediumRule &rule =
-        *inputs.medium == sizestd::Medium::Liquid ? rate.liquid : rate.gas;
-    result.factor = rule.volume;
-    const long double leak = sizestd::volumeLimit(rule, result.dn).cubicMetresPerHour;
-    if (!isShowable(static_cast<double>(leak)))
-        return refuse({MessageId::ResultTooLarge});
-    result.leak = static_cast<double>(leak);
+    run(inputs, result);
     return result;
 }
 

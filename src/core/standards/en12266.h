@@ -23,9 +23,20 @@ inline constexpr int kLiquidMedium = 0;
 inline constexpr int kGasMedium = 1;
 
 // A rate list's index as a rate: nothing outside A to G (a rate from an odd file).
-std::optional<Rate> rateOfIndex(int index);
+constexpr std::optional<Rate> rateOfIndex(int index)
+{
+    if (index < 0 || index >= kRateCount)
+        return std::nullopt;
+    return static_cast<Rate>(index);
+}
+
 // A medium list's index as a medium: nothing for kNoMedium.
-std::optional<sizestd::Medium> mediumOfIndex(int index);
+constexpr std::optional<sizestd::Medium> mediumOfIndex(int index)
+{
+    if (index == kNoMedium)
+        return std::nullopt;
+    return index == kLiquidMedium ? sizestd::Medium::Liquid : sizestd::Medium::Gas;
+}
 
 struct Inputs
 {

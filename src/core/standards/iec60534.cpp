@@ -368,6 +368,16 @@ SettingsNumbers readSettings(const SettingsTexts &texts, std::string_view separa
     return numbers;
 }
 
+void readInputs(const InputTexts &texts, std::string_view separator, Inputs &inputs)
+{
+    inputs.pin = readNumber(texts.pin, separator);
+    inputs.pout = readNumber(texts.pout, separator);
+    inputs.kvs = readNumber(texts.kvs, separator);
+    inputs.seat = readNumber(texts.seat, separator);
+    inputs.xt = readNumber(texts.xt, separator);
+    inputs.fl = readNumber(texts.fl, separator);
+}
+
 std::string defaultText(double factor, std::string_view separator)
 {
     return formatStored(factor, separator);

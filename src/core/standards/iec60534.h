@@ -126,6 +126,20 @@ struct Inputs
     std::string separator = "."; // for the numbers a message names
 };
 
+// The six inputs as their editors hold them.
+struct InputTexts
+{
+    std::string pin;
+    std::string pout;
+    std::string kvs;
+    std::string seat;
+    std::string xt;
+    std::string fl;
+};
+
+// Reads the texts into the inputs' numbers, with readNumber's locale rule.
+void readInputs(const InputTexts &texts, std::string_view separator, Inputs &inputs);
+
 struct Result
 {
     CalcStatus status;

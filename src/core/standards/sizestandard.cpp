@@ -187,6 +187,18 @@ const SizeStandard &en12266Standard()
     return kEn12266Standard;
 }
 
+RuleOf ruleOf(const SizeStandard &standard, size_t choice, Medium medium)
+{
+    const SizeStandard *rules = &standard;
+    const Choice *chosen = &standard.choices[choice];
+    if (!chosen->referStandard.empty()) {
+        // A row of another standard, taken as it stands there.
+        rules = &kStandards[static_cast<size_t>(findSizeStandard(chosen->referStandard))];
+        chosen = &rules->choices[static_cast<size_t>(findChoice(*rules, chosen->referChoice))];
+    }
+    return {rules, chosen, medium == Medium::Liquid ? &chosen->liquid : &chosen->gas};
+}
+
 VolumeLimit volumeLimit(const MediumRule &rule, long double size)
 {
     // Printed unit per size unit × size; then × multiply ÷ divide, in that order: mm³/s × 3600 s/h
@@ -254,24 +266,19 @@ Result compute(const Inputs &inputs)
     const SizeStandard &standard = kStandards[static_cast<size_t>(inputs.standard)];
     if (inputs.choice < 0 || static_cast<size_t>(inputs.choice) >= standard.choices.size())
         return refuse({MessageId::RateNotSelected});
-    const Choice *choice = &standard.choices[static_cast<size_t>(inputs.choice)];
-    const SizeStandard *rules = &standard;
+    const RuleOf found = ruleOf(standard, static_cast<size_t>(inputs.choice), inputs.medium);
+    const SizeStandard *rules = found.standard;
     const std::string_view separator = inputs.separator;
-    if (!choice->referStandard.empty()) {
-        // A row of another standard, taken as it stands there.
-        rules = &kStandards[static_cast<size_t>(findSizeStandard(choice->referStandard))];
-        const Choice &referred =
-            rules->choices[static_cast<size_t>(findChoice(*rules, choice->referChoice))];
-        result.steps.push_back({std::string(rules->name) + " " + std::string(referred.english),
-                                std::string(rules->name) + " " + std::string(referred.german),
+    if (rules != &standard) {
+        result.steps.push_back({std::string(rules->name) + " " + std::string(found.choice->english),
+                                std::string(rules->name) + " " + std::string(found.choice->german),
                                 {},
                                 {},
                                 {},
                                 0});
-        choice = &referred;
     }
     const bool liquid = inputs.medium == Medium::Liquid;
-    const MediumRule &rule = liquid ? choice->liquid : choice->gas;
+    const MediumRule &rule = *found.rule;
     result.countedThing = liquid ? CountedThing::Drops : CountedThing::Bubbles;
 
     const NominalSize size = nominalSize(inputs.basis, inputs.size);

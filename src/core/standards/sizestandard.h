@@ -75,6 +75,18 @@ std::span<const SizeStandard> sizeStandards();
 // millimetres or inches, so it is not among the standards above that take nominal sizes.
 const SizeStandard &en12266Standard();
 
+// What a choice of a standard allows for a medium: the rule, the choice it comes from and the
+// standard whose size basis it takes; a choice that stands for another standard's row (API 6D
+// names ISO 5208 rates) gives that row. The one lookup of every standard held as data, EN 12266
+// included.
+struct RuleOf
+{
+    const SizeStandard *standard;
+    const Choice *choice;
+    const MediumRule *rule;
+};
+RuleOf ruleOf(const SizeStandard &standard, size_t choice, Medium medium);
+
 // A volume rule at a size: the volume as the standard prints it, and in m³/h. The one formula of
 // every volume a standard held as data gives.
 struct VolumeLimit

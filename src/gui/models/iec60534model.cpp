@@ -208,17 +208,12 @@ CalculatorModel::Run Iec60534Model::run()
 iec60534::Inputs Iec60534Model::inputs() const
 {
     const std::string separator = m_separator.toStdString();
-    const auto typed = [&](Input which) {
-        return readNumber(input(which).toStdString(), separator);
-    };
+    const auto text = [&](Input which) { return input(which).toStdString(); };
     iec60534::Inputs inputs;
     inputs.leakCase = static_cast<LeakCase>(m_case);
-    inputs.pin = typed(Input::Pin);
-    inputs.pout = typed(Input::Pout);
-    inputs.kvs = typed(Input::Kvs);
-    inputs.seat = typed(Input::Seat);
-    inputs.xt = typed(Input::Xt);
-    inputs.fl = typed(Input::Fl);
+    iec60534::readInputs({text(Input::Pin), text(Input::Pout), text(Input::Kvs), text(Input::Seat),
+                          text(Input::Xt), text(Input::Fl)},
+                         separator, inputs);
     inputs.configuration = configurationFor(m_case == static_cast<int>(LeakCase::GasVI));
     inputs.separator = separator;
     return inputs;
