@@ -720,6 +720,8 @@ Outcome runConvert(std::span<const std::string_view> args, std::string &out)
     long double converted = 0;
     if (!leak)
         status = {MessageId::InvalidNumber, std::string(*leakText)};
+    else if (*leak < 0)
+        status = {MessageId::LeakNegative};
     else if (!isShowable(*leak) || !isShowable(converted = *convertLeak(*leak, unit)))
         status = {MessageId::ResultTooLarge, {}};
 

@@ -130,6 +130,7 @@ TEST(Leakcalc, ReportsEachFailingCheckInEnglish)
          "The result is too large to show\n"},
         {{"convert", "--leak", "nan"}, "'nan' is not a valid floating point value\n"},
         {{"convert", "--leak", "1e17", "--unit", "mm3/sec"}, "The result is too large to show\n"},
+        {{"convert", "--leak", "-.23"}, "A leak rate must not be negative.\n"},
     };
     for (const Case &c : cases) {
         const Outcome outcome = leakcalc(c.args);

@@ -57,6 +57,7 @@ enum class MessageId {
     NegativeSeatFactor, // subject: the seat diameter of the row at fault
     NegativeLimit,      // none of the above found
     SizeNotNominal,     // subject: the size given ("DN 110"); detail: the nearest sizes
+    LeakNegative,       // a leak rate to convert below zero
     // A measured leak that cannot be judged.
     MeasuredNegative,
     MeasuredTime,

@@ -53,6 +53,8 @@ constexpr MessageText kEntries[] = {
     {MessageId::NegativeLimit, "The limit would be negative.", "Der Grenzwert wäre negativ."},
     {MessageId::SizeNotNominal, "%s is not a nominal size (nearest: %r).",
      "%s ist keine Nennweite (nächste: %r)."},
+    {MessageId::LeakNegative, "A leak rate must not be negative.",
+     "Eine Leckrate darf nicht negativ sein."},
     {MessageId::MeasuredNegative, "The measured leak must not be negative.",
      "Die gemessene Leckage darf nicht negativ sein."},
     {MessageId::MeasuredTime, "The time of the count must be more than 0 seconds.",
