@@ -116,7 +116,7 @@ void checkSeatTable(const std::vector<TablePoint> &table, double seatDia)
         diameters.push_back(row.input / 2 + table.front().input / 2);
     }
     for (const double diameter : diameters) {
-        const double found = TableInterpolation(diameter, table);
+        const double found = interpolateTable(diameter, table);
         const double expected = expectedSeatFactor(diameter, table);
         const auto rows = [&] {
             std::string text;
@@ -125,7 +125,7 @@ void checkSeatTable(const std::vector<TablePoint> &table, double seatDia)
             return text;
         };
         FUZZ_CHECK(std::fabs(found - expected) <= 1e-12 * std::fabs(expected) + 1e-300,
-                   "TableInterpolation(" + shown(diameter) + ") = " + shown(found) + ", want " +
+                   "interpolateTable(" + shown(diameter) + ") = " + shown(found) + ", want " +
                        shown(expected) + "; rows" + rows());
     }
 }
@@ -261,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const auto typed = [&](std::string fallback) {
         std::string line = lines.next().value_or(std::move(fallback));
-        return (switches & CleanInputs) ? ClearChars(line, separator) : line;
+        return (switches & CleanInputs) ? cleanNumberText(line, separator) : line;
     };
     const auto decimal = [&](std::string_view whole, std::string_view fraction) {
         return std::string(whole) + std::string(separator) + std::string(fraction);

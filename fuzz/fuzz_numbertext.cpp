@@ -92,11 +92,11 @@ std::optional<double> expectedNumber(std::string_view text, std::string_view sep
     return value;
 }
 
-void checkClearChars(std::string_view text, std::string_view separator)
+void checkCleanNumberText(std::string_view text, std::string_view separator)
 {
-    const std::string cleaned = ClearChars(text, separator);
+    const std::string cleaned = cleanNumberText(text, separator);
     const auto detail = [&] {
-        return "ClearChars(\"" + escaped(text) + "\", \"" + escaped(separator) + "\") = \"" +
+        return "cleanNumberText(\"" + escaped(text) + "\", \"" + escaped(separator) + "\") = \"" +
                escaped(cleaned) + "\"";
     };
     std::string_view rest = cleaned;
@@ -113,7 +113,7 @@ void checkClearChars(std::string_view text, std::string_view separator)
     FUZZ_CHECK(separators <= 1, detail());
     FUZZ_CHECK(!std::string_view(cleaned).starts_with(separator), detail());
     FUZZ_CHECK(!std::string_view(cleaned).ends_with(separator), detail());
-    FUZZ_CHECK(ClearChars(cleaned, separator) == cleaned, detail());
+    FUZZ_CHECK(cleanNumberText(cleaned, separator) == cleaned, detail());
     // A cleaned text is empty or a number, unless it has more integer digits than a double.
     const size_t integerDigits = std::min(cleaned.find(separator), cleaned.size());
     FUZZ_CHECK(cleaned.empty() || integerDigits > 300 || parseNumber(cleaned, separator), detail());
@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     for (const std::string_view separator : kSeparators) {
-        checkClearChars(text, separator);
+        checkCleanNumberText(text, separator);
         const std::optional<double> parsed = parseNumber(text, separator);
         const std::optional<double> expected = expectedNumber(text, separator);
         FUZZ_CHECK(parsed.has_value() == expected.has_value() &&

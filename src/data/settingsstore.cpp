@@ -28,7 +28,7 @@ SettingsStore::SettingsStore(const QString &folder, const QString &decimalSepara
 
 void SettingsStore::open()
 {
-    const DataResult opened = DataModuleCreate();
+    const DataResult opened = openSettingsFile();
     if (opened.ok())
         return;
     m_connection.reset(); // the file is closed before anything else happens to it
@@ -44,13 +44,13 @@ SettingsStore::~SettingsStore()
 {
     m_records.reset();
     // A settings edit still pending at the end is not stored.
-    for (Table *table : {TableSettings(), TableSeat(), TableUserValues(), TableCountVolumes()}) {
+    for (Table *table : {settingsTable(), seatTable(), userValuesTable(), countVolumesTable()}) {
         if (table)
             table->close();
     }
 }
 
-DataResult SettingsStore::DataModuleCreate()
+DataResult SettingsStore::openSettingsFile()
 {
     if (!QFileInfo::exists(m_path)) {
         if (const DataResult made = createFactoryFile(m_path); !made.ok())
@@ -136,12 +136,12 @@ DataResult SettingsStore::openTables()
     m_settings->setOrderBy(SettingsColumn::Name);
     if (DataResult added = addMissingTables(*m_connection); !added.ok())
         return added;
-    for (Table *table : {TableSettings(), TableSeat(), TableUserValues(), TableCountVolumes()}) {
+    for (Table *table : {settingsTable(), seatTable(), userValuesTable(), countVolumesTable()}) {
         if (DataResult opened = table->open(); !opened.ok())
             return opened;
         // What a failed write did not store, told by the table it happened in.
-        const MessageId notSaved = table == TableSeat()         ? MessageId::SeatTableNotSaved
-                                   : table == TableUserValues() ? MessageId::InputsNotSaved
+        const MessageId notSaved = table == seatTable()         ? MessageId::SeatTableNotSaved
+                                   : table == userValuesTable() ? MessageId::InputsNotSaved
                                                                 : MessageId::SettingsNotSaved;
         // Every attempt that fails is told, once: the writes of one attempt (a save, the
         // default seat rows, both calculators' inputs at the end) fail together, and are told
@@ -181,7 +181,7 @@ bool SettingsStore::refreshFromFile(bool discardEdits)
     if (!version || !m_readVersion || *version == *m_readVersion)
         return true;
     bool whole = true;
-    for (Table *table : {TableSettings(), TableSeat(), TableCountVolumes()}) {
+    for (Table *table : {settingsTable(), seatTable(), countVolumesTable()}) {
         const bool editing =
             table->state() == Table::State::Edit || table->state() == Table::State::Insert;
         if (editing && !discardEdits) {
@@ -218,15 +218,15 @@ void SettingsStore::report(MessageId message, const QString &detail) const
         m_reportProblem({message, QDir::toNativeSeparators(m_path), detail});
 }
 
-QString SettingsStore::ClearChars(const QString &AValue) const
+QString SettingsStore::cleanNumberText(const QString &AValue) const
 {
     return QString::fromStdString(
-        kalvor::ClearChars(AValue.toStdString(), m_separator.toStdString()));
+        kalvor::cleanNumberText(AValue.toStdString(), m_separator.toStdString()));
 }
 
 std::vector<TablePoint> SettingsStore::seatPoints()
 {
-    Table *seat = TableSeat();
+    Table *seat = seatTable();
     seat->setOrderBy(SeatColumn::SeatDia);
     seat->first();
     const int diameter = seat->columnIndex(SeatColumn::SeatDia);
@@ -241,7 +241,7 @@ std::vector<TablePoint> SettingsStore::seatPoints()
 
 DataResult SettingsStore::storeLanguageChoice(const QString &code)
 {
-    Table *settings = TableSettings();
+    Table *settings = settingsTable();
     settings->first();
     settings->edit();
     settings->setValue(SettingsColumn::LanguageID, code);
@@ -252,7 +252,7 @@ DataResult SettingsStore::storeLanguageChoice(const QString &code)
 SettingsTexts SettingsStore::storedSettingsTexts() const
 {
     SettingsTexts texts;
-    Table *settings = TableSettings();
+    Table *settings = settingsTable();
     for (int i = 0; i < kSettingsColumnCount; ++i) {
         texts.texts[static_cast<size_t>(i)] =
             kSettingsColumns[static_cast<size_t>(i)].type == ColumnType::Float

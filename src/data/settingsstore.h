@@ -56,7 +56,7 @@ public:
     bool usesFactoryFallback() const { return m_fallback; }
     QString decimalSeparator() const { return m_separator; }
 
-    QString ClearChars(const QString &AValue) const;
+    QString cleanNumberText(const QString &AValue) const;
     // The seat table as (SeatDia, Factor) points in ascending order of SeatDia. Ordering and
     // moving to the first row complete a row being edited first.
     std::vector<TablePoint> seatPoints();
@@ -68,10 +68,10 @@ public:
     SettingsTexts storedSettingsTexts() const;
 
     // Always there; while the file cannot be used they stand on the factory settings in memory.
-    Table *TableSettings() const { return m_settings.get(); }
-    Table *TableSeat() const { return m_seat.get(); }
-    Table *TableUserValues() const { return m_userValues.get(); }
-    Table *TableCountVolumes() const { return m_countVolumes.get(); }
+    Table *settingsTable() const { return m_settings.get(); }
+    Table *seatTable() const { return m_seat.get(); }
+    Table *userValuesTable() const { return m_userValues.get(); }
+    Table *countVolumesTable() const { return m_countVolumes.get(); }
     // Whether another program (a second copy of this one) changed the settings file since the
     // tables were read.
     bool fileIsNewer() const;
@@ -85,7 +85,7 @@ public:
 
 private:
     void open();
-    DataResult DataModuleCreate();
+    DataResult openSettingsFile();
     DataResult canWrite();
     bool openSnapshot();
     bool isUnchangingWalFile() const;

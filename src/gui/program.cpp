@@ -30,29 +30,28 @@ namespace kalvor {
 Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     : m_translator(std::make_unique<Translator>())
 {
-    m_formMain = std::make_unique<MainWindow>();
-    m_formSelectLanguage = std::make_unique<LanguageWindow>();
+    m_mainWindow = std::make_unique<MainWindow>();
+    m_languageWindow = std::make_unique<LanguageWindow>();
     m_data = std::make_unique<SettingsStore>(
         databaseFolder, decimalSeparator,
         [this](const DataProblem &problem) { reportDataProblem(problem); });
     m_settings = std::make_unique<SettingsModel>(m_data.get());
-    m_formSettings = std::make_unique<SettingsWindow>(m_settings.get());
+    m_settingsWindow = std::make_unique<SettingsWindow>(m_settings.get());
     // The calculators take their configuration from the settings as they are being edited.
     const LiveSettingsSource settings = [model = m_settings.get()] { return model->live(); };
-    m_formStandard12266 = std::make_unique<En12266Window>(m_data.get(), settings, decimalSeparator);
-    m_formStandard60534_4 =
-        std::make_unique<Iec60534Window>(m_data.get(), settings, decimalSeparator);
-    m_formRecords = std::make_unique<RecordsWindow>(m_data.get(), decimalSeparator);
-    m_formLimitsTable = std::make_unique<LimitsTableWindow>();
+    m_en12266Window = std::make_unique<En12266Window>(m_data.get(), settings, decimalSeparator);
+    m_iec60534Window = std::make_unique<Iec60534Window>(m_data.get(), settings, decimalSeparator);
+    m_recordsWindow = std::make_unique<RecordsWindow>(m_data.get(), decimalSeparator);
+    m_limitsTableWindow = std::make_unique<LimitsTableWindow>();
 
     connectWindows();
     // Only now, with all five screens there, does a language reach them. The windows make
     // their controls when first opened; until then the stored language is the one to show.
-    m_translator->attach(Screen::Main, m_formMain.get());
-    m_translator->attach(Screen::Settings, m_formSettings.get());
-    m_translator->attach(Screen::Standard12266, m_formStandard12266.get());
-    m_translator->attach(Screen::Standard60534_4, m_formStandard60534_4.get());
-    m_translator->attach(Screen::Records, m_formRecords.get());
+    m_translator->attach(Screen::Main, m_mainWindow.get());
+    m_translator->attach(Screen::Settings, m_settingsWindow.get());
+    m_translator->attach(Screen::Standard12266, m_en12266Window.get());
+    m_translator->attach(Screen::Standard60534_4, m_iec60534Window.get());
+    m_translator->attach(Screen::Records, m_recordsWindow.get());
     // A file from elsewhere may hold another code: the texts are English then, and the stored
     // code stays as it is.
     const QString language = m_settings->language();
@@ -69,28 +68,27 @@ void Program::connectWindows()
         window->raise();
         window->activateWindow();
     };
-    MainWindow *menu = m_formMain.get();
+    MainWindow *menu = m_mainWindow.get();
     QObject::connect(menu, &MainWindow::activated, menu, [this, bringUp] {
         // While no language has been picked, the chooser comes to the front.
         if (m_settings->isFirstRun())
-            bringUp(m_formSelectLanguage.get());
+            bringUp(m_languageWindow.get());
     });
     QObject::connect(menu, &MainWindow::standard60534Requested, menu, [this, bringUp] {
-        m_formStandard60534_4->showFirstPage();
-        bringUp(m_formStandard60534_4.get());
+        m_iec60534Window->showFirstPage();
+        bringUp(m_iec60534Window.get());
     });
     QObject::connect(menu, &MainWindow::standard12266Requested, menu,
-                     [this, bringUp] { bringUp(m_formStandard12266.get()); });
+                     [this, bringUp] { bringUp(m_en12266Window.get()); });
     QObject::connect(menu, &MainWindow::settingsRequested, menu, [this, bringUp] {
-        bringUp(m_formSettings.get());
+        bringUp(m_settingsWindow.get());
         m_settings->beginEdit();
     });
     // A calculator's record goes to the store (a failed save is told by the store), its
     // verdict follows the settings as they are edited, and its limits table goes to the
     // table's window.
-    for (CalculatorWindow *calculator :
-         {static_cast<CalculatorWindow *>(m_formStandard12266.get()),
-          static_cast<CalculatorWindow *>(m_formStandard60534_4.get())}) {
+    for (CalculatorWindow *calculator : {static_cast<CalculatorWindow *>(m_en12266Window.get()),
+                                         static_cast<CalculatorWindow *>(m_iec60534Window.get())}) {
         QObject::connect(calculator, &CalculatorWindow::recordRequested, calculator,
                          [this, calculator](const TestRecord &record) {
                              if (m_data->records()->add(record).ok())
@@ -99,21 +97,21 @@ void Program::connectWindows()
         QObject::connect(m_settings.get(), &SettingsModel::changed, calculator,
                          &CalculatorWindow::settingsChanged);
         QObject::connect(calculator, &CalculatorWindow::limitsTableRequested,
-                         m_formLimitsTable.get(), [this, bringUp](const LimitsTable &table) {
-                             m_formLimitsTable->setLanguage(m_translator->language());
-                             m_formLimitsTable->showTable(table);
-                             bringUp(m_formLimitsTable.get());
+                         m_limitsTableWindow.get(), [this, bringUp](const LimitsTable &table) {
+                             m_limitsTableWindow->setLanguage(m_translator->language());
+                             m_limitsTableWindow->showTable(table);
+                             bringUp(m_limitsTableWindow.get());
                          });
     }
     QObject::connect(menu, &MainWindow::recordsRequested, menu, [this, bringUp] {
-        m_formRecords->showList();
-        bringUp(m_formRecords.get());
+        m_recordsWindow->showList();
+        bringUp(m_recordsWindow.get());
     });
-    QObject::connect(m_formSettings.get(), &SettingsWindow::languageChosen, m_formSettings.get(),
-                     [this](const QString &code) { setLanguage(code); });
-    QObject::connect(m_settings.get(), &SettingsModel::defaultsLoaded, m_formStandard60534_4.get(),
+    QObject::connect(m_settingsWindow.get(), &SettingsWindow::languageChosen,
+                     m_settingsWindow.get(), [this](const QString &code) { setLanguage(code); });
+    QObject::connect(m_settings.get(), &SettingsModel::defaultsLoaded, m_iec60534Window.get(),
                      &Iec60534Window::setDefaultFactors);
-    LanguageWindow *chooser = m_formSelectLanguage.get();
+    LanguageWindow *chooser = m_languageWindow.get();
     QObject::connect(chooser, &LanguageWindow::languagePicked, chooser,
                      [this, chooser](const QString &code) {
                          // When the pick cannot be stored the chooser stays, to be tried again.
@@ -128,8 +126,8 @@ void Program::setLanguage(const QString &code)
 {
     m_translator->SetLanguage(code);
     const Language language = m_translator->language();
-    m_formSelectLanguage->setLanguage(language);
-    m_formLimitsTable->setLanguage(language);
+    m_languageWindow->setLanguage(language);
+    m_limitsTableWindow->setLanguage(language);
     if (language == Language::German && !m_qtTexts) {
         // Read only when German is chosen, so that an English start reads nothing more.
         auto texts = std::make_unique<QTranslator>();
@@ -150,10 +148,10 @@ void Program::saveInputs(Focus focus)
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
     }
-    if (m_formStandard12266->isBuilt())
-        m_formStandard12266->storeValues();
-    if (m_formStandard60534_4->isBuilt())
-        m_formStandard60534_4->storeValues();
+    if (m_en12266Window->isBuilt())
+        m_en12266Window->storeValues();
+    if (m_iec60534Window->isBuilt())
+        m_iec60534Window->storeValues();
 }
 
 void Program::reportDataProblem(const DataProblem &problem)
@@ -162,22 +160,22 @@ void Program::reportDataProblem(const DataProblem &problem)
         m_pendingProblems.push_back(problem);
         return;
     }
-    showMessage(m_formMain.get(), problem.text(m_translator->language()));
+    showMessage(m_mainWindow.get(), problem.text(m_translator->language()));
 }
 
 Program::~Program()
 {
     if (m_qtTexts)
         QCoreApplication::removeTranslator(m_qtTexts.get());
-    m_formMain.reset();
-    m_formLimitsTable.reset();
-    m_formRecords.reset();
-    m_formStandard60534_4.reset();
-    m_formStandard12266.reset();
-    m_formSettings.reset();
+    m_mainWindow.reset();
+    m_limitsTableWindow.reset();
+    m_recordsWindow.reset();
+    m_iec60534Window.reset();
+    m_en12266Window.reset();
+    m_settingsWindow.reset();
     m_settings.reset();
     m_data.reset();
-    m_formSelectLanguage.reset();
+    m_languageWindow.reset();
 }
 
 namespace {
@@ -190,34 +188,34 @@ template <typename Form> Form *built(const std::unique_ptr<Form> &form)
 
 } // namespace
 
-MainWindow *Program::FormMain() const
+MainWindow *Program::mainWindow() const
 {
-    return built(m_formMain);
+    return built(m_mainWindow);
 }
-LanguageWindow *Program::FormSelectLanguage() const
+LanguageWindow *Program::languageWindow() const
 {
-    return built(m_formSelectLanguage);
+    return built(m_languageWindow);
 }
-SettingsWindow *Program::FormSettings() const
+SettingsWindow *Program::settingsWindow() const
 {
-    return built(m_formSettings);
+    return built(m_settingsWindow);
 }
-En12266Window *Program::FormStandard12266() const
+En12266Window *Program::en12266Window() const
 {
-    return built(m_formStandard12266);
+    return built(m_en12266Window);
 }
-Iec60534Window *Program::FormStandard60534_4() const
+Iec60534Window *Program::iec60534Window() const
 {
-    return built(m_formStandard60534_4);
+    return built(m_iec60534Window);
 }
-RecordsWindow *Program::FormRecords() const
+RecordsWindow *Program::recordsWindow() const
 {
-    return built(m_formRecords);
+    return built(m_recordsWindow);
 }
 
-LimitsTableWindow *Program::FormLimitsTable() const
+LimitsTableWindow *Program::limitsTableWindow() const
 {
-    return built(m_formLimitsTable);
+    return built(m_limitsTableWindow);
 }
 
 QString Program::systemDecimalSeparator()

@@ -44,16 +44,16 @@ public:
     void saveInputs(Focus focus = Focus::Clean);
 
     // The windows, their controls made: asking for a window builds it as opening it would.
-    MainWindow *FormMain() const;
-    LanguageWindow *FormSelectLanguage() const;
-    SettingsStore *DMData() const { return m_data.get(); }
+    MainWindow *mainWindow() const;
+    LanguageWindow *languageWindow() const;
+    SettingsStore *settingsStore() const { return m_data.get(); }
     SettingsModel *settings() const { return m_settings.get(); }
-    SettingsWindow *FormSettings() const;
-    En12266Window *FormStandard12266() const;
-    Iec60534Window *FormStandard60534_4() const;
-    RecordsWindow *FormRecords() const;
+    SettingsWindow *settingsWindow() const;
+    En12266Window *en12266Window() const;
+    Iec60534Window *iec60534Window() const;
+    RecordsWindow *recordsWindow() const;
     Translator *translator() const { return m_translator.get(); }
-    LimitsTableWindow *FormLimitsTable() const;
+    LimitsTableWindow *limitsTableWindow() const;
 
 private:
     // The windows meet here: each tells what it wants, the program carries it out.
@@ -66,15 +66,15 @@ private:
 
     std::unique_ptr<Translator> m_translator;
     std::unique_ptr<QTranslator> m_qtTexts; // Qt's German, installed while German is chosen
-    std::unique_ptr<MainWindow> m_formMain;
-    std::unique_ptr<LanguageWindow> m_formSelectLanguage;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<LanguageWindow> m_languageWindow;
     std::unique_ptr<SettingsStore> m_data;
     std::unique_ptr<SettingsModel> m_settings;
-    std::unique_ptr<SettingsWindow> m_formSettings;
-    std::unique_ptr<En12266Window> m_formStandard12266;
-    std::unique_ptr<Iec60534Window> m_formStandard60534_4;
-    std::unique_ptr<RecordsWindow> m_formRecords;
-    std::unique_ptr<LimitsTableWindow> m_formLimitsTable;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<En12266Window> m_en12266Window;
+    std::unique_ptr<Iec60534Window> m_iec60534Window;
+    std::unique_ptr<RecordsWindow> m_recordsWindow;
+    std::unique_ptr<LimitsTableWindow> m_limitsTableWindow;
     std::vector<DataProblem> m_pendingProblems;
     bool m_started = false;
 };

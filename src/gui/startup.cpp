@@ -108,9 +108,9 @@ int runProgram(int &argc, char **argv, const StartOptions &options)
     Program program(folder, Program::systemDecimalSeparator());
     // exit(), not quit(): quit() first asks every open window to close, and a calculator only
     // hides when asked, which would keep the program running.
-    QObject::connect(program.FormMain(), &MainWindow::closed, &application,
+    QObject::connect(program.mainWindow(), &MainWindow::closed, &application,
                      [] { QCoreApplication::exit(0); });
-    const EndingSignals endingSignals(&application, [&program] { program.FormMain()->close(); });
+    const EndingSignals endingSignals(&application, [&program] { program.mainWindow()->close(); });
     // The session manager asks before logout; the session may end without a close after it.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
                      [&program](QSessionManager &) { program.saveInputs(); });
@@ -118,8 +118,8 @@ int runProgram(int &argc, char **argv, const StartOptions &options)
     static const bool exitHandler = std::atexit(saveOnLostDisplay) == 0;
     Q_UNUSED(exitHandler);
     if (options.beforeShow)
-        options.beforeShow(program.FormMain());
-    program.FormMain()->show();
+        options.beforeShow(program.mainWindow());
+    program.mainWindow()->show();
     const int code = application.exec();
     g_running = nullptr; // a normal end: the program stores its inputs as it goes
     return code;

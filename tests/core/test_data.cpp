@@ -23,7 +23,7 @@ struct TextCase
 
 } // namespace
 
-TEST(ClearChars, KeepsDigitsAndTheFirstSeparator)
+TEST(cleanNumberText, KeepsDigitsAndTheFirstSeparator)
 {
     const TextCase cases[] = {
         {"", ",", ""},
@@ -46,7 +46,7 @@ TEST(ClearChars, KeepsDigitsAndTheFirstSeparator)
          ",", "42"}, // a no-break space between digits
     };
     for (const TextCase &c : cases)
-        EXPECT_EQ(ClearChars(c.input, c.separator), c.expected) << '"' << c.input << '"';
+        EXPECT_EQ(cleanNumberText(c.input, c.separator), c.expected) << '"' << c.input << '"';
 }
 
 TEST(FormatLeak, ShowsAtMostSevenDecimalsWithoutTrailingZeros)
@@ -225,7 +225,7 @@ std::vector<TablePoint> factorySeats()
 
 } // namespace
 
-TEST(TableInterpolation, InterpolatesTheFactorySeatTable)
+TEST(interpolateTable, InterpolatesTheFactorySeatTable)
 {
     struct Case
     {
@@ -238,32 +238,32 @@ TEST(TableInterpolation, InterpolatesTheFactorySeatTable)
     };
     const std::vector<TablePoint> seats = factorySeats();
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(TableInterpolation(c.seat, seats), c.factor) << c.seat;
+        EXPECT_DOUBLE_EQ(interpolateTable(c.seat, seats), c.factor) << c.seat;
 
     std::vector<TablePoint> shuffled(seats.rbegin(), seats.rend());
     std::swap(shuffled[2], shuffled[7]);
-    EXPECT_DOUBLE_EQ(TableInterpolation(45, shuffled), 0.375);
+    EXPECT_DOUBLE_EQ(interpolateTable(45, shuffled), 0.375);
 }
 
-TEST(TableInterpolation, HandlesSmallAndOddTables)
+TEST(interpolateTable, HandlesSmallAndOddTables)
 {
     const std::vector<TablePoint> none;
-    EXPECT_EQ(TableInterpolation(0, none), 0); // no neighbours: 0, not a division by zero
-    EXPECT_EQ(TableInterpolation(5, none), 0);
+    EXPECT_EQ(interpolateTable(0, none), 0); // no neighbours: 0, not a division by zero
+    EXPECT_EQ(interpolateTable(5, none), 0);
 
     const std::vector<TablePoint> one = {{50, 0.45}};
-    EXPECT_EQ(TableInterpolation(50, one), 0.45);
-    EXPECT_EQ(TableInterpolation(49.9, one), 0);
+    EXPECT_EQ(interpolateTable(50, one), 0.45);
+    EXPECT_EQ(interpolateTable(49.9, one), 0);
 
     const std::vector<TablePoint> duplicates = {{10, 1}, {10, 2}, {20, 3}};
-    EXPECT_EQ(TableInterpolation(10, duplicates), 1);
-    EXPECT_EQ(TableInterpolation(15, duplicates), 2); // the first duplicate is the lower neighbour
+    EXPECT_EQ(interpolateTable(10, duplicates), 1);
+    EXPECT_EQ(interpolateTable(15, duplicates), 2); // the first duplicate is the lower neighbour
 
     // Rows at 0 or below never become the lower neighbour.
     const std::vector<TablePoint> signedRows = {{-10, 5}, {0, 7}, {10, 9}};
-    EXPECT_EQ(TableInterpolation(5, signedRows), 4.5);
-    EXPECT_EQ(TableInterpolation(-5, signedRows), 0);
-    EXPECT_EQ(TableInterpolation(0, signedRows), 7);
+    EXPECT_EQ(interpolateTable(5, signedRows), 4.5);
+    EXPECT_EQ(interpolateTable(-5, signedRows), 0);
+    EXPECT_EQ(interpolateTable(0, signedRows), 7);
 }
 
 TEST(Schema, FactoryDefaultsFollowTheSeparator)

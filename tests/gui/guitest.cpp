@@ -106,10 +106,10 @@ void ProgramFixture::startAsUser(const QString &separator, const QString &langua
         start(separator);
     else
         m_program = std::make_unique<kalvor::Program>(folder, separator);
-    QWidget *menu = m_program->FormMain();
+    QWidget *menu = m_program->mainWindow();
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QWidget *chooser = m_program->FormSelectLanguage();
+    QWidget *chooser = m_program->languageWindow();
     if (chooser->isVisible()) {
         QWidget *row = findControl(chooser, language);
         QVERIFY(row);
@@ -127,7 +127,7 @@ QWidget *ProgramFixture::openFromMenu(const QString &button)
         {QStringLiteral("BStandard60534_4"), QStringLiteral("FormStandard60534_4")},
         {QStringLiteral("BSettings"), QStringLiteral("FormSettings")},
         {QStringLiteral("BRecords"), QStringLiteral("Records")}};
-    QWidget *menu = m_program->FormMain();
+    QWidget *menu = m_program->mainWindow();
     if (!menu->isVisible())
         menu->show();
     activate(menu);

@@ -66,10 +66,10 @@ int main(int argc, char **argv)
         QApplication::processEvents(); // the layout requests that the first round posted
         window->grab().save(output.filePath(name + suffix + QStringLiteral(".png")));
     };
-    shoot(program.FormMain(), QStringLiteral("main"));
-    shoot(program.FormSelectLanguage(), QStringLiteral("language"));
-    program.FormSelectLanguage()->hide();
-    SettingsWindow *settings = program.FormSettings();
+    shoot(program.mainWindow(), QStringLiteral("main"));
+    shoot(program.languageWindow(), QStringLiteral("language"));
+    program.languageWindow()->hide();
+    SettingsWindow *settings = program.settingsWindow();
     const char *pages[] = {"settings-main", "settings-liquid", "settings-gas", "settings-other",
                            "settings-seat"};
     for (int page = 0; page < 5; ++page) {
@@ -111,7 +111,7 @@ int main(int argc, char **argv)
         field->setText(text);
         emit field->editingFinished(); // as when the user leaves it
     };
-    En12266Window *en = program.FormStandard12266();
+    En12266Window *en = program.en12266Window();
     en->show();
     const auto en12266 = [&](int rate, const char *dn, int unit, const QString &name) {
         control<PopupComboBox>(en, QStringLiteral("CBLeakClass"))->setCurrentIndex(rate);
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     en12266(6, "4000", 7, QStringLiteral("en12266-largest"));
     en->hide();
 
-    Iec60534Window *iec = program.FormStandard60534_4();
+    Iec60534Window *iec = program.iec60534Window();
     iec->tabControl()->setAnimated(false);
     iec->show();
     shoot(iec, QStringLiteral("iec60534-cases"));
@@ -257,7 +257,7 @@ int main(int argc, char **argv)
     largest.measuredCubicMetresPerHour = "74.07407407407407";
     largest.verdict = Judgement::Fail;
     largest.percent = "1250";
-    RecordStore *store = program.DMData()->records();
+    RecordStore *store = program.settingsStore()->records();
     (void)store->add(everyday);
     for (int i = 0; i < 6; ++i) {
         TestRecord more = everyday;
@@ -268,7 +268,7 @@ int main(int argc, char **argv)
         (void)store->add(more);
     }
     const std::int64_t largestId = store->add(largest).value();
-    RecordsWindow *records = program.FormRecords();
+    RecordsWindow *records = program.recordsWindow();
     records->tabControl()->setAnimated(false);
     shoot(records, QStringLiteral("records"));
     auto *grid = control<QTableView>(records, QStringLiteral("RecordsGrid"));
@@ -306,7 +306,7 @@ int main(int argc, char **argv)
         calculated, german ? Language::German : Language::English,
         german ? QStringLiteral(",") : QStringLiteral("."));
     // The limits table of each calculator's choice, its PDF page and its workbook.
-    LimitsTableWindow *limits = program.FormLimitsTable();
+    LimitsTableWindow *limits = program.limitsTableWindow();
     limits->setSavePathAsker(
         [&](QWidget *, const QString &, const QString &suggested, const QString &) {
             return output.filePath(QFileInfo(suggested).completeBaseName() + suffix +

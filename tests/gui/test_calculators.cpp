@@ -675,8 +675,7 @@ private slots:
         calculate(QStringLiteral("BClass1Calculate"));
         // 50 psi and 14.7 psi ambient, Cv 10: the same as Kv 8.646 at 4.4643 bar absolute.
         QVERIFY(!shown(QStringLiteral("Leak Limit")).isEmpty());
-        QCOMPARE(m_program->FormStandard60534_4()->model()->fields()[iec60534::Field::KVSValue],
-                 8.646);
+        QCOMPARE(m_program->iec60534Window()->model()->fields()[iec60534::Field::KVSValue], 8.646);
     }
 
     void inputsSurviveHidingAndRestarts_data()
@@ -716,7 +715,7 @@ private slots:
         enter(QStringLiteral("Seat"), QString());
         enter(QStringLiteral("P out"), QStringLiteral("2"));
         m_window->close();
-        QCOMPARE(m_program->DMData()->TableUserValues()->state(), Table::State::Browse);
+        QCOMPARE(m_program->settingsStore()->userValuesTable()->state(), Table::State::Browse);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT SEAT FROM uservalues")).toDouble(),
                  0.00005);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT POUT FROM uservalues")).toDouble(), 2.0);

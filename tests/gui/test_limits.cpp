@@ -39,7 +39,7 @@ private:
     QTableWidget *openTable(const QString &rowName)
     {
         click(findControl(m_window, rowName));
-        LimitsTableWindow *table = m_program->FormLimitsTable();
+        LimitsTableWindow *table = m_program->limitsTableWindow();
         [&] { QTRY_VERIFY(table->isVisible()); }();
         return control<QTableWidget>(table, QStringLiteral("LimitsGrid"));
     }
@@ -98,7 +98,8 @@ private slots:
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("ml/min"));
         // The title names the volumes the bubbles and drops columns count in.
         const QString title =
-            control<QLabel>(m_program->FormLimitsTable(), QStringLiteral("LLimitsChoice"))->text();
+            control<QLabel>(m_program->limitsTableWindow(), QStringLiteral("LLimitsChoice"))
+                ->text();
         const QString volumes = (german ? QStringLiteral("1 Blase = %1 ml, 1 Tropfen = %2 ml")
                                         : QStringLiteral("1 bubble = %1 ml, 1 drop = %2 ml"))
                                     .arg(QStringLiteral("0") + separator + QStringLiteral("15"),
@@ -107,7 +108,7 @@ private slots:
 
         // Exported as the operator files it: CSV with points, and a PDF.
         QTemporaryDir out;
-        auto *window = m_program->FormLimitsTable();
+        auto *window = m_program->limitsTableWindow();
         window->setSavePathAsker([&](QWidget *, const QString &, const QString &suggested,
                                      const QString &) { return out.filePath(suggested); });
         click(findControl(window, QStringLiteral("BLimitsCsv")));
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(rowOf(grid, QStringLiteral("DN 32")).value(1),
                  german ? QStringLiteral("0,0000115") : QStringLiteral("0.0000115"));
         QTemporaryDir out;
-        auto *window = m_program->FormLimitsTable();
+        auto *window = m_program->limitsTableWindow();
         window->setSavePathAsker([&](QWidget *, const QString &, const QString &suggested,
                                      const QString &) { return out.filePath(suggested); });
         click(findControl(window, QStringLiteral("BLimitsXlsx")));
@@ -219,12 +220,12 @@ private slots:
         const QStringList seat50 = rowOf(grid, QStringLiteral("50 mm"));
         QCOMPARE(seat50.value(1), QStringLiteral("0.4725"));
         QCOMPARE(seat50.value(2), QStringLiteral("2.3625"));
-        QVERIFY(control<QLabel>(m_program->FormLimitsTable(), QStringLiteral("LLimitsChoice"))
+        QVERIFY(control<QLabel>(m_program->limitsTableWindow(), QStringLiteral("LLimitsChoice"))
                     ->text()
                     .endsWith(QStringLiteral("1 bubble = 0.2 ml, 1 drop = 0.0625 ml")));
         // The file says which class and pressures its limits are for.
         QTemporaryDir out;
-        auto *window = m_program->FormLimitsTable();
+        auto *window = m_program->limitsTableWindow();
         window->setSavePathAsker([&](QWidget *, const QString &, const QString &suggested,
                                      const QString &) { return out.filePath(suggested); });
         click(findControl(window, QStringLiteral("BLimitsCsv")));
@@ -258,7 +259,7 @@ private slots:
         openTable(QStringLiteral("Grenzwerttabelle"));
         QTemporaryDir out;
         const QString target = out.filePath(file);
-        auto *window = m_program->FormLimitsTable();
+        auto *window = m_program->limitsTableWindow();
         window->setSavePathAsker(
             [&](QWidget *, const QString &, const QString &, const QString &) { return target; });
         QString told;
@@ -279,7 +280,7 @@ private slots:
         click(findControl(m_window, QStringLiteral("Limits Table")));
         QCOMPARE(m_dialogs->seen().size(), 1);
         QVERIFY(m_dialogs->seen().first().contains(QStringLiteral("V and VI")));
-        QVERIFY(!m_program->FormLimitsTable()->isVisible());
+        QVERIFY(!m_program->limitsTableWindow()->isVisible());
         m_dialogs->clear();
     }
 };

@@ -226,7 +226,7 @@ private slots:
     {
         startIn(QStringLiteral("."), false);
         const Names names = namesIn(false);
-        QVERIFY(!m_program->DMData()->usesFactoryFallback());
+        QVERIFY(!m_program->settingsStore()->usesFactoryFallback());
         calculateRateDLiquid(QStringLiteral("A"));
         QCOMPARE(shown(names.limit), QStringLiteral("0"));
         auto *note = control<QLabel>(m_window, QStringLiteral("LNoVisibleLeakage"));
@@ -277,8 +277,9 @@ private slots:
 
         // Kept in the file, and back to 1/16 ml with the factory values.
         restart(QStringLiteral(","));
-        QCOMPARE(m_program->DMData()->TableCountVolumes()->asFloat(CountVolumeColumn::DropMl),
-                 0.05);
+        QCOMPARE(
+            m_program->settingsStore()->countVolumesTable()->asFloat(CountVolumeColumn::DropMl),
+            0.05);
     }
 
     void theWorkingShowsEachStep_data()

@@ -121,7 +121,7 @@ private:
     // From the main menu by keyboard: Tab to the button, Enter.
     QWidget *openByKeyboard(const QString &button, const QString &window)
     {
-        QWidget *menu = m_program->FormMain();
+        QWidget *menu = m_program->mainWindow();
         activate(menu);
         tabTo(menu, button);
         press(Qt::Key_Return);
@@ -530,7 +530,7 @@ private slots:
     void everyControlReachableOnTheScreen()
     {
         startAsUser();
-        QWidget *menu = m_program->FormMain();
+        QWidget *menu = m_program->mainWindow();
         checkReachable(menu);
         m_window = openFromMenu(QStringLiteral("BStandard60534_4"));
         checkReachable(m_window);
@@ -544,7 +544,7 @@ private slots:
         table->hide();
         m_window->hide();
         checkReachable(openFromMenu(QStringLiteral("BSettings")));
-        m_program->FormSettings()->hide();
+        m_program->settingsWindow()->hide();
         checkReachable(openFromMenu(QStringLiteral("BRecords")));
         if (menu->screen()->availableGeometry().height() < 548)
             QVERIFY(menu->height() < 548); // cut indeed

@@ -95,7 +95,7 @@ class RecordsTest : public QObject, public ProgramFixture
 private:
     QWidget *m_window = nullptr;
 
-    RecordStore *store() const { return m_program->DMData()->records(); }
+    RecordStore *store() const { return m_program->settingsStore()->records(); }
     QTableView *grid(const QString &name) { return control<QTableView>(m_window, name); }
     // What a row shows in a column, as drawn: the text of a cell that has room on screen.
     static QString shownCell(QTableView *view, int row, int column)

@@ -52,7 +52,7 @@ class SettingsTest : public QObject, public ProgramFixture
 private:
     QWidget *m_window = nullptr;
 
-    SettingsWindow *settings() const { return m_program->FormSettings(); }
+    SettingsWindow *settings() const { return m_program->settingsWindow(); }
     QWidget *find(const QString &name) { return findControl(m_window, name); }
     QLineEdit *editor(const QString &name) { return control<QLineEdit>(m_window, name); }
     void openSettings() { m_window = openFromMenu(QStringLiteral("BSettings")); }
@@ -122,7 +122,7 @@ private slots:
     void cancelRestoresAndSaveWrites()
     {
         openSettings();
-        QCOMPARE(m_program->DMData()->TableSettings()->state(), Table::State::Edit);
+        QCOMPARE(m_program->settingsStore()->settingsTable()->state(), Table::State::Edit);
         openPage(QStringLiteral("Liquid"));
         enter(QStringLiteral("Pc [bar]"), QStringLiteral("300"));
         back();
@@ -367,7 +367,7 @@ private slots:
         fileExec(path(),
                  QStringLiteral("UPDATE Settings SET GasM = 4.0, LiquidName = 'Oil', USEPSI = 1"));
         restartAsUser();
-        QVERIFY(!m_program->FormSelectLanguage()->isVisible());
+        QVERIFY(!m_program->languageWindow()->isVisible());
         openSettings();
         m_dialogs->expect(QMessageBox::Yes);
         click(find(QStringLiteral("Load Default Values")));
@@ -376,8 +376,8 @@ private slots:
         QCOMPARE(stored(QStringLiteral("LiquidName")).toString(), QStringLiteral("Water"));
         QCOMPARE(stored(QStringLiteral("FirstRun")).toInt(), 1);
         QCOMPARE(stored(QStringLiteral("USEPSI")).toInt(), 1);
-        QApplication::setActiveWindow(m_program->FormMain());
-        QTRY_VERIFY(m_program->FormSelectLanguage()->isVisible());
+        QApplication::setActiveWindow(m_program->mainWindow());
+        QTRY_VERIFY(m_program->languageWindow()->isVisible());
     }
 
     void germanDefaultsAreStoredAsNumbers()
@@ -572,7 +572,7 @@ private slots:
         choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
         QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(),
                  QStringLiteral("PSI verwenden"));
-        QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
+        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
         cancel();
         QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("EN"));
         QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(), QStringLiteral("Use PSI"));

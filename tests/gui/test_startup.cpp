@@ -74,13 +74,14 @@ private slots:
     {
         start();
         QVERIFY(QFile::exists(path()));
-        QVERIFY(!m_program->DMData()->usesFactoryFallback());
+        QVERIFY(!m_program->settingsStore()->usesFactoryFallback());
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT count(*) FROM seat")).toInt(), 12);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT FirstRun FROM Settings")).toInt(), 1);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT XT FROM uservalues")).toDouble(), 0.7);
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT FL FROM uservalues")).toDouble(), 0.9);
-        QCOMPARE(control<QLineEdit>(m_program->FormSettings(), QStringLiteral("ELiquidPv"))->text(),
-                 QStringLiteral("0.0234"));
+        QCOMPARE(
+            control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("ELiquidPv"))->text(),
+            QStringLiteral("0.0234"));
         QVERIFY(m_dialogs->seen().isEmpty());
     }
 
@@ -160,17 +161,17 @@ private slots:
         const QString shown = m_dialogs->seen().first();
         QVERIFY2(shown.contains(QDir::toNativeSeparators(path())), qPrintable(shown));
         QVERIFY2(shown.contains(reason), qPrintable(shown));
-        QVERIFY(m_program->DMData()->usesFactoryFallback());
+        QVERIFY(m_program->settingsStore()->usesFactoryFallback());
 
         // The program works on the factory settings and never writes the file.
-        QCOMPARE(control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasM"))->text(),
+        QCOMPARE(control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasM"))->text(),
                  QStringLiteral("28.97"));
         // Handlers called directly: what matters here is what reaches the file; the clicks
         // and keys that lead there are tested in the calculators' and settings' tests.
-        m_program->FormMain()->BSettingsClick();
-        control<Switch>(m_program->FormSettings(), QStringLiteral("SwitchPSI"))->click();
-        m_program->FormSettings()->BSaveClick();
-        m_program->FormSelectLanguage()->ListBoxItemEnglishClick();
+        m_program->mainWindow()->BSettingsClick();
+        control<Switch>(m_program->settingsWindow(), QStringLiteral("SwitchPSI"))->click();
+        m_program->settingsWindow()->BSaveClick();
+        m_program->languageWindow()->ListBoxItemEnglishClick();
         m_program.reset();
         QCOMPARE(fileBytes(path()), before);
     }
@@ -209,27 +210,27 @@ private slots:
         fileExec(path(), sql);
         start();
         QVERIFY(m_dialogs->seen().isEmpty());
-        QVERIFY(!m_program->DMData()->usesFactoryFallback());
-        QCOMPARE(control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasM"))->text(),
+        QVERIFY(!m_program->settingsStore()->usesFactoryFallback());
+        QCOMPARE(control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasM"))->text(),
                  gasM);
 
         // Handlers called directly: what matters here is what reaches the file; the clicks
         // and keys that lead there are tested in the calculators' and settings' tests.
         // Both calculators work on what is there, and saving writes the first rows only.
-        m_program->FormMain()->BStandard12266Click();
-        control<QPushButton>(m_program->FormStandard12266(), QStringLiteral("BCalculate"))->click();
-        control<QPushButton>(m_program->FormStandard12266(), QStringLiteral("BBack"))->click();
-        m_program->FormMain()->BStandard60534_4Click();
-        control<PopupComboBox>(m_program->FormStandard60534_4(), QStringLiteral("CBLeakClass"))
+        m_program->mainWindow()->BStandard12266Click();
+        control<QPushButton>(m_program->en12266Window(), QStringLiteral("BCalculate"))->click();
+        control<QPushButton>(m_program->en12266Window(), QStringLiteral("BBack"))->click();
+        m_program->mainWindow()->BStandard60534_4Click();
+        control<PopupComboBox>(m_program->iec60534Window(), QStringLiteral("CBLeakClass"))
             ->setCurrentIndex(6);
         for (const char *button : {"BActivateLeakClass", "BClass1Calculate", "BCancelMain"})
-            control<QPushButton>(m_program->FormStandard60534_4(), QLatin1String(button))->click();
-        m_program->FormMain()->BSettingsClick();
-        control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasZ1"))
+            control<QPushButton>(m_program->iec60534Window(), QLatin1String(button))->click();
+        m_program->mainWindow()->BSettingsClick();
+        control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasZ1"))
             ->setText(QStringLiteral("0.99"));
-        emit control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasZ1"))
+        emit control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasZ1"))
             ->editingFinished();
-        m_program->FormSettings()->BSaveClick();
+        m_program->settingsWindow()->BSaveClick();
         m_program.reset();
         m_dialogs->clear(); // the calculators' messages about empty or odd inputs
         QCOMPARE(fileValue(path(), QStringLiteral("PRAGMA integrity_check")).toString(),
@@ -277,14 +278,14 @@ private slots:
         QVERIFY(m_dialogs->seen().first().contains(QDir::toNativeSeparators(path())));
         QVERIFY2(m_dialogs->seen().first().contains(QLatin1String("locked")),
                  qPrintable(m_dialogs->seen().first()));
-        QVERIFY(m_program->DMData()->usesFactoryFallback());
-        QCOMPARE(control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasM"))->text(),
+        QVERIFY(m_program->settingsStore()->usesFactoryFallback());
+        QCOMPARE(control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasM"))->text(),
                  storedShown ? QStringLiteral("4") : QStringLiteral("28.97"));
         // Handlers called directly: what matters here is what reaches the file; the clicks
         // and keys that lead there are tested in the calculators' and settings' tests.
-        m_program->FormMain()->BSettingsClick();
-        control<Switch>(m_program->FormSettings(), QStringLiteral("SwitchCv"))->click();
-        m_program->FormSettings()->BSaveClick();
+        m_program->mainWindow()->BSettingsClick();
+        control<Switch>(m_program->settingsWindow(), QStringLiteral("SwitchCv"))->click();
+        m_program->settingsWindow()->BSaveClick();
         m_program.reset();
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
@@ -320,11 +321,11 @@ private slots:
         const QStringList seen = m_dialogs->seen();
         // Handlers called directly: what matters here is what reaches the file; the clicks
         // and keys that lead there are tested in the calculators' and settings' tests.
-        m_program->FormMain()->BSettingsClick();
-        control<Switch>(m_program->FormSettings(), QStringLiteral("SwitchCv"))->click();
-        m_program->FormSettings()->BSaveClick();
+        m_program->mainWindow()->BSettingsClick();
+        control<Switch>(m_program->settingsWindow(), QStringLiteral("SwitchCv"))->click();
+        m_program->settingsWindow()->BSaveClick();
         const QString gasM =
-            control<QLineEdit>(m_program->FormSettings(), QStringLiteral("EGasM"))->text();
+            control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasM"))->text();
         m_program.reset();
         makeReadOnly(target, false);
         QCOMPARE(seen.size(), 1);
@@ -461,57 +462,57 @@ private slots:
     void theChooserComesBackUntilALanguageIsPicked()
     {
         start();
-        m_program->FormMain()->show();
-        QVERIFY(m_program->FormSelectLanguage()->isVisible());
-        QVERIFY(m_program->FormSelectLanguage()->windowFlags() & Qt::WindowStaysOnTopHint);
-        m_program->FormSelectLanguage()->hide();
-        m_program->FormMain()->FormActivate();
-        QVERIFY(m_program->FormSelectLanguage()->isVisible());
+        m_program->mainWindow()->show();
+        QVERIFY(m_program->languageWindow()->isVisible());
+        QVERIFY(m_program->languageWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
+        m_program->languageWindow()->hide();
+        m_program->mainWindow()->FormActivate();
+        QVERIFY(m_program->languageWindow()->isVisible());
 
-        QTest::mouseClick(m_program->FormSelectLanguage()->ListBoxItemDeutsch, Qt::LeftButton);
-        QVERIFY(!m_program->FormSelectLanguage()->isVisible());
+        QTest::mouseClick(m_program->languageWindow()->ListBoxItemDeutsch, Qt::LeftButton);
+        QVERIFY(!m_program->languageWindow()->isVisible());
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT LanguageID FROM Settings")).toString(),
                  QStringLiteral("DE"));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT FirstRun FROM Settings")).toInt(), 0);
-        QCOMPARE(m_program->FormMain()->LSelectStandard->text(), QStringLiteral("Norm wählen"));
-        m_program->FormMain()->FormActivate();
-        QVERIFY(!m_program->FormSelectLanguage()->isVisible());
+        QCOMPARE(m_program->mainWindow()->LSelectStandard->text(), QStringLiteral("Norm wählen"));
+        m_program->mainWindow()->FormActivate();
+        QVERIFY(!m_program->languageWindow()->isVisible());
 
         m_program.reset();
         start();
-        m_program->FormMain()->show();
-        QVERIFY(!m_program->FormSelectLanguage()->isVisible());
-        QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
+        m_program->mainWindow()->show();
+        QVERIFY(!m_program->languageWindow()->isVisible());
+        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
     }
 
     void theMenuOpensTheWindows()
     {
         start();
-        MainWindow *main = m_program->FormMain();
+        MainWindow *main = m_program->mainWindow();
         main->show();
-        QTest::mouseClick(m_program->FormSelectLanguage()->ListBoxItemEnglish, Qt::LeftButton);
+        QTest::mouseClick(m_program->languageWindow()->ListBoxItemEnglish, Qt::LeftButton);
 
         QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
-        QVERIFY(m_program->FormStandard12266()->isVisible());
-        control<QPushButton>(m_program->FormStandard12266(), QStringLiteral("BBack"))->click();
-        QVERIFY(!m_program->FormStandard12266()->isVisible());
+        QVERIFY(m_program->en12266Window()->isVisible());
+        control<QPushButton>(m_program->en12266Window(), QStringLiteral("BBack"))->click();
+        QVERIFY(!m_program->en12266Window()->isVisible());
 
         // Left on its case page (set directly: how it got there is not the point).
-        m_program->FormStandard60534_4()->tabControl()->setCurrentIndex(1);
+        m_program->iec60534Window()->tabControl()->setCurrentIndex(1);
         QTest::mouseClick(main->BStandard60534_4, Qt::LeftButton);
-        QVERIFY(m_program->FormStandard60534_4()->isVisible());
-        QCOMPARE(m_program->FormStandard60534_4()->tabControl()->currentIndex(), 0);
-        m_program->FormStandard60534_4()->close(); // the frame's close button only hides
-        QVERIFY(!m_program->FormStandard60534_4()->isVisible());
+        QVERIFY(m_program->iec60534Window()->isVisible());
+        QCOMPARE(m_program->iec60534Window()->tabControl()->currentIndex(), 0);
+        m_program->iec60534Window()->close(); // the frame's close button only hides
+        QVERIFY(!m_program->iec60534Window()->isVisible());
 
         auto *gear = main->findChild<QWidget *>(QStringLiteral("BSettings"));
         QCOMPARE(gear->accessibleName(), QStringLiteral("Settings"));
         QTest::mouseClick(gear, Qt::LeftButton);
-        QVERIFY(m_program->FormSettings()->isVisible());
-        QCOMPARE(m_program->DMData()->TableSettings()->state(), Table::State::Edit);
+        QVERIFY(m_program->settingsWindow()->isVisible());
+        QCOMPARE(m_program->settingsStore()->settingsTable()->state(), Table::State::Edit);
         for (QWidget *window :
-             {static_cast<QWidget *>(main), static_cast<QWidget *>(m_program->FormSettings()),
-              static_cast<QWidget *>(m_program->FormSelectLanguage())})
+             {static_cast<QWidget *>(main), static_cast<QWidget *>(m_program->settingsWindow()),
+              static_cast<QWidget *>(m_program->languageWindow())})
             QCOMPARE(window->size(), QSize(320, 548));
     }
 
@@ -540,7 +541,7 @@ private slots:
 
         // Opened from the menu, a calculator comes up whole: stored inputs, the stored medium
         // names, the stored language.
-        MainWindow *main = m_program->FormMain();
+        MainWindow *main = m_program->mainWindow();
         main->show();
         QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
         auto *en = static_cast<En12266Window *>(window("FormStandard12266"));
@@ -569,7 +570,7 @@ private slots:
         start();
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        MainWindow *main = m_program->FormMain();
+        MainWindow *main = m_program->mainWindow();
         main->show();
         auto *logo = main->findChild<QWidget *>(QStringLiteral("ImageLogo"));
         auto *panel = main->findChild<QWidget *>(QStringLiteral("PanelBottom"));

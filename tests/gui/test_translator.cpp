@@ -179,12 +179,12 @@ private:
     {
         const QString which = QString::fromLatin1(name);
         if (which == u"Main")
-            return m_program->FormMain();
+            return m_program->mainWindow();
         if (which == u"Settings")
-            return m_program->FormSettings();
+            return m_program->settingsWindow();
         if (which == u"Standard12266")
-            return m_program->FormStandard12266();
-        return m_program->FormStandard60534_4();
+            return m_program->en12266Window();
+        return m_program->iec60534Window();
     }
     // What the user sees of a target now (or what a form will show, for a message field).
     QString shown(const Expected &expected) const
@@ -210,33 +210,33 @@ private:
     QStringList fixedTexts() const
     {
         QStringList texts;
-        texts << m_program->FormMain()->BStandard60534_4->text()
-              << m_program->FormMain()->BStandard12266->text()
-              << m_program->FormSelectLanguage()->ListBoxItemDeutsch->text()
-              << m_program->FormSelectLanguage()->ListBoxItemEnglish->text()
-              << control<QComboBox>(m_program->FormSettings(), QStringLiteral("CBLanguage"))
+        texts << m_program->mainWindow()->BStandard60534_4->text()
+              << m_program->mainWindow()->BStandard12266->text()
+              << m_program->languageWindow()->ListBoxItemDeutsch->text()
+              << m_program->languageWindow()->ListBoxItemEnglish->text()
+              << control<QComboBox>(m_program->settingsWindow(), QStringLiteral("CBLanguage"))
                      ->itemText(0)
-              << control<QComboBox>(m_program->FormSettings(), QStringLiteral("CBLanguage"))
+              << control<QComboBox>(m_program->settingsWindow(), QStringLiteral("CBLanguage"))
                      ->itemText(1);
         for (QComboBox *combo :
-             {static_cast<QComboBox *>(control<PopupComboBox>(m_program->FormStandard12266(),
+             {static_cast<QComboBox *>(control<PopupComboBox>(m_program->en12266Window(),
                                                               QStringLiteral("CBLeakClass"))),
               static_cast<QComboBox *>(control<PopupComboBox>(
-                  m_program->FormStandard12266(), QStringLiteral("CBConversionFactor"))),
+                  m_program->en12266Window(), QStringLiteral("CBConversionFactor"))),
               static_cast<QComboBox *>(
-                  control<PopupComboBox>(m_program->FormStandard12266(), QStringLiteral("EDN"))),
+                  control<PopupComboBox>(m_program->en12266Window(), QStringLiteral("EDN"))),
               static_cast<QComboBox *>(control<PopupComboBox>(
-                  m_program->FormStandard60534_4(), QStringLiteral("CBClass1ConversionFactor"))),
-              static_cast<QComboBox *>(control<PopupComboBox>(m_program->FormStandard60534_4(),
+                  m_program->iec60534Window(), QStringLiteral("CBClass1ConversionFactor"))),
+              static_cast<QComboBox *>(control<PopupComboBox>(m_program->iec60534Window(),
                                                               QStringLiteral("EClass1KVS")))})
             for (int i = 0; i < combo->count(); ++i)
                 texts << combo->itemText(i);
-        Iec60534Window *iec = m_program->FormStandard60534_4();
+        Iec60534Window *iec = m_program->iec60534Window();
         for (const char *name : {"BCancel", "BActivateLeakClass", "LClass1GasPINUnit",
                                  "LClass1KVSUnit", "LClass1SeatUnit", "LLeakLimitUnit"})
             texts << shownText(iec, name);
-        texts << shownText(m_program->FormStandard12266(), "LDNUnit")
-              << shownText(m_program->FormStandard12266(), "LLeakLimitUnit");
+        texts << shownText(m_program->en12266Window(), "LDNUnit")
+              << shownText(m_program->en12266Window(), "LLeakLimitUnit");
         return texts;
     }
     static QString shownText(QWidget *form, const char *name)
@@ -270,16 +270,16 @@ private slots:
         const QStringList fixed = fixedTexts();
         // The translator's entry point is what this test is about, so it is called directly;
         // the chooser's rows are clicked in firstRunFromChooserToRestart.
-        Iec60534Window *iec = m_program->FormStandard60534_4();
+        Iec60534Window *iec = m_program->iec60534Window();
         control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->setCurrentIndex(9);
 
         const auto captions = [this] {
             QStringList texts;
-            for (QWidget *window : {static_cast<QWidget *>(m_program->FormMain()),
-                                    static_cast<QWidget *>(m_program->FormSettings()),
-                                    static_cast<QWidget *>(m_program->FormStandard12266()),
-                                    static_cast<QWidget *>(m_program->FormStandard60534_4()),
-                                    static_cast<QWidget *>(m_program->FormRecords())})
+            for (QWidget *window : {static_cast<QWidget *>(m_program->mainWindow()),
+                                    static_cast<QWidget *>(m_program->settingsWindow()),
+                                    static_cast<QWidget *>(m_program->en12266Window()),
+                                    static_cast<QWidget *>(m_program->iec60534Window()),
+                                    static_cast<QWidget *>(m_program->recordsWindow())})
                 texts << window->windowTitle();
             return texts;
         };
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(control<PopupComboBox>(iec, QStringLiteral("CBLeakClass"))->currentIndex(), 9);
         QCOMPARE(fixedTexts(), fixed);
         // Controls are found by the current text of their row.
-        QCOMPARE(control<Switch>(m_program->FormSettings(), QStringLiteral("SwitchPSI"))
+        QCOMPARE(control<Switch>(m_program->settingsWindow(), QStringLiteral("SwitchPSI"))
                      ->accessibleName(),
                  QStringLiteral("Use PSI"));
         QCOMPARE(control<NumberField>(iec, QStringLiteral("EClass1POUT"))->accessibleName(),
@@ -336,12 +336,12 @@ private slots:
         const QString file = m_folder->filePath(QStringLiteral("KalvorCalc.db"));
         fileExec(file, QStringLiteral("UPDATE Settings SET LanguageID = 'XX'"));
         start();
-        QCOMPARE(m_program->FormMain()->LSelectStandard->text(), QStringLiteral("Select standard"));
-        QCOMPARE(
-            control<PopupComboBox>(m_program->FormStandard60534_4(), QStringLiteral("CBLeakClass"))
-                ->itemText(0),
-            QStringLiteral("Gas - Flow Q"));
-        QCOMPARE(static_cast<PhoneForm *>(m_program->FormStandard60534_4())
+        QCOMPARE(m_program->mainWindow()->LSelectStandard->text(),
+                 QStringLiteral("Select standard"));
+        QCOMPARE(control<PopupComboBox>(m_program->iec60534Window(), QStringLiteral("CBLeakClass"))
+                     ->itemText(0),
+                 QStringLiteral("Gas - Flow Q"));
+        QCOMPARE(static_cast<PhoneForm *>(m_program->iec60534Window())
                      ->message(QStringLiteral("Message_CommonAll1")),
                  QStringLiteral("P in is empty"));
         m_program.reset();
@@ -351,10 +351,10 @@ private slots:
 
     void firstRunFromChooserToRestart()
     {
-        m_program->FormMain()->show();
-        QVERIFY(m_program->FormSelectLanguage()->isVisible());
-        QTest::mouseClick(m_program->FormSelectLanguage()->ListBoxItemDeutsch, Qt::LeftButton);
-        QVERIFY(!m_program->FormSelectLanguage()->isVisible());
+        m_program->mainWindow()->show();
+        QVERIFY(m_program->languageWindow()->isVisible());
+        QTest::mouseClick(m_program->languageWindow()->ListBoxItemDeutsch, Qt::LeftButton);
+        QVERIFY(!m_program->languageWindow()->isVisible());
         const QString file = m_folder->filePath(QStringLiteral("KalvorCalc.db"));
         QCOMPARE(fileValue(file, QStringLiteral("SELECT LanguageID FROM Settings")).toString(),
                  QStringLiteral("DE"));
@@ -362,10 +362,10 @@ private slots:
 
         m_program.reset();
         start();
-        m_program->FormMain()->show();
-        QVERIFY(!m_program->FormSelectLanguage()->isVisible());
-        QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
-        QCOMPARE(control<QComboBox>(m_program->FormSettings(), QStringLiteral("CBLanguage"))
+        m_program->mainWindow()->show();
+        QVERIFY(!m_program->languageWindow()->isVisible());
+        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
+        QCOMPARE(control<QComboBox>(m_program->settingsWindow(), QStringLiteral("CBLanguage"))
                      ->currentText(),
                  QStringLiteral("DE"));
 
@@ -377,11 +377,11 @@ private slots:
                  QStringList{QStringLiteral("Möchten Sie die Standard Werte laden?")});
         click(findControl(settings, QStringLiteral("BSave")));
         // The menu comes to the front again, and the chooser with it.
-        QApplication::setActiveWindow(m_program->FormMain());
-        QTRY_VERIFY(m_program->FormSelectLanguage()->isVisible());
-        QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("Leckage Rechner"));
-        QTest::mouseClick(m_program->FormSelectLanguage()->ListBoxItemEnglish, Qt::LeftButton);
-        QCOMPARE(m_program->FormMain()->LName->text(), QStringLiteral("LEAK Calculator"));
+        QApplication::setActiveWindow(m_program->mainWindow());
+        QTRY_VERIFY(m_program->languageWindow()->isVisible());
+        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
+        QTest::mouseClick(m_program->languageWindow()->ListBoxItemEnglish, Qt::LeftButton);
+        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("LEAK Calculator"));
     }
 };
 

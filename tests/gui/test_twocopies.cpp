@@ -22,7 +22,7 @@ private:
     // A copy's window, opened from that copy's own main menu (both copies have one of each).
     static QWidget *open(Program &copy, const char *button, QWidget *window)
     {
-        QWidget *menu = copy.FormMain();
+        QWidget *menu = copy.mainWindow();
         menu->show();
         activate(menu);
         click(findControl(menu, QString::fromLatin1(button)));
@@ -33,7 +33,7 @@ private:
     }
     static QWidget *openSettings(Program &copy)
     {
-        return open(copy, "BSettings", copy.FormSettings());
+        return open(copy, "BSettings", copy.settingsWindow());
     }
     // Pamb typed on the "Other" page and saved.
     static void savePamb(Program &copy, const QString &pamb)
@@ -59,7 +59,7 @@ private slots:
     {
         startAsUser();
         auto other = std::make_unique<Program>(m_folder->path(), QStringLiteral("."));
-        QWidget *iec = open(*m_program, "BStandard60534_4", m_program->FormStandard60534_4());
+        QWidget *iec = open(*m_program, "BStandard60534_4", m_program->iec60534Window());
         choose(control<QComboBox>(iec, QStringLiteral("CBLeakClass")), 1); // gas class II
         for (const auto &[name, text] :
              {std::pair{"EClass1PIN", "3.5"}, std::pair{"EClass1POUT", "0"},

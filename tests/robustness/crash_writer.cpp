@@ -52,9 +52,9 @@ int main(int argc, char **argv)
         return 1;
     for (bool setA = true;; setA = !setA) {
         for (const auto &[table, set] :
-             {std::pair{data.TableSettings(),
+             {std::pair{data.settingsTable(),
                         std::span<const crashtest::SetColumn>(crashtest::kSettingsSet)},
-              std::pair{data.TableUserValues(),
+              std::pair{data.userValuesTable(),
                         std::span<const crashtest::SetColumn>(crashtest::kUserValuesSet)}}) {
             if (const kalvor::DataResult saved = save(table, set, setA); !saved.ok()) {
                 std::fprintf(stderr, "crash_writer: a save failed: %s\n",

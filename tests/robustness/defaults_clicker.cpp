@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     kalvor::Program program(QString::fromLocal8Bit(argv[1]), QStringLiteral("."));
     kalvortest::DialogAnswerer answers;
-    kalvor::SettingsWindow *settings = program.FormSettings();
+    kalvor::SettingsWindow *settings = program.settingsWindow();
     settings->show();
     auto *defaults = settings->findChild<kalvor::ListRow *>(QStringLiteral("ListDefaultValues"));
     if (!defaults)
@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     if (write(STDOUT_FILENO, "ready\n", 6) != 6)
         return 1;
     for (;;) {
-        if (!program.DMData()->TableSeat()->replaceRows(own).ok())
+        if (!program.settingsStore()->seatTable()->replaceRows(own).ok())
             return 1;
         answers.expect(QMessageBox::Yes);
         QTest::mouseClick(defaults, Qt::LeftButton);

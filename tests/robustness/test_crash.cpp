@@ -304,8 +304,8 @@ protected:
                                            reported << problem.text(kalvor::Language::English);
                                        });
             fallback = data.usesFactoryFallback();
-            programSettings = programRow(data.TableSettings());
-            programUserValues = programRow(data.TableUserValues());
+            programSettings = programRow(data.settingsTable());
+            programUserValues = programRow(data.userValuesTable());
         };
         if (programFirst)
             openInProgram();

@@ -172,8 +172,8 @@ private:
 
     QList<QWidget *> windows() const
     {
-        return {m_program->FormMain(), m_program->FormSelectLanguage(), m_program->FormSettings(),
-                m_program->FormStandard12266(), m_program->FormStandard60534_4()};
+        return {m_program->mainWindow(), m_program->languageWindow(), m_program->settingsWindow(),
+                m_program->en12266Window(), m_program->iec60534Window()};
     }
     // The widgets of type T a user can reach now: shown on a shown window and enabled.
     template <typename T> QList<T *> reachable() const
@@ -203,11 +203,12 @@ private:
         m_separator = chance(0.5) ? QStringLiteral(".") : QStringLiteral(",");
         m_program = std::make_unique<Program>(m_folder->path(), m_separator);
         m_negativeSettingSeen = false;
-        for (Table *table : {m_program->DMData()->TableSettings(), m_program->DMData()->TableSeat(),
-                             m_program->DMData()->TableUserValues()})
+        for (Table *table :
+             {m_program->settingsStore()->settingsTable(), m_program->settingsStore()->seatTable(),
+              m_program->settingsStore()->userValuesTable()})
             connect(table, &Table::failed, this,
                     [this](const QString &message) { m_tableFailures << message; });
-        m_program->FormMain()->show();
+        m_program->mainWindow()->show();
     }
 
     QString drawText()
@@ -452,11 +453,11 @@ private:
     // What a user reaches through the windows' own controls, named by their handlers.
     void callHandler()
     {
-        MainWindow *main = m_program->FormMain();
-        LanguageWindow *chooser = m_program->FormSelectLanguage();
-        SettingsWindow *settings = m_program->FormSettings();
-        En12266Window *en = m_program->FormStandard12266();
-        Iec60534Window *iec = m_program->FormStandard60534_4();
+        MainWindow *main = m_program->mainWindow();
+        LanguageWindow *chooser = m_program->languageWindow();
+        SettingsWindow *settings = m_program->settingsWindow();
+        En12266Window *en = m_program->en12266Window();
+        Iec60534Window *iec = m_program->iec60534Window();
         QList<std::pair<QString, Action>> actions;
         // Each handler runs in the window whose control calls it.
         const auto add = [&](QWidget *window, const char *name, Action action) {
@@ -520,7 +521,7 @@ private:
     // a row removed or inserted in one place only, shows up here.
     QString fileDiffersFromMemory() const
     {
-        const QString path = m_program->DMData()->databasePath();
+        const QString path = m_program->settingsStore()->databasePath();
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
             SQLITE_OK) {
@@ -528,9 +529,9 @@ private:
             return QStringLiteral("the settings file cannot be opened");
         }
         QString difference;
-        SettingsStore *data = m_program->DMData();
+        SettingsStore *data = m_program->settingsStore();
         for (const Table *table :
-             {data->TableSettings(), data->TableSeat(), data->TableUserValues()}) {
+             {data->settingsTable(), data->seatTable(), data->userValuesTable()}) {
             QStringList columns;
             for (int c = 0; c < table->columnCount(); ++c)
                 columns << u'"' + columnName(table->column(c)) + u'"';
@@ -582,11 +583,11 @@ private:
     // the next start a result shown may stem from such a constant.
     bool negativeSetting() const
     {
-        for (const QLineEdit *editor : m_program->FormSettings()->findChildren<QLineEdit *>()) {
+        for (const QLineEdit *editor : m_program->settingsWindow()->findChildren<QLineEdit *>()) {
             if (editor->text().trimmed().startsWith(u'-'))
                 return true;
         }
-        const Table *settings = m_program->DMData()->TableSettings();
+        const Table *settings = m_program->settingsStore()->settingsTable();
         for (int c = 0; c < settings->columnCount(); ++c) {
             if (settings->column(c).type == ColumnType::Float && settings->floatAt(c) < 0)
                 return true;
@@ -598,13 +599,12 @@ private:
     QString problems() const
     {
         const QList<QLineEdit *> results = {
-            kalvortest::control<NumberField>(m_program->FormStandard12266(),
-                                             QStringLiteral("ELeak")),
-            kalvortest::control<NumberField>(m_program->FormStandard12266(),
+            kalvortest::control<NumberField>(m_program->en12266Window(), QStringLiteral("ELeak")),
+            kalvortest::control<NumberField>(m_program->en12266Window(),
                                              QStringLiteral("EConvertedResult")),
-            kalvortest::control<NumberField>(m_program->FormStandard60534_4(),
+            kalvortest::control<NumberField>(m_program->iec60534Window(),
                                              QStringLiteral("EClass1Leak")),
-            kalvortest::control<NumberField>(m_program->FormStandard60534_4(),
+            kalvortest::control<NumberField>(m_program->iec60534Window(),
                                              QStringLiteral("EClass1ConvertedResult"))};
         for (const QLineEdit *result : results) {
             const QString text = result->text();
@@ -619,16 +619,16 @@ private:
                 return QStringLiteral("%1 shows \"%2\", which is no number")
                     .arg(result->objectName(), text.left(60));
         }
-        for (const QLineEdit *editor : m_program->FormSettings()->findChildren<QLineEdit *>()) {
+        for (const QLineEdit *editor : m_program->settingsWindow()->findChildren<QLineEdit *>()) {
             const QString text = editor->text();
             if (text.contains(notANumberText()) &&
                 !m_typedNanTexts.value(editor->objectName()).contains(text))
                 return QStringLiteral("settings editor %1 shows \"%2\", which was never typed")
                     .arg(editor->objectName(), text.left(60));
         }
-        SettingsStore *data = m_program->DMData();
+        SettingsStore *data = m_program->settingsStore();
         for (const Table *table :
-             {data->TableSettings(), data->TableSeat(), data->TableUserValues()}) {
+             {data->settingsTable(), data->seatTable(), data->userValuesTable()}) {
             for (int c = 0; c < table->columnCount(); ++c) {
                 if (table->column(c).type != ColumnType::Float)
                     continue;
@@ -647,11 +647,11 @@ private:
                 }
             }
         }
-        if (data->TableSettings()->recordCount() != 1 ||
-            data->TableUserValues()->recordCount() != 1)
+        if (data->settingsTable()->recordCount() != 1 ||
+            data->userValuesTable()->recordCount() != 1)
             return QStringLiteral("Settings holds %1 rows, uservalues %2")
-                .arg(data->TableSettings()->recordCount())
-                .arg(data->TableUserValues()->recordCount());
+                .arg(data->settingsTable()->recordCount())
+                .arg(data->userValuesTable()->recordCount());
         if (data->usesFactoryFallback())
             return QStringLiteral("the program fell back to the factory settings");
         if (!m_tableFailures.isEmpty())
@@ -728,7 +728,7 @@ private slots:
             else if (chance(0.3))
                 restart();
             // Closing the main menu ends the program; the user starts it again.
-            if (!m_program->FormMain()->isVisible())
+            if (!m_program->mainWindow()->isVisible())
                 restart();
             if (m_eventIndex % 8 == 0)
                 QCoreApplication::processEvents();

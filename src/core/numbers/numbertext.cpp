@@ -315,7 +315,7 @@ std::optional<double> parseNumber(std::string_view text, std::string_view separa
     return value;
 }
 
-std::string ClearChars(std::string_view text, std::string_view separator)
+std::string cleanNumberText(std::string_view text, std::string_view separator)
 {
     std::string result;
     result.reserve(text.size() + 2);
@@ -363,7 +363,7 @@ TypedNumber readNumber(std::string_view text, std::string_view separator, Number
 {
     TypedNumber number;
     if (rule == NumberRule::Cleaned)
-        number.text = ClearChars(text, separator);
+        number.text = cleanNumberText(text, separator);
     else
         number.text.assign(text);
     if (number.text.empty())

@@ -49,7 +49,7 @@ std::optional<double> parseNumber(std::string_view text, std::string_view separa
 
 // Cleans a typed number: keeps the digits 0-9 and the first separator, drops everything else
 // (signs included) and completes a separator at either end with "0".
-std::string ClearChars(std::string_view text, std::string_view separator);
+std::string cleanNumberText(std::string_view text, std::string_view separator);
 
 // Digits with at most one separator, nothing else: no blanks, no sign, no exponent.
 bool isPlainNumber(std::string_view text, std::string_view separator);
@@ -57,7 +57,8 @@ bool isPlainNumber(std::string_view text, std::string_view separator);
 // How a typed text becomes a number.
 enum class NumberRule {
     Locale,  // parseNumber's notation: the calculators' editors and the settings
-    Cleaned, // ClearChars first, as an editor cleans what it is left with (leakcalc --as-typed)
+    Cleaned, // cleanNumberText first, as an editor cleans what it is left with (leakcalc
+             // --as-typed)
     Plain,   // isPlainNumber or refused: leakcalc's numbers
 };
 

@@ -238,7 +238,7 @@ public:
         if (seat < smallest->input || seat > largest->input)
             return fail(MessageId::SeatOutsideTable, formatLeak(smallest->input, m_separator),
                         formatLeak(largest->input, m_separator));
-        return store(Field::Factor, TableInterpolation(seat, table));
+        return store(Field::Factor, interpolateTable(seat, table));
     }
 
     // Says which setting or seat-table row makes a limit negative; no permissible leak is.

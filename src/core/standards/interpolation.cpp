@@ -5,7 +5,7 @@
 
 namespace kalvor {
 
-double TableInterpolation(double input, std::span<const TablePoint> rows)
+double interpolateTable(double input, std::span<const TablePoint> rows)
 {
     std::vector<TablePoint> ordered(rows.begin(), rows.end());
     std::stable_sort(ordered.begin(), ordered.end(),

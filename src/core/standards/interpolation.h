@@ -17,6 +17,6 @@ struct TablePoint
 // returns its row's result (the first of duplicates); an input outside the table's range gives 0.
 // Rows whose input is 0 or below never serve as the lower neighbour, which is then (0, 0).
 // Where no pair of neighbours exists (an empty table and input 0) the result is 0.
-double TableInterpolation(double input, std::span<const TablePoint> rows);
+double interpolateTable(double input, std::span<const TablePoint> rows);
 
 } // namespace kalvor

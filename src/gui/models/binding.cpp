@@ -13,7 +13,7 @@ void cleanWhenLeft(QLineEdit *editor, const SettingsStore *data)
 {
     // The editor is the context: nothing runs once it is gone.
     QObject::connect(editor, &QLineEdit::editingFinished, editor,
-                     [editor, data] { editor->setText(data->ClearChars(editor->text())); });
+                     [editor, data] { editor->setText(data->cleanNumberText(editor->text())); });
 }
 
 SettingsBinding::SettingsBinding(SettingsModel *model, QObject *parent)

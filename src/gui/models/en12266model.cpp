@@ -129,7 +129,7 @@ TestRecord En12266Model::recordOfInputs() const
 
 void En12266Model::loadInputs()
 {
-    Table *values = m_data->TableUserValues();
+    Table *values = m_data->userValuesTable();
     values->first();
     const qint64 rate = values->asInteger(kRateIndex);
     m_rate = rate >= 0 && rate < en12266::kRateCount ? int(rate) : -1;
@@ -140,7 +140,7 @@ void En12266Model::loadInputs()
 
 void En12266Model::storeInputs()
 {
-    Table *values = m_data->TableUserValues();
+    Table *values = m_data->userValuesTable();
     values->first();
     values->edit();
     values->setValue(kRateIndex, m_rate);

@@ -297,7 +297,7 @@ TestRecord Iec60534Model::recordOfInputs() const
 
 void Iec60534Model::loadInputs()
 {
-    Table *values = m_data->TableUserValues();
+    Table *values = m_data->userValuesTable();
     values->first();
     for (const InputPlace &place : kPlaces)
         m_inputs[size_t(place.input)] = storedText(values->asFloat(place.column));
@@ -305,7 +305,7 @@ void Iec60534Model::loadInputs()
 
 void Iec60534Model::storeInputs()
 {
-    Table *values = m_data->TableUserValues();
+    Table *values = m_data->userValuesTable();
     values->first();
     values->edit();
     // A field whose editor holds no number (an emptied seat) keeps its stored value.

@@ -22,9 +22,9 @@ SettingsModel::SettingsModel(SettingsStore *store, QObject *parent)
 {
     // Nothing is read here: the store has read its tables, and the values are asked for when
     // needed.
-    for (Table *table : {store->TableSettings(), store->TableCountVolumes()})
+    for (Table *table : {store->settingsTable(), store->countVolumesTable()})
         connect(table, &Table::changed, this, &SettingsModel::changed);
-    connect(store->TableSeat(), &Table::changed, this, &SettingsModel::seatChanged);
+    connect(store->seatTable(), &Table::changed, this, &SettingsModel::seatChanged);
 }
 
 QString SettingsModel::decimalSeparator() const
@@ -36,13 +36,13 @@ Table *SettingsModel::tableOf(SettingsField field) const
 {
     switch (field.part()) {
     case SettingsField::Part::Settings:
-        return m_store->TableSettings();
+        return m_store->settingsTable();
     case SettingsField::Part::CountVolumes:
-        return m_store->TableCountVolumes();
+        return m_store->countVolumesTable();
     case SettingsField::Part::Seat:
         break;
     }
-    return m_store->TableSeat();
+    return m_store->seatTable();
 }
 
 bool SettingsModel::isOn(SettingsField field) const
@@ -157,7 +157,7 @@ CountVolumes SettingsModel::volumes() const
     // A volume being typed that is no number yet counts as the one it replaced.
     const auto volume = [this](CountVolumeColumn column) {
         return parseNumber(text(column).toStdString(), decimalSeparator().toStdString())
-            .value_or(m_store->TableCountVolumes()->asFloat(column));
+            .value_or(m_store->countVolumesTable()->asFloat(column));
     };
     return {volume(CountVolumeColumn::BubbleMl), volume(CountVolumeColumn::DropMl)};
 }
@@ -178,7 +178,7 @@ void SettingsModel::beginEdit()
     m_store->refreshFromFile(false);
     // A record still being edited (the window was minimised, or closed by its frame) stays as
     // it is: moving to the first row would post it.
-    for (Table *table : {m_store->TableSettings(), m_store->TableCountVolumes()}) {
+    for (Table *table : {m_store->settingsTable(), m_store->countVolumesTable()}) {
         if (table->state() == Table::State::Browse) {
             table->first();
             table->edit();
@@ -188,8 +188,8 @@ void SettingsModel::beginEdit()
 
 bool SettingsModel::isOlderThanFile() const
 {
-    const bool edited = m_store->TableSettings()->state() == Table::State::Edit ||
-                        m_store->TableCountVolumes()->state() == Table::State::Edit;
+    const bool edited = m_store->settingsTable()->state() == Table::State::Edit ||
+                        m_store->countVolumesTable()->state() == Table::State::Edit;
     return edited && m_store->fileIsNewer();
 }
 
@@ -198,13 +198,13 @@ bool SettingsModel::save()
     const QList<SettingsField> refused = refusedFields();
     if (!refused.isEmpty() && refused.first().part() != SettingsField::Part::Seat)
         return false;
-    return m_store->TableSettings()->post().ok() && m_store->TableCountVolumes()->post().ok();
+    return m_store->settingsTable()->post().ok() && m_store->countVolumesTable()->post().ok();
 }
 
 void SettingsModel::cancel()
 {
-    m_store->TableSettings()->cancel();
-    m_store->TableCountVolumes()->cancel();
+    m_store->settingsTable()->cancel();
+    m_store->countVolumesTable()->cancel();
     discardRefused();
     m_store->refreshFromFile(false);
 }
@@ -213,7 +213,7 @@ void SettingsModel::loadDefaults()
 {
     discardRefused();
     const QString separator = decimalSeparator();
-    Table *settings = m_store->TableSettings();
+    Table *settings = m_store->settingsTable();
     beginWrite(settings);
     const SettingsTexts defaults = factorySettingsTexts(separator.toStdString());
     for (int i = int(SettingsColumn::LiquidName); i <= int(SettingsColumn::FirstRun); ++i) {
@@ -229,7 +229,7 @@ void SettingsModel::loadDefaults()
         else
             settings->setValue(column, QString::fromStdString(text));
     }
-    Table *volumes = m_store->TableCountVolumes();
+    Table *volumes = m_store->countVolumesTable();
     beginWrite(volumes);
     for (const CountVolumeColumn column :
          {CountVolumeColumn::BubbleMl, CountVolumeColumn::DropMl}) {
@@ -244,7 +244,7 @@ void SettingsModel::loadDefaults()
     std::vector<QVariantList> rows;
     for (const SeatRow &row : kFactorySeatRows)
         rows.push_back({QVariant(), row.seatDia, row.factor});
-    (void)m_store->TableSeat()->replaceRows(rows); // a failure is told by the store
+    (void)m_store->seatTable()->replaceRows(rows); // a failure is told by the store
 }
 
 bool SettingsModel::storeLanguageChoice(const QString &code)
@@ -254,22 +254,22 @@ bool SettingsModel::storeLanguageChoice(const QString &code)
 
 int SettingsModel::seatCount() const
 {
-    return m_store->TableSeat()->recordCount();
+    return m_store->seatTable()->recordCount();
 }
 
 int SettingsModel::seatIndex() const
 {
-    return m_store->TableSeat()->recordIndex();
+    return m_store->seatTable()->recordIndex();
 }
 
 int SettingsModel::seatColumnCount() const
 {
-    return m_store->TableSeat()->columnCount();
+    return m_store->seatTable()->columnCount();
 }
 
 QString SettingsModel::seatText(int row, int column) const
 {
-    const Table *seat = m_store->TableSeat();
+    const Table *seat = m_store->seatTable();
     const QVariant value = seat->rowValue(row, column);
     if (value.isNull() || seat->column(column).type != ColumnType::Float)
         return value.toString();
@@ -278,12 +278,12 @@ QString SettingsModel::seatText(int row, int column) const
 
 void SettingsModel::moveToSeat(int row)
 {
-    m_store->TableSeat()->moveTo(row);
+    m_store->seatTable()->moveTo(row);
 }
 
 void SettingsModel::stepSeat(SeatStep step)
 {
-    Table *seat = m_store->TableSeat();
+    Table *seat = m_store->seatTable();
     switch (step) {
     case SeatStep::First:
         seat->first();
@@ -321,7 +321,7 @@ void SettingsModel::stepSeat(SeatStep step)
 void SettingsModel::removeSeat()
 {
     if (seatCount() > 0)
-        (void)m_store->TableSeat()->remove(); // a failure is told by the store
+        (void)m_store->seatTable()->remove(); // a failure is told by the store
 }
 
 } // namespace kalvor

@@ -394,7 +394,7 @@ void CalculatorWindow::calculate()
 {
     for (QLineEdit *editor : std::as_const(m_cleanedEditors)) {
         if (editor->hasFocus())
-            editor->setText(m_data->ClearChars(editor->text()));
+            editor->setText(m_data->cleanNumberText(editor->text()));
     }
     m_model->calculate();
 }
