@@ -71,6 +71,19 @@ enum class TextId {
     LimitsSheetName,
     LimitsExportPdf,
     LimitsOnlyClassesVAndVI,
+    // The headings of a limits table's file columns.
+    LimitsColumnStandard,
+    LimitsColumnClass,
+    LimitsColumnMedium,
+    LimitsColumnPressureUnit,
+    LimitsColumnAsCalculated, // after the size heading: "DN as calculated"
+    LimitsColumnLimitM3h,
+    LimitsColumnLimit, // %1: the unit
+    LimitsColumnUnit,
+    LimitsColumnBubblesPerMin,
+    LimitsColumnDropsPerMin,
+    LimitsColumnStatus,
+    LimitsColumnMessage,
     // Why a file was not written; %1 is the system's error number.
     FileDiskFull,
     FileQuotaUsedUp,
