@@ -97,6 +97,9 @@ enum class TextId {
     FileSystemError,
     WorkbookError, // %1: what the workbook library said
     PdfNotMade,
+    // Why the settings file cannot be used, after its message.
+    SettingsFileNotCreated, // %1: what the system said
+    SettingsFolderNotWritable,
     Count // not a text: how many there are
 };
 

@@ -61,6 +61,10 @@ constexpr OwnText kEntries[] = {
     {TextId::FileSystemError, "system error %1", "Systemfehler %1"},
     {TextId::WorkbookError, "workbook: %1", "Arbeitsmappe: %1"},
     {TextId::PdfNotMade, "the PDF cannot be made", "das PDF kann nicht erstellt werden"},
+    {TextId::SettingsFileNotCreated, "it is missing and cannot be created (%1)",
+     "sie fehlt und kann nicht angelegt werden (%1)"},
+    {TextId::SettingsFolderNotWritable, "its folder cannot be written",
+     "ihr Ordner kann nicht beschrieben werden"},
 };
 
 } // namespace
