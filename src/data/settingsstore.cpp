@@ -21,9 +21,10 @@ SettingsStore::SettingsStore(const QString &folder, const QString &decimalSepara
       m_separator(decimalSeparator), m_reportProblem(std::move(reportProblem))
 {
     open();
-    m_records = std::make_unique<RecordStore>(
-        m_connection.get(), !m_fallback,
-        [this](MessageId message, const QString &detail) { report(message, detail); });
+    m_records = std::make_unique<RecordStore>(m_connection.get(), !m_fallback,
+                                              [this](MessageId message, const QString &detail) {
+                                                  report(message, DataResult::failure(detail));
+                                              });
 }
 
 void SettingsStore::open()
@@ -33,10 +34,10 @@ void SettingsStore::open()
         return;
     m_connection.reset(); // the file is closed before anything else happens to it
     if (openSnapshot()) {
-        report(MessageId::SettingsFileReadOnly, opened.error());
+        report(MessageId::SettingsFileReadOnly, opened);
         return;
     }
-    report(MessageId::SettingsFileUnusable, opened.error());
+    report(MessageId::SettingsFileUnusable, opened);
     openFallback();
 }
 
@@ -54,8 +55,7 @@ DataResult SettingsStore::openSettingsFile()
 {
     if (!QFileInfo::exists(m_path)) {
         if (const DataResult made = createFactoryFile(m_path); !made.ok())
-            return DataResult::failure(
-                tr("it is missing and cannot be created (%1)").arg(made.error()));
+            return DataResult::failure(TextId::SettingsFileNotCreated, made.error());
     }
     auto connection = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadWrite);
     if (!connection.ok())
@@ -82,7 +82,7 @@ DataResult SettingsStore::canWrite()
         return written;
     // SQLite writes its journal beside the file, and only when a change is stored.
     if (!isWritableFolder(QFileInfo(m_path).path()))
-        return DataResult::failure(tr("its folder cannot be written"));
+        return DataResult::failure(TextId::SettingsFolderNotWritable);
     return DataResult::success();
 }
 
@@ -150,7 +150,7 @@ DataResult SettingsStore::openTables()
             if (m_toldNotSaved.contains(notSaved))
                 return;
             m_toldNotSaved.insert(notSaved);
-            report(notSaved, message);
+            report(notSaved, DataResult::failure(message));
             QTimer::singleShot(0, this, [this, notSaved] { m_toldNotSaved.remove(notSaved); });
         });
     }
@@ -212,7 +212,7 @@ void SettingsStore::openFallback()
     (void)openTables();
 }
 
-void SettingsStore::report(MessageId message, const QString &detail) const
+void SettingsStore::report(MessageId message, const DataResult &detail) const
 {
     if (m_reportProblem)
         m_reportProblem({message, QDir::toNativeSeparators(m_path), detail});

@@ -25,12 +25,12 @@ struct DataProblem
 {
     MessageId message = MessageId::None;
     QString file;
-    QString detail;
+    DataResult detail = DataResult::success(); // why, in SQLite's words or the program's
 
     QString text(Language language) const
     {
-        return QString::fromStdString(
-            messageText(message, language, file.toStdString(), detail.toStdString()));
+        return QString::fromStdString(messageText(message, language, file.toStdString(),
+                                                  detail.explanation(language).toStdString()));
     }
 };
 
@@ -91,7 +91,7 @@ private:
     bool isUnchangingWalFile() const;
     DataResult openTables();
     void openFallback();
-    void report(MessageId message, const QString &detail) const;
+    void report(MessageId message, const DataResult &detail) const;
 
     QString m_path;
     QString m_separator;

@@ -167,13 +167,33 @@ private slots:
         QStringList headings;
         for (const WorkbookCell &cell : book.rows[0])
             headings << cell.value;
-        QCOMPARE(headings.value(1),
-                 german ? QStringLiteral("Leckageklasse") : QStringLiteral("Leak class"));
-        QCOMPARE(headings.value(3), german ? QStringLiteral("P ein") : QStringLiteral("P in"));
-        QCOMPARE(headings.value(6),
-                 german ? QStringLiteral("Blase [ml]") : QStringLiteral("Bubble [ml]"));
-        QCOMPARE(headings.value(10), german ? QStringLiteral("Max. Leckage [m³/h]")
-                                            : QStringLiteral("Leak limit [m³/h]"));
+        // Every heading, in the language: the pressures as the calculator's rows, the volumes as
+        // the settings name them.
+        const QStringList expected =
+            german ? QStringList{"Norm",
+                                 "Leckageklasse",
+                                 "Prüfmedium",
+                                 "P ein",
+                                 "P aus",
+                                 "Druckeinheit",
+                                 "Blase [ml]",
+                                 "Tropfen [ml]",
+                                 "DN",
+                                 "DN wie berechnet",
+                                 "Max. Leckage [m³/h]",
+                                 "Max. Leckage [m³/h]",
+                                 "Einheit",
+                                 "Blasen pro min",
+                                 "Tropfen pro min",
+                                 "Status",
+                                 "Meldung"}
+                   : QStringList{
+                         "Standard", "Leak class",       "Test medium",       "P in",
+                         "P out",    "Pressure unit",    "Bubble [ml]",       "Drop [ml]",
+                         "DN",       "DN as calculated", "Leak limit [m³/h]", "Leak limit [m³/h]",
+                         "Unit",     "Bubbles per min",  "Drops per min",     "Status",
+                         "Message"};
+        QCOMPARE(headings, expected);
         for (const QList<WorkbookCell> &row : book.rows) {
             for (const WorkbookCell &cell : row)
                 QVERIFY2(cell.kind != u"f", qPrintable(cell.value));

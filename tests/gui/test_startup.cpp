@@ -85,6 +85,26 @@ private slots:
         QVERIFY(m_dialogs->seen().isEmpty());
     }
 
+    void aFileThatCannotBeMadeIsExplainedInTheLanguage()
+    {
+        // A folder beneath a plain file can be made by no one, root included.
+        QFile blocker(m_folder->filePath(QStringLiteral("plain")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QList<kalvor::DataProblem> problems;
+        kalvor::SettingsStore store(
+            blocker.fileName() + QStringLiteral("/settings"), QStringLiteral("."),
+            [&problems](const kalvor::DataProblem &problem) { problems << problem; });
+        QCOMPARE(problems.size(), 1);
+        const QString english = problems.first().text(kalvor::Language::English);
+        const QString german = problems.first().text(kalvor::Language::German);
+        QVERIFY2(english.contains(QLatin1String("(it is missing and cannot be created (")),
+                 qPrintable(english));
+        QVERIFY2(german.contains(QStringLiteral("(sie fehlt und kann nicht angelegt werden (")),
+                 qPrintable(german));
+        QVERIFY2(!german.contains(QLatin1String("missing")), qPrintable(german));
+    }
+
     void unusableFilesAreReportedAndLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("contents");

@@ -20,6 +20,7 @@
 #include "gui/windows/iec60534window.h"
 #include "gui/windows/recordswindow.h"
 #include "gui/windows/settingswindow.h"
+#include "gui/models/settingsmodel.h"
 
 using namespace kalvor;
 using namespace kalvortest;
@@ -189,21 +190,27 @@ private:
     // What the user sees of a target now (or what a form will show, for a message field).
     QString shown(const Expected &expected) const
     {
-        auto *form = static_cast<PhoneForm *>(screen(expected.screen));
-        const QString target = QString::fromLatin1(expected.target);
+        return shownIn(static_cast<PhoneForm *>(screen(expected.screen)),
+                       QString::fromLatin1(expected.target), expected.index);
+    }
+    static QString shownIn(const PhoneForm *form, const QString &target, int index)
+    {
         if (target.startsWith(u"Message"))
             return form->message(target);
         QObject *control = form->findChild<QObject *>(target);
         if (auto *grid = qobject_cast<QTableView *>(control))
-            return grid->model()->headerData(expected.index, Qt::Horizontal).toString();
+            return index < 0 ? grid->accessibleName()
+                             : grid->model()->headerData(index, Qt::Horizontal).toString();
         if (auto *combo = qobject_cast<QComboBox *>(control))
-            return combo->itemText(expected.index);
+            return combo->itemText(index);
         if (auto *row = qobject_cast<ListRow *>(control))
             return row->text();
         if (auto *label = qobject_cast<QLabel *>(control))
             return label->text();
         if (auto *button = qobject_cast<QAbstractButton *>(control))
             return button->text();
+        if (auto *widget = qobject_cast<QWidget *>(control))
+            return widget->accessibleName();
         return QStringLiteral("<no control %1>").arg(target);
     }
     // Texts that no language may change.
@@ -316,6 +323,43 @@ private slots:
                  QStringLiteral("Use PSI"));
         QCOMPARE(control<NumberField>(iec, QStringLiteral("EClass1POUT"))->accessibleName(),
                  QStringLiteral("P out"));
+    }
+
+    void windowsAreMadeInTheirLanguage()
+    {
+        // No translator here: a window opened first in German shows German from its first frame,
+        // every control with the catalogue's text, so that no English is written anywhere else.
+        m_program.reset();
+        SettingsStore data(m_folder->path(), QStringLiteral("."), {});
+        SettingsModel settings(&data);
+        const LiveSettingsSource live = [&settings] { return settings.live(); };
+        for (const Language language : {Language::German, Language::English}) {
+            MainWindow menu;
+            SettingsWindow settingsWindow(&settings);
+            En12266Window en(&data, live, QStringLiteral("."));
+            Iec60534Window iec(&data, live, QStringLiteral("."));
+            RecordsWindow records(&data, QStringLiteral("."));
+            const std::pair<Screen, PhoneForm *> windows[] = {{Screen::Main, &menu},
+                                                              {Screen::Settings, &settingsWindow},
+                                                              {Screen::Standard12266, &en},
+                                                              {Screen::Standard60534_4, &iec},
+                                                              {Screen::Records, &records}};
+            for (const auto &[screen, form] : windows) {
+                form->setLanguage(language);
+                form->ensureBuilt();
+                for (const std::span<const CatalogueEntry> list :
+                     {std::span<const CatalogueEntry>(kCatalogue), kAddedTexts}) {
+                    for (const CatalogueEntry &entry : list) {
+                        const QString target = QString::fromUtf8(entry.target);
+                        if (entry.screen != screen || target.startsWith(u"Message"))
+                            continue;
+                        const std::string_view text = entry.text(language);
+                        QCOMPARE(shownIn(form, target, entry.index),
+                                 QString::fromUtf8(text.data(), qsizetype(text.size())));
+                    }
+                }
+            }
+        }
     }
 
     void otherCodesChangeNothing()

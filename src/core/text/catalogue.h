@@ -71,6 +71,19 @@ enum class TextId {
     LimitsSheetName,
     LimitsExportPdf,
     LimitsOnlyClassesVAndVI,
+    // The headings of a limits table's file columns.
+    LimitsColumnStandard,
+    LimitsColumnClass,
+    LimitsColumnMedium,
+    LimitsColumnPressureUnit,
+    LimitsColumnAsCalculated, // after the size heading: "DN as calculated"
+    LimitsColumnLimitM3h,
+    LimitsColumnLimit, // %1: the unit
+    LimitsColumnUnit,
+    LimitsColumnBubblesPerMin,
+    LimitsColumnDropsPerMin,
+    LimitsColumnStatus,
+    LimitsColumnMessage,
     // Why a file was not written; %1 is the system's error number.
     FileDiskFull,
     FileQuotaUsedUp,
@@ -84,6 +97,9 @@ enum class TextId {
     FileSystemError,
     WorkbookError, // %1: what the workbook library said
     PdfNotMade,
+    // Why the settings file cannot be used, after its message.
+    SettingsFileNotCreated, // %1: what the system said
+    SettingsFolderNotWritable,
     Count // not a text: how many there are
 };
 

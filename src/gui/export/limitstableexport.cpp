@@ -26,37 +26,37 @@ LimitsFile limitsTableFile(const LimitsTable &table, Language language)
 
 std::vector<LimitsColumn> limitsTableColumns(const LimitsTable &table, Language language)
 {
-    const bool german = language == Language::German;
-    const auto text = [german](const char *english, const char *inGerman) {
-        return QString::fromUtf8(german ? inGerman : english);
+    const auto text = [language](std::string_view value) {
+        return QString::fromUtf8(value.data(), qsizetype(value.size()));
     };
-    // The pressures as the calculator's rows name them ("P ein").
-    const auto rowText = [language](const char *row) {
-        const CatalogueEntry *entry = findCatalogueEntry(Screen::Standard60534_4, row);
-        const std::string_view text = entry ? entry->text(language) : std::string_view();
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const auto own = [&](TextId id) { return text(textOf(id, language)); };
+    // The pressures as the calculator's rows name them ("P ein"), the volumes as the settings do.
+    const auto rowText = [&](Screen screen, std::string_view row) {
+        const CatalogueEntry *entry = findCatalogueEntry(screen, row);
+        return entry ? text(entry->text(language)) : QString();
     };
     const QString pressureUnit =
         table.pressureUnit.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(table.pressureUnit);
+    const QString asCalculated = table.sizeHeading + own(TextId::LimitsColumnAsCalculated);
     const std::vector<std::pair<std::string_view, QString>> headings = {
-        {"standard", text("Standard", "Norm")},
-        {"class", text("Leak class", "Leckageklasse")},
-        {"medium", text("Test medium", "Prüfmedium")},
-        {"p_in", rowText("ListClass1PIN") + pressureUnit},
-        {"p_out", rowText("ListClass1POUT") + pressureUnit},
-        {"pressure_unit", text("Pressure unit", "Druckeinheit")},
-        {"bubble_ml", text("Bubble [ml]", "Blase [ml]")},
-        {"drop_ml", text("Drop [ml]", "Tropfen [ml]")},
+        {"standard", own(TextId::LimitsColumnStandard)},
+        {"class", own(TextId::LimitsColumnClass)},
+        {"medium", own(TextId::LimitsColumnMedium)},
+        {"p_in", rowText(Screen::Standard60534_4, "ListClass1PIN") + pressureUnit},
+        {"p_out", rowText(Screen::Standard60534_4, "ListClass1POUT") + pressureUnit},
+        {"pressure_unit", own(TextId::LimitsColumnPressureUnit)},
+        {"bubble_ml", rowText(Screen::Settings, "ListBubbleMl")},
+        {"drop_ml", rowText(Screen::Settings, "ListDropMl")},
         {"size", table.sizeHeading},
-        {"dn", table.sizeHeading + text(" as calculated", " wie berechnet")},
-        {"seat", table.sizeHeading + text(" as calculated", " wie berechnet")},
-        {"limit_m3h", text("Leak limit [m³/h]", "Max. Leckage [m³/h]")},
-        {"limit", text("Leak limit [%1]", "Max. Leckage [%1]").arg(table.unit)},
-        {"unit", text("Unit", "Einheit")},
-        {"bubbles_per_min", text("Bubbles per min", "Blasen pro min")},
-        {"drops_per_min", text("Drops per min", "Tropfen pro min")},
-        {"status", text("Status", "Status")},
-        {"message", text("Message", "Meldung")},
+        {"dn", asCalculated},
+        {"seat", asCalculated},
+        {"limit_m3h", own(TextId::LimitsColumnLimitM3h)},
+        {"limit", own(TextId::LimitsColumnLimit).arg(table.unit)},
+        {"unit", own(TextId::LimitsColumnUnit)},
+        {"bubbles_per_min", own(TextId::LimitsColumnBubblesPerMin)},
+        {"drops_per_min", own(TextId::LimitsColumnDropsPerMin)},
+        {"status", own(TextId::LimitsColumnStatus)},
+        {"message", own(TextId::LimitsColumnMessage)},
     };
     std::vector<LimitsColumn> columns;
     for (const LimitsFileColumn &column :

@@ -20,6 +20,12 @@
 
 namespace kalvor {
 
+PhoneForm::PhoneForm(const QString &objectName, QWidget *parent)
+    : PhoneForm(objectName, QString(), parent)
+{
+    updateCaption();
+}
+
 PhoneForm::PhoneForm(const QString &objectName, const QString &caption, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -35,6 +41,13 @@ PhoneForm::PhoneForm(const QString &objectName, const QString &caption, QWidget 
 QString PhoneForm::ownText(TextId id) const
 {
     const std::string_view text = textOf(id, m_language);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString PhoneForm::screenText(std::string_view target, int index) const
+{
+    const CatalogueEntry *entry = findCatalogueEntry(m_screen, target, index);
+    const std::string_view text = entry ? entry->text(m_language) : target;
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 

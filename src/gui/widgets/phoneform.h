@@ -27,6 +27,9 @@ public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 548;
 
+    // The caption is the catalogue's for the window's object name, in its language.
+    explicit PhoneForm(const QString &objectName, QWidget *parent = nullptr);
+    // For a window the catalogue has no caption for.
     PhoneForm(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
 
     // A message field ("Message_CommonAll1", "MessageTitle3"): empty until a language is set.
@@ -48,6 +51,9 @@ public:
     Language language() const { return m_language; }
     // One of the program's own texts in that language.
     QString ownText(TextId id) const;
+    // A control's text in the window's language, as the translator will write it: the English
+    // is in the catalogue only. A target the catalogue lacks shows its own name, to be seen.
+    QString screenText(std::string_view target, int index = -1) const;
     void setLanguage(Language language)
     {
         if (language == m_language)
@@ -66,6 +72,8 @@ signals:
 protected:
     // Makes the window's controls; called once, by ensureBuilt().
     virtual void buildContents() {}
+    // The screen of the catalogue whose texts the window's controls are made with.
+    void setScreen(Screen screen) { m_screen = screen; }
     // For a window that paints itself: it takes no style sheet when its controls are made.
     void paintsItself() { m_styleSheet = false; }
     void closeEvent(QCloseEvent *event) override;
@@ -91,6 +99,7 @@ private:
 
     QHash<QString, QString> m_messages;
     Language m_language = Language::English;
+    Screen m_screen = Screen::Main;
     bool m_built = false;
     bool m_styleSheet = true;
     bool m_followsScreen = false;

@@ -18,6 +18,12 @@
 
 namespace kalvor {
 
+ScrollableForm::ScrollableForm(const QString &objectName, const QString &tabControlName,
+                               QWidget *parent)
+    : PhoneForm(objectName, parent), m_tabControlName(tabControlName)
+{
+}
+
 ScrollableForm::ScrollableForm(const QString &objectName, const QString &caption,
                                const QString &tabControlName, QWidget *parent)
     : PhoneForm(objectName, caption, parent), m_tabControlName(tabControlName)

@@ -18,6 +18,9 @@ class ScrollableForm : public PhoneForm
     Q_OBJECT
 
 public:
+    // The caption is the catalogue's, as for PhoneForm.
+    ScrollableForm(const QString &objectName, const QString &tabControlName,
+                   QWidget *parent = nullptr);
     ScrollableForm(const QString &objectName, const QString &caption, const QString &tabControlName,
                    QWidget *parent = nullptr);
 

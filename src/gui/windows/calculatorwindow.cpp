@@ -33,13 +33,14 @@ QString toQString(std::string_view text)
 
 } // namespace
 
-CalculatorWindow::CalculatorWindow(const QString &objectName, const QString &caption,
+CalculatorWindow::CalculatorWindow(const QString &objectName, Screen screen,
                                    const QString &tabControlName, SettingsStore *data,
                                    CalculatorModel *model, const QString &decimalSeparator,
                                    QWidget *parent)
-    : ScrollableForm(objectName, caption, tabControlName, parent), m_data(data),
+    : ScrollableForm(objectName, tabControlName, parent), m_data(data),
       m_separator(decimalSeparator), m_model(model)
 {
+    setScreen(screen);
     m_model->setParent(this);
 }
 
@@ -54,19 +55,20 @@ void CalculatorWindow::recordSaved()
 CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
                                                                  const ResultNames &names)
 {
-    auto *calculate = new QPushButton(QStringLiteral("Calculate Results"));
+    // The names differ between the calculators, the texts do not.
+    const auto text = [this](const QString &target) { return screenText(target.toStdString()); };
+    auto *calculate = new QPushButton(text(names.calculate));
     calculate->setObjectName(names.calculate);
     addRow(list, names.calculateRow, QString(), calculate)->fillWithControl(names.calculateMargins);
 
     m_leak = NumberField::result(names.leak, ListRow::kLimitWidth);
-    ListRow *leakRow = addRow(list, names.leakRow, QStringLiteral("Leak Limit"), m_leak);
+    ListRow *leakRow = addRow(list, names.leakRow, text(names.leakRow), m_leak);
     auto *leakUnit = new QLabel(QStringLiteral("m³/h"));
     leakUnit->setObjectName(QStringLiteral("LLeakLimitUnit"));
     leakRow->setUnit(leakUnit, ListRow::kLimitUnitWidth);
 
     // Rate A allows nothing: the 0 is "no visible leakage for the duration of the test".
-    m_noVisibleLeakage = new QLabel(QStringLiteral("No visible leakage for the duration of the "
-                                                   "test"));
+    m_noVisibleLeakage = new QLabel(screenText("LNoVisibleLeakage"));
     m_noVisibleLeakage->setObjectName(QStringLiteral("LNoVisibleLeakage"));
     m_noVisibleLeakage->setProperty("role", "note");
     m_noVisibleLeakage->setWordWrap(true);
@@ -79,10 +81,10 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     for (const LeakUnit &unit : kLeakUnits)
         m_units->addItem(toQString(unit.text));
     m_units->setFixedWidth(ListRow::kWideWidth);
-    addRow(list, names.unitsRow, QStringLiteral("Convert To"), m_units);
+    addRow(list, names.unitsRow, text(names.unitsRow), m_units);
 
     m_converted = NumberField::result(names.converted, ListRow::kWideWidth);
-    addRow(list, names.convertedRow, QStringLiteral("Converted Leak"), m_converted);
+    addRow(list, names.convertedRow, text(names.convertedRow), m_converted);
     for (QLineEdit *editor :
          {static_cast<QLineEdit *>(m_leak), static_cast<QLineEdit *>(m_converted)})
         cleanWhenLeft(editor);
@@ -94,17 +96,18 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     m_measuredIn->setObjectName(QStringLiteral("CBMeasuredIn"));
     for (const LeakUnit &unit : kLeakUnits)
         m_measuredIn->addItem(toQString(unit.text));
-    m_measuredIn->addItems({QStringLiteral("Bubbles counted"), QStringLiteral("Drops counted"),
-                            QStringLiteral("ml collected")});
+    // After the units: bubbles and drops counted, ml collected.
+    for (int index = kLeakUnitCount; index < kLeakUnitCount + 3; ++index)
+        m_measuredIn->addItem(screenText("CBMeasuredIn", index));
     m_measuredIn->setCurrentIndex(m_model->measuredIn());
     m_measuredIn->setFixedWidth(ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListMeasuredIn"), QStringLiteral("Measured In"), m_measuredIn);
+    addRow(list, QStringLiteral("ListMeasuredIn"), screenText("ListMeasuredIn"), m_measuredIn);
 
     m_measured = new NumberField;
     m_measured->setObjectName(QStringLiteral("EMeasured"));
     m_measured->setFixedWidth(ListRow::kInputWidth);
     m_measured->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    addRow(list, QStringLiteral("ListMeasured"), QStringLiteral("Measured Leak"), m_measured);
+    addRow(list, QStringLiteral("ListMeasured"), screenText("ListMeasured"), m_measured);
 
     m_seconds = new NumberField;
     m_seconds->setObjectName(QStringLiteral("ESeconds"));
@@ -112,28 +115,28 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
     m_seconds->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_seconds->setText(m_model->seconds());
     m_secondsRow =
-        addRow(list, QStringLiteral("ListSeconds"), QStringLiteral("Time [s]"), m_seconds);
+        addRow(list, QStringLiteral("ListSeconds"), screenText("ListSeconds"), m_seconds);
 
     // Read, not typed into: Tab passes it by, and a long German verdict is drawn smaller to fit.
     m_verdict = NumberField::result(QStringLiteral("EVerdict"), 212);
     m_verdict->setFocusPolicy(Qt::ClickFocus);
     ListRow *verdictRow =
-        addRow(list, QStringLiteral("ListVerdict"), QStringLiteral("Verdict"), m_verdict);
+        addRow(list, QStringLiteral("ListVerdict"), screenText("ListVerdict"), m_verdict);
     // The translator writes the row texts: the verdict follows in the same language.
     connect(verdictRow, &ListRow::textChanged, this, &CalculatorWindow::showVerdict);
 
-    ListRow *working = addRow(list, QStringLiteral("ListWorking"), QStringLiteral("Working"));
+    ListRow *working = addRow(list, QStringLiteral("ListWorking"), screenText("ListWorking"));
     working->setChevron(true);
     connect(working, &ListRow::clicked, this, &CalculatorWindow::showWorking);
     ListRow *limits =
-        addRow(list, QStringLiteral("ListLimitsTable"), QStringLiteral("Limits Table"));
+        addRow(list, QStringLiteral("ListLimitsTable"), screenText("ListLimitsTable"));
     limits->setChevron(true);
     connect(limits, &ListRow::clicked, this, [this] {
         m_model->takeSettingsFromFile();
         if (std::optional<LimitsTable> table = limitsTable())
             emit limitsTableRequested(*table);
     });
-    ListRow *record = addRow(list, QStringLiteral("ListSaveRecord"), QStringLiteral("Save Record"));
+    ListRow *record = addRow(list, QStringLiteral("ListSaveRecord"), screenText("ListSaveRecord"));
     record->setChevron(true);
     m_recordSaved = new QLabel;
     m_recordSaved->setObjectName(QStringLiteral("LRecordSaved"));
@@ -174,34 +177,31 @@ void CalculatorWindow::addResultPages(int resultsPage)
     QWidget *working = addPage(QStringLiteral("TabWorking"));
     m_workingPage = tabControl()->indexOf(working);
     QFrame *toolBar = addToolBar(working, QStringLiteral("ToolBarWorking"), 48);
-    connect(addToolButton(toolBar, QStringLiteral("BWorkingBack"), QStringLiteral("Back")),
+    connect(addToolButton(toolBar, QStringLiteral("BWorkingBack"), screenText("BWorkingBack")),
             &QPushButton::clicked, this, back);
-    addToolTitle(toolBar, QStringLiteral("LWorkingTitle"), QStringLiteral("Working"));
+    addToolTitle(toolBar, QStringLiteral("LWorkingTitle"), screenText("LWorkingTitle"));
     m_workingList = addList(working);
     static_cast<QBoxLayout *>(working->layout())->addStretch();
 
     QWidget *record = addPage(QStringLiteral("TabRecord"));
     m_recordPage = tabControl()->indexOf(record);
     toolBar = addToolBar(record, QStringLiteral("ToolBarRecord"), 48);
-    connect(addToolButton(toolBar, QStringLiteral("BRecordBack"), QStringLiteral("Back")),
+    connect(addToolButton(toolBar, QStringLiteral("BRecordBack"), screenText("BRecordBack")),
             &QPushButton::clicked, this, back);
-    connect(addToolButton(toolBar, QStringLiteral("BSaveRecord"), QStringLiteral("Save"), true),
+    connect(addToolButton(toolBar, QStringLiteral("BSaveRecord"), screenText("BSaveRecord"), true),
             &QPushButton::clicked, this, &CalculatorWindow::saveRecord);
     QFrame *list = addList(record);
-    const auto addText = [&](const QString &row, const QString &name, const QString &text) {
+    const auto addText = [&](const char *row, const QString &name) {
         auto *editor = new QLineEdit;
         editor->setObjectName(name);
         editor->setFixedWidth(ListRow::kWideWidth);
         editor->setMaxLength(200);
-        addRow(list, row, text, editor);
+        addRow(list, QString::fromLatin1(row), screenText(row), editor);
         return editor;
     };
-    m_valveTag = addText(QStringLiteral("ListValveTag"), QStringLiteral("EValveTag"),
-                         QStringLiteral("Valve Tag"));
-    m_serialNumber = addText(QStringLiteral("ListSerialNumber"), QStringLiteral("ESerialNumber"),
-                             QStringLiteral("Serial No."));
-    m_operator = addText(QStringLiteral("ListOperator"), QStringLiteral("EOperator"),
-                         QStringLiteral("Operator"));
+    m_valveTag = addText("ListValveTag", QStringLiteral("EValveTag"));
+    m_serialNumber = addText("ListSerialNumber", QStringLiteral("ESerialNumber"));
+    m_operator = addText("ListOperator", QStringLiteral("EOperator"));
     connect(m_valveTag, &QLineEdit::textChanged, m_model, &CalculatorModel::setValveTag);
     connect(m_serialNumber, &QLineEdit::textChanged, m_model, &CalculatorModel::setSerialNumber);
     connect(m_operator, &QLineEdit::textChanged, m_model, &CalculatorModel::setOperatorName);

@@ -34,9 +34,9 @@ class CalculatorWindow : public ScrollableForm
 
 public:
     // The window takes the model as its child.
-    CalculatorWindow(const QString &objectName, const QString &caption,
-                     const QString &tabControlName, SettingsStore *data, CalculatorModel *model,
-                     const QString &decimalSeparator, QWidget *parent = nullptr);
+    CalculatorWindow(const QString &objectName, Screen screen, const QString &tabControlName,
+                     SettingsStore *data, CalculatorModel *model, const QString &decimalSeparator,
+                     QWidget *parent = nullptr);
 
     CalculatorModel *model() const { return m_model; }
     // The store kept the record that recordRequested handed on: said under the row, until the

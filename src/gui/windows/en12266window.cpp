@@ -25,8 +25,7 @@ const char *const kNominalSizes[] = {"10",  "15",  "20",  "25",  "32",  "40",  "
 
 En12266Window::En12266Window(SettingsStore *data, LiveSettingsSource settings,
                              const QString &decimalSeparator, QWidget *parent)
-    : CalculatorWindow(QStringLiteral("FormStandard12266"),
-                       QStringLiteral("Kalvor GmbH Leak Calulator - Standard 12266"),
+    : CalculatorWindow(QStringLiteral("FormStandard12266"), Screen::Standard12266,
                        QStringLiteral("TabControl1"), data,
                        new En12266Model(data, std::move(settings), decimalSeparator),
                        decimalSeparator, parent)
@@ -39,9 +38,9 @@ void En12266Window::buildContents()
     QWidget *page = addPage(QStringLiteral("TabMain"));
     addPage(QStringLiteral("TabItem2")); // an empty page of the design, never shown
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"), 48);
-    BBack = addToolButton(toolBar, QStringLiteral("BBack"), QStringLiteral("Back"));
+    BBack = addToolButton(toolBar, QStringLiteral("BBack"), screenText("BBack"));
     QLabel *title =
-        addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 12266"));
+        addToolTitle(toolBar, QStringLiteral("LStandardTitle"), screenText("LStandardTitle"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QFrame *list = addList(page);
@@ -49,7 +48,7 @@ void En12266Window::buildContents()
     CBLeakClass->setObjectName(QStringLiteral("CBLeakClass"));
     CBLeakClass->addItems(En12266Model::rates());
     CBLeakClass->setFixedWidth(ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListClass"), QStringLiteral("Leak Class"), CBLeakClass);
+    addRow(list, QStringLiteral("ListClass"), screenText("ListClass"), CBLeakClass);
 
     EDN = new PopupComboBox;
     EDN->setObjectName(QStringLiteral("EDN"));
@@ -59,7 +58,7 @@ void En12266Window::buildContents()
     EDN->setNumberEditor(sizes);
     EDN->setFixedWidth(ListRow::kInputWidth);
     EDN->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    ListRow *dnRow = addRow(list, QStringLiteral("ListDN"), QStringLiteral("DN"), EDN);
+    ListRow *dnRow = addRow(list, QStringLiteral("ListDN"), screenText("ListDN"), EDN);
     LDNUnit = new QLabel(QStringLiteral("mm"));
     LDNUnit->setObjectName(QStringLiteral("LDNUnit"));
     dnRow->setUnit(LDNUnit, ListRow::kInputUnitWidth);
@@ -67,7 +66,7 @@ void En12266Window::buildContents()
     CBTestMedium = new PopupComboBox;
     CBTestMedium->setObjectName(QStringLiteral("CBTestMedium"));
     CBTestMedium->setFixedWidth(ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListMedium"), QStringLiteral("Test Medium"), CBTestMedium);
+    addRow(list, QStringLiteral("ListMedium"), screenText("ListMedium"), CBTestMedium);
 
     const ResultControls results = addResultRows(
         list, {QStringLiteral("ListCalcResults"), QStringLiteral("BCalculate"),

@@ -36,10 +36,6 @@ constexpr const char *kXtPresets[] = {"0.70", "0.84", "0.75", "0.72",
 constexpr const char *kFlPresets[] = {"0.90", "0.98", "0.95", "0.85", "0.80",
                                       "0.79", "0.77", "0.74", "0.72", "0.70"};
 
-const char *const kDesignCases[] = {
-    "Flow Q-Gas",    "II-Gas",    "III-Gas",    "IV-Gas",    "IV-S1-Gas",    "V-Gas",   "VI-Gas",
-    "Flow Q-Liquid", "II-Liquid", "III-Liquid", "IV-Liquid", "IV-S1-Liquid", "V-Liquid"};
-
 template <size_t N> QStringList presets(const char *const (&entries)[N], const QString &separator)
 {
     QStringList list;
@@ -52,8 +48,7 @@ template <size_t N> QStringList presets(const char *const (&entries)[N], const Q
 
 Iec60534Window::Iec60534Window(SettingsStore *data, LiveSettingsSource settings,
                                const QString &decimalSeparator, QWidget *parent)
-    : CalculatorWindow(QStringLiteral("FormStandard60534_4"),
-                       QStringLiteral("Kalvor GmbH Leak Calulator - Standard 60534-4"),
+    : CalculatorWindow(QStringLiteral("FormStandard60534_4"), Screen::Standard60534_4,
                        QStringLiteral("TCStandard60534_4"), data,
                        new Iec60534Model(data, std::move(settings), decimalSeparator),
                        decimalSeparator, parent)
@@ -104,17 +99,17 @@ void Iec60534Window::buildMainPage()
     QPushButton *hiddenCancel =
         addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
     hiddenCancel->hide();
-    BCancelMain = addToolButton(toolBar, QStringLiteral("BCancelMain"), QStringLiteral("Cancel"));
+    BCancelMain = addToolButton(toolBar, QStringLiteral("BCancelMain"), screenText("BCancelMain"));
     QLabel *title =
-        addToolTitle(toolBar, QStringLiteral("LeakClassTitle"), QStringLiteral("Standard 60534-4"));
+        addToolTitle(toolBar, QStringLiteral("LeakClassTitle"), screenText("LeakClassTitle"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QFrame *list = addList(page);
-    addRow(list, QStringLiteral("ItemLeakClass"), QStringLiteral("Select Leak Class"));
+    addRow(list, QStringLiteral("ItemLeakClass"), screenText("ItemLeakClass"));
     CBLeakClass = new PopupComboBox;
     CBLeakClass->setObjectName(QStringLiteral("CBLeakClass"));
-    for (const char *entry : kDesignCases)
-        CBLeakClass->addItem(QString::fromLatin1(entry));
+    for (int index = 0; index < iec60534::kLeakCaseCount; ++index)
+        CBLeakClass->addItem(screenText("CBLeakClass", index));
     CBLeakClass->setCurrentIndex(0);
     // The longest case name must not widen the window: the list is as wide as the row allows.
     CBLeakClass->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -151,14 +146,14 @@ void Iec60534Window::buildCasePage()
 {
     QWidget *page = addPage(QStringLiteral("TabLeakClass1_4"));
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar3"), 48);
-    connect(addToolButton(toolBar, QStringLiteral("BBack1"), QStringLiteral("Back")),
+    connect(addToolButton(toolBar, QStringLiteral("BBack1"), screenText("BBack1")),
             &QPushButton::clicked, this, &Iec60534Window::backToCases);
     QLabel *title =
-        addToolTitle(toolBar, QStringLiteral("LStandardTitle"), QStringLiteral("Standard 60534-4"));
+        addToolTitle(toolBar, QStringLiteral("LStandardTitle"), screenText("LStandardTitle"));
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     QFrame *list = addList(page);
-    m_titleRow = addRow(list, QStringLiteral("LClass1Title"), QStringLiteral("Flow Q - Gas"));
+    m_titleRow = addRow(list, QStringLiteral("LClass1Title"), screenText("LClass1Title"));
     m_titleRow->setProperty("role", "titleRow");
     m_titleRow->setTextAlignment(Qt::AlignCenter);
 
@@ -180,9 +175,8 @@ void Iec60534Window::buildCasePage()
         edit->setFixedSize(ListRow::kInputWidth, 34);
         return edit;
     };
-    const auto inputRow = [&](const QString &name, const QString &text, QWidget *input,
-                              QLabel *unit) {
-        ListRow *row = addRow(list, name, text, input);
+    const auto inputRow = [&](const char *name, QWidget *input, QLabel *unit) {
+        ListRow *row = addRow(list, QString::fromLatin1(name), screenText(name), input);
         if (unit)
             row->setUnit(unit, ListRow::kInputUnitWidth);
         else
@@ -192,23 +186,19 @@ void Iec60534Window::buildCasePage()
 
     EClass1PIN = comboEditor(QStringLiteral("EClass1PIN"), presets(kPinPresets, m_separator));
     LClass1GasPINUnit = unitLabel(QStringLiteral("LClass1GasPINUnit"), QStringLiteral("bar"));
-    m_pinRow = inputRow(QStringLiteral("ListClass1PIN"), QStringLiteral("P in"), EClass1PIN,
-                        LClass1GasPINUnit);
+    m_pinRow = inputRow("ListClass1PIN", EClass1PIN, LClass1GasPINUnit);
 
     EClass1POUT = editor(QStringLiteral("EClass1POUT"));
     LClass1GasPOUTUnit = unitLabel(QStringLiteral("LClass1GasPOUTUnit"), QStringLiteral("bar"));
-    m_poutRow = inputRow(QStringLiteral("ListClass1POUT"), QStringLiteral("P out"), EClass1POUT,
-                         LClass1GasPOUTUnit);
+    m_poutRow = inputRow("ListClass1POUT", EClass1POUT, LClass1GasPOUTUnit);
 
     EClass1KVS = comboEditor(QStringLiteral("EClass1KVS"), presets(kKvsPresets, m_separator));
     LClass1KVSUnit = unitLabel(QStringLiteral("LClass1KVSUnit"), QStringLiteral("m³/h"));
-    m_kvsRow = inputRow(QStringLiteral("ListClass1KVS"), QStringLiteral("KVS"), EClass1KVS,
-                        LClass1KVSUnit);
+    m_kvsRow = inputRow("ListClass1KVS", EClass1KVS, LClass1KVSUnit);
 
     EClass1Seat = editor(QStringLiteral("EClass1Seat"));
     LClass1SeatUnit = unitLabel(QStringLiteral("LClass1SeatUnit"), QStringLiteral("mm"));
-    m_seatRow = inputRow(QStringLiteral("ListClass1Seat"), QStringLiteral("Seat"), EClass1Seat,
-                         LClass1SeatUnit);
+    m_seatRow = inputRow("ListClass1Seat", EClass1Seat, LClass1SeatUnit);
     m_seatRow->hide();
 
     LClass1TestMedium = new QLabel(QStringLiteral("Test Medium"));
@@ -216,14 +206,14 @@ void Iec60534Window::buildCasePage()
     LClass1TestMedium->setProperty("role", "value");
     LClass1TestMedium->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LClass1TestMedium->setFixedWidth(ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListClass1TestMediumTitle"), QStringLiteral("Test Medium"),
-           LClass1TestMedium);
+    addRow(list, QStringLiteral("ListClass1TestMediumTitle"),
+           screenText("ListClass1TestMediumTitle"), LClass1TestMedium);
 
     CBClass1XT = comboEditor(QStringLiteral("CBClass1XT"), presets(kXtPresets, m_separator));
-    m_xtRow = inputRow(QStringLiteral("ListClass1XT"), QStringLiteral("XT"), CBClass1XT, nullptr);
+    m_xtRow = inputRow("ListClass1XT", CBClass1XT, nullptr);
     m_xtRow->hide();
     CBClass1FL = comboEditor(QStringLiteral("CBClass1FL"), presets(kFlPresets, m_separator));
-    m_flRow = inputRow(QStringLiteral("ListClass1FL"), QStringLiteral("FL"), CBClass1FL, nullptr);
+    m_flRow = inputRow("ListClass1FL", CBClass1FL, nullptr);
     m_flRow->hide();
 
     const ResultControls results = addResultRows(

@@ -9,8 +9,7 @@
 namespace kalvor {
 
 LanguageWindow::LanguageWindow(QWidget *parent)
-    : PhoneForm(QStringLiteral("FormSelectLanguage"),
-                QStringLiteral("Kalvor GmbH Leak Calulator - Language"), parent)
+    : PhoneForm(QStringLiteral("FormSelectLanguage"), parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }

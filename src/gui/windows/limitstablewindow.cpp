@@ -29,9 +29,7 @@ const QMarginsF kPageMargins(20, 15, 15, 15);
 } // namespace
 
 LimitsTableWindow::LimitsTableWindow(QWidget *parent)
-    : PhoneForm(QStringLiteral("FormLimitsTable"),
-                QStringLiteral("Kalvor GmbH Leak Calculator - Limits Table"), parent),
-      m_askSavePath(askSavePathInDialog)
+    : PhoneForm(QStringLiteral("FormLimitsTable"), parent), m_askSavePath(askSavePathInDialog)
 {
 }
 

@@ -112,8 +112,7 @@ protected:
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
-    : PhoneForm(QStringLiteral("FormMain"), QStringLiteral("Kalvor GmbH Leak Calulator"), parent)
+MainWindow::MainWindow(QWidget *parent) : PhoneForm(QStringLiteral("FormMain"), parent)
 {
     paintsItself();
     QPalette page = palette();
@@ -131,11 +130,11 @@ void MainWindow::buildContents()
     decoration->setGeometry(8, 152, 320 - 16, 265);
     decoration->setMinimumHeight(0);
 
-    LName = addLabel(this, QStringLiteral("LName"), QStringLiteral("LEAK Calculator"),
-                     pixelFont(this, 25, true), colour::text);
+    LName = addLabel(this, QStringLiteral("LName"), screenText("LName"), pixelFont(this, 25, true),
+                     colour::text);
     LName->setGeometry(0, 41, kWidth, 34);
     LSelectStandard =
-        addLabel(this, QStringLiteral("LSelectStandard"), QStringLiteral("Select Standard"),
+        addLabel(this, QStringLiteral("LSelectStandard"), screenText("LSelectStandard"),
                  pixelFont(this, 15, false), colour::subtitle);
     LSelectStandard->setGeometry(0, 75, kWidth, 38);
 
@@ -147,7 +146,7 @@ void MainWindow::buildContents()
     BStandard12266->setGeometry(32, 152, 257, 28);
 
     // Below the picture, apart from the standards: the records are no calculation.
-    BRecords = new RoundedButton(QStringLiteral("Test Records"), this, true);
+    BRecords = new RoundedButton(screenText("BRecords"), this, true);
     BRecords->setObjectName(QStringLiteral("BRecords"));
     BRecords->setGeometry(32, kHeight - 68 - 28 - 22, 257, 28);
 

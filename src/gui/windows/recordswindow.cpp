@@ -44,6 +44,8 @@ public:
     RecordListModel(const PhoneForm *form, QObject *parent)
         : QAbstractTableModel(parent), m_form(form)
     {
+        for (int section = 0; section < GridColumnCount; ++section)
+            m_headers[section] = form->screenText("RecordsGrid", section);
     }
 
     void setRecords(std::vector<TestRecord> records)
@@ -128,8 +130,7 @@ public:
 private:
     const PhoneForm *m_form;
     std::vector<TestRecord> m_records;
-    QString m_headers[GridColumnCount] = {QStringLiteral("Date"), QStringLiteral("Valve"),
-                                          QStringLiteral("Verdict")};
+    QString m_headers[GridColumnCount];
 };
 
 namespace {
@@ -159,11 +160,10 @@ protected:
 } // namespace
 
 RecordsWindow::RecordsWindow(SettingsStore *data, const QString &decimalSeparator, QWidget *parent)
-    : ScrollableForm(QStringLiteral("Records"),
-                     QStringLiteral("Kalvor GmbH Leak Calculator - Records"),
-                     QStringLiteral("TabControlRecords"), parent),
+    : ScrollableForm(QStringLiteral("Records"), QStringLiteral("TabControlRecords"), parent),
       m_data(data), m_separator(decimalSeparator), m_askSavePath(askSavePathInDialog)
 {
+    setScreen(Screen::Records);
     connect(m_data->records(), &RecordStore::changed, this, [this] {
         if (isBuilt())
             reload();
@@ -178,16 +178,16 @@ void RecordsWindow::buildContents()
 
     QWidget *list = addPage(QStringLiteral("TabRecords"));
     QFrame *bar = addToolBar(list, QStringLiteral("ToolBar1"));
-    connect(addToolButton(bar, QStringLiteral("BBack"), QStringLiteral("Back")),
-            &QPushButton::clicked, this, &RecordsWindow::BBackClick);
-    addToolTitle(bar, QStringLiteral("LRecordsTitle"), QStringLiteral("Records"));
+    connect(addToolButton(bar, QStringLiteral("BBack"), screenText("BBack")), &QPushButton::clicked,
+            this, &RecordsWindow::BBackClick);
+    addToolTitle(bar, QStringLiteral("LRecordsTitle"), screenText("LRecordsTitle"));
     // As wide as Back, so that the title stands in the middle.
     static_cast<QHBoxLayout *>(bar->layout())->addSpacing(97);
 
     m_model = new RecordListModel(this, this);
     m_grid = new RecordGrid(list);
     m_grid->setObjectName(QStringLiteral("RecordsGrid"));
-    m_grid->setAccessibleName(QStringLiteral("Records"));
+    m_grid->setAccessibleName(screenText("RecordsGrid"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table for the next control; the arrows move inside it.
@@ -202,7 +202,7 @@ void RecordsWindow::buildContents()
     m_grid->horizontalHeader()->setSectionResizeMode(DateColumn, QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(TagColumn, QHeaderView::Stretch);
     m_grid->horizontalHeader()->setSectionResizeMode(VerdictColumn, QHeaderView::ResizeToContents);
-    m_empty = new QLabel(QStringLiteral("No records saved yet"), list);
+    m_empty = new QLabel(screenText("LNoRecords"), list);
     m_empty->setObjectName(QStringLiteral("LNoRecords"));
     m_empty->setProperty("role", "value");
     m_empty->setAlignment(Qt::AlignCenter);
@@ -214,12 +214,11 @@ void RecordsWindow::buildContents()
     static_cast<QBoxLayout *>(list->layout())->addLayout(gridMargins, 1);
 
     QFrame *actions = addList(list);
-    m_show = addRow(actions, QStringLiteral("ListShowRecord"), QStringLiteral("Show Record"));
+    m_show = addRow(actions, QStringLiteral("ListShowRecord"), screenText("ListShowRecord"));
     m_show->setChevron(true);
-    m_exportCsv = addRow(actions, QStringLiteral("ListExportCsv"), QStringLiteral("Export as CSV"));
-    m_exportXlsx = addRow(actions, QStringLiteral("ListExportXlsx"),
-                          QStringLiteral("Export as Excel Workbook"));
-    m_exportPdf = addRow(actions, QStringLiteral("ListExportPdf"), QStringLiteral("Export as PDF"));
+    m_exportCsv = addRow(actions, QStringLiteral("ListExportCsv"), screenText("ListExportCsv"));
+    m_exportXlsx = addRow(actions, QStringLiteral("ListExportXlsx"), screenText("ListExportXlsx"));
+    m_exportPdf = addRow(actions, QStringLiteral("ListExportPdf"), screenText("ListExportPdf"));
     for (ListRow *row : {m_exportCsv, m_exportXlsx, m_exportPdf}) {
         row->setProperty("action", true);
         row->setClickable(true);
@@ -240,14 +239,14 @@ void RecordsWindow::buildContents()
 
     QWidget *detail = addPage(QStringLiteral("TabRecord"));
     QFrame *detailBar = addToolBar(detail, QStringLiteral("ToolBar2"));
-    connect(addToolButton(detailBar, QStringLiteral("BBack2"), QStringLiteral("Back")),
+    connect(addToolButton(detailBar, QStringLiteral("BBack2"), screenText("BBack2")),
             &QPushButton::clicked, this, &RecordsWindow::BBack2Click);
-    addToolTitle(detailBar, QStringLiteral("LRecordTitle"), QStringLiteral("Record"));
-    m_delete = addToolButton(detailBar, QStringLiteral("BDelete"), QStringLiteral("Delete"), true);
+    addToolTitle(detailBar, QStringLiteral("LRecordTitle"), screenText("LRecordTitle"));
+    m_delete = addToolButton(detailBar, QStringLiteral("BDelete"), screenText("BDelete"), true);
     connect(m_delete, &QPushButton::clicked, this, &RecordsWindow::BDeleteClick);
     m_sheet = new QTextBrowser(detail);
     m_sheet->setObjectName(QStringLiteral("RecordText"));
-    m_sheet->setAccessibleName(QStringLiteral("Record"));
+    m_sheet->setAccessibleName(screenText("RecordText"));
     m_sheet->setOpenLinks(false);
     m_sheet->setReadOnly(true);
     auto *sheetMargins = new QVBoxLayout;

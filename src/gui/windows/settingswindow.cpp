@@ -26,22 +26,15 @@ namespace {
 
 enum Page { TabMain, TabLiquid, TabGas, TabOther, TabSeat };
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 // The seat rows for the grid, in the table's current order.
 class SeatGridModel : public QAbstractTableModel
 {
 public:
-    SeatGridModel(SettingsModel *model, QObject *parent)
-        : QAbstractTableModel(parent), m_model(model)
+    SeatGridModel(SettingsModel *model, const QStringList &headers, QObject *parent)
+        : QAbstractTableModel(parent), m_model(model), m_headers(headers)
     {
-        for (const ColumnInfo &column : kSeatColumns)
-            m_headers << toQString(column.name);
         connect(m_model, &SettingsModel::seatChanged, this, [this] {
             beginResetModel();
             endResetModel();
@@ -85,11 +78,10 @@ private:
 };
 
 SettingsWindow::SettingsWindow(SettingsModel *model, QWidget *parent)
-    : ScrollableForm(QStringLiteral("FormSettings"),
-                     QStringLiteral("Kalvor GmbH Leak Calculator - Settings"),
-                     QStringLiteral("TCSettings"), parent),
+    : ScrollableForm(QStringLiteral("FormSettings"), QStringLiteral("TCSettings"), parent),
       m_model(model)
 {
+    setScreen(Screen::Settings);
 }
 
 SettingsWindow::~SettingsWindow()
@@ -106,7 +98,10 @@ void SettingsWindow::buildContents()
     m_binding = new SettingsBinding(m_model, this);
     connect(m_model, &SettingsModel::refused, this,
             [this](const SettingsField &, const QString &text) { tellRejected(text); });
-    m_seatModel = new SeatGridModel(m_model, this);
+    QStringList headers;
+    for (int column = 0; column < int(kSeatColumns.size()); ++column)
+        headers << screenText("SeatGrid", column);
+    m_seatModel = new SeatGridModel(m_model, headers, this);
     buildMainPage();
     buildEditorPages();
     buildSeatPage();
@@ -117,12 +112,10 @@ void SettingsWindow::buildMainPage()
 {
     QWidget *page = addPage(QStringLiteral("TabMain"));
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"));
-    QPushButton *cancel =
-        addToolButton(toolBar, QStringLiteral("BCancel"), QStringLiteral("Cancel"));
-    QPushButton *save =
-        addToolButton(toolBar, QStringLiteral("BSave"), QStringLiteral("Save"), true);
+    QPushButton *cancel = addToolButton(toolBar, QStringLiteral("BCancel"), screenText("BCancel"));
+    QPushButton *save = addToolButton(toolBar, QStringLiteral("BSave"), screenText("BSave"), true);
 
-    m_olderThanFile = new QLabel;
+    m_olderThanFile = new QLabel(screenText("LOlderThanFile"));
     m_olderThanFile->setObjectName(QStringLiteral("LOlderThanFile"));
     m_olderThanFile->setProperty("role", "note");
     m_olderThanFile->setWordWrap(true);
@@ -134,47 +127,41 @@ void SettingsWindow::buildMainPage()
     connect(m_fileWatch, &QTimer::timeout, this, &SettingsWindow::showWhetherOlderThanFile);
 
     QFrame *switches = addList(page);
-    const auto addSwitch = [&](const QString &row, const QString &name, const QString &text,
-                               SettingsColumn column) {
+    const auto addSwitch = [&](const char *row, const QString &name, SettingsColumn column) {
         auto *control = new Switch;
         control->setObjectName(name);
-        addRow(switches, row, text, control);
+        addRow(switches, QString::fromLatin1(row), screenText(row), control);
         m_binding->addSwitch(control, column);
         return control;
     };
-    SwitchPSI = addSwitch(QStringLiteral("ListUsePSI"), QStringLiteral("SwitchPSI"),
-                          QStringLiteral("Use PSI"), SettingsColumn::USEPSI);
-    SwitchInch = addSwitch(QStringLiteral("ListUseINCH"), QStringLiteral("SwitchInch"),
-                           QStringLiteral("Use INCH"), SettingsColumn::USEINCH);
-    SwitchCv = addSwitch(QStringLiteral("ListUseCV"), QStringLiteral("SwitchCv"),
-                         QStringLiteral("Use Cv"), SettingsColumn::USECV);
+    SwitchPSI = addSwitch("ListUsePSI", QStringLiteral("SwitchPSI"), SettingsColumn::USEPSI);
+    SwitchInch = addSwitch("ListUseINCH", QStringLiteral("SwitchInch"), SettingsColumn::USEINCH);
+    SwitchCv = addSwitch("ListUseCV", QStringLiteral("SwitchCv"), SettingsColumn::USECV);
 
     QFrame *pages = addList(page);
-    const auto addPageRow = [&](QFrame *list, const QString &row, const QString &text) {
-        ListRow *item = addRow(list, row, text);
+    const auto addPageRow = [&](QFrame *list, const char *row) {
+        ListRow *item = addRow(list, QString::fromLatin1(row), screenText(row));
         item->setChevron(true);
         return item;
     };
-    connect(addPageRow(pages, QStringLiteral("ListLiquid"), QStringLiteral("Liquid")),
-            &ListRow::clicked, this, &SettingsWindow::ListLiquidClick);
-    connect(addPageRow(pages, QStringLiteral("ListGas"), QStringLiteral("Gas")), &ListRow::clicked,
-            this, &SettingsWindow::ListGasClick);
-    connect(addPageRow(pages, QStringLiteral("ListOther"), QStringLiteral("Other")),
-            &ListRow::clicked, this, &SettingsWindow::ListOtherClick);
+    connect(addPageRow(pages, "ListLiquid"), &ListRow::clicked, this,
+            &SettingsWindow::ListLiquidClick);
+    connect(addPageRow(pages, "ListGas"), &ListRow::clicked, this, &SettingsWindow::ListGasClick);
+    connect(addPageRow(pages, "ListOther"), &ListRow::clicked, this,
+            &SettingsWindow::ListOtherClick);
 
     QFrame *more = addList(page);
     CBLanguage = new PopupComboBox;
     CBLanguage->setObjectName(QStringLiteral("CBLanguage"));
     CBLanguage->addItems({QStringLiteral("DE"), QStringLiteral("EN")});
     CBLanguage->setCurrentIndex(1);
-    addRow(more, QStringLiteral("ListLanguage"), QStringLiteral("Language"), CBLanguage);
+    addRow(more, QStringLiteral("ListLanguage"), screenText("ListLanguage"), CBLanguage);
     m_binding->addCombo(CBLanguage, SettingsColumn::LanguageID);
     ListRow *defaults =
-        addRow(more, QStringLiteral("ListDefaultValues"), QStringLiteral("Load Default Values"));
+        addRow(more, QStringLiteral("ListDefaultValues"), screenText("ListDefaultValues"));
     defaults->setClickable(true);
     defaults->setProperty("action", true); // drawn as an action, not as a plain label
-    ListSeat =
-        addPageRow(more, QStringLiteral("ListSeat"), QStringLiteral("Seat Table (expert only)"));
+    ListSeat = addPageRow(more, "ListSeat");
     ListSeat->hide(); // an expert page; nothing in the program opens its row
     defaults->setProperty("last", true);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
@@ -186,13 +173,12 @@ void SettingsWindow::buildMainPage()
     connect(CBLanguage, &QComboBox::currentTextChanged, this, &SettingsWindow::CBLanguageChange);
 }
 
-QWidget *SettingsWindow::addBackPage(const QString &page, const QString &toolBar,
-                                     const QString &back)
+QWidget *SettingsWindow::addBackPage(const QString &page, const QString &toolBar, const char *back)
 {
     QWidget *widget = addPage(page);
     QFrame *bar = addToolBar(widget, toolBar);
-    connect(addToolButton(bar, back, QStringLiteral("Back")), &QPushButton::clicked, this,
-            &SettingsWindow::BBackClick);
+    connect(addToolButton(bar, QString::fromLatin1(back), screenText(back)), &QPushButton::clicked,
+            this, &SettingsWindow::BBackClick);
     static_cast<QBoxLayout *>(bar->layout())->addStretch();
     return widget;
 }
@@ -204,7 +190,6 @@ void SettingsWindow::buildEditorPages()
         QLineEdit *SettingsWindow::*control;
         const char *row;
         const char *name;
-        const char *text;
         SettingsColumn column;
     };
     struct Page
@@ -218,57 +203,53 @@ void SettingsWindow::buildEditorPages()
         {"TabLiquid",
          "ToolBar2",
          "BBack",
-         {{&SettingsWindow::ELiquidName, "ListLiquidName", "ELiquidName", "Liquid Name",
+         {{&SettingsWindow::ELiquidName, "ListLiquidName", "ELiquidName",
            SettingsColumn::LiquidName},
-          {&SettingsWindow::ELiquidPc, "ListPC", "ELiquidPc", "Pc [bar]", SettingsColumn::LiquidPc},
-          {&SettingsWindow::ELiquidPv, "ListPV", "ELiquidPv", "Pv [bar]", SettingsColumn::LiquidPv},
-          {&SettingsWindow::ELiquidP0, "ListP0", "ELiquidP0", "p0", SettingsColumn::LiquidP0},
-          {&SettingsWindow::ELiquidP1, "ListP1", "ELiquidP1", "p1", SettingsColumn::LiquidP1}}},
+          {&SettingsWindow::ELiquidPc, "ListPC", "ELiquidPc", SettingsColumn::LiquidPc},
+          {&SettingsWindow::ELiquidPv, "ListPV", "ELiquidPv", SettingsColumn::LiquidPv},
+          {&SettingsWindow::ELiquidP0, "ListP0", "ELiquidP0", SettingsColumn::LiquidP0},
+          {&SettingsWindow::ELiquidP1, "ListP1", "ELiquidP1", SettingsColumn::LiquidP1}}},
         {"TabGas",
          "ToolBar3",
          "BBack2",
-         {{&SettingsWindow::EGasName, "ListGasName", "EGasName", "Gas Name",
-           SettingsColumn::GasName},
-          {&SettingsWindow::EGasT1, "ListT1", "EGasT1", "T1 [°K]", SettingsColumn::GasT1},
-          {&SettingsWindow::EGasM, "ListM", "EGasM", "M [kg/kmol]", SettingsColumn::GasM},
-          {&SettingsWindow::EGasZ1, "ListZ1", "EGasZ1", "Z1", SettingsColumn::GasZ1}}},
+         {{&SettingsWindow::EGasName, "ListGasName", "EGasName", SettingsColumn::GasName},
+          {&SettingsWindow::EGasT1, "ListT1", "EGasT1", SettingsColumn::GasT1},
+          {&SettingsWindow::EGasM, "ListM", "EGasM", SettingsColumn::GasM},
+          {&SettingsWindow::EGasZ1, "ListZ1", "EGasZ1", SettingsColumn::GasZ1}}},
         {"TabOther",
          "ToolBar4",
          "BBack3",
-         {{&SettingsWindow::EOtherPamb, "ListPamb", "EOtherPamb", "Pamb.",
-           SettingsColumn::OtherPamb},
-          {&SettingsWindow::EOtherN1, "ListN1", "EOtherN1", "N1", SettingsColumn::OtherN1},
-          {&SettingsWindow::EOtherN9, "ListN9", "EOtherN9", "N9", SettingsColumn::OtherN9},
-          {&SettingsWindow::EOtherFP, "ListFP", "EOtherFP", "FP", SettingsColumn::OtherFp}}},
+         {{&SettingsWindow::EOtherPamb, "ListPamb", "EOtherPamb", SettingsColumn::OtherPamb},
+          {&SettingsWindow::EOtherN1, "ListN1", "EOtherN1", SettingsColumn::OtherN1},
+          {&SettingsWindow::EOtherN9, "ListN9", "EOtherN9", SettingsColumn::OtherN9},
+          {&SettingsWindow::EOtherFP, "ListFP", "EOtherFP", SettingsColumn::OtherFp}}},
     };
     for (const Page &page : pages) {
-        QWidget *widget =
-            addBackPage(QString::fromLatin1(page.name), QString::fromLatin1(page.toolBar),
-                        QString::fromLatin1(page.back));
+        QWidget *widget = addBackPage(QString::fromLatin1(page.name),
+                                      QString::fromLatin1(page.toolBar), page.back);
         QFrame *list = addList(widget);
         for (const Editor &editor : page.editors) {
             auto *control = new QLineEdit;
             control->setObjectName(QString::fromLatin1(editor.name));
             control->setFixedSize(148, 34);
-            addRow(list, QString::fromLatin1(editor.row), QString::fromUtf8(editor.text), control);
+            addRow(list, QString::fromLatin1(editor.row), screenText(editor.row), control);
             m_binding->addEditor(control, editor.column);
             this->*editor.control = control;
         }
         if (qstrcmp(page.name, "TabOther") == 0) {
             // What a counted bubble and drop hold, for the measured leak.
-            const auto addVolume = [&](const QString &row, const QString &name, const QString &text,
+            const auto addVolume = [&](const char *row, const QString &name,
                                        CountVolumeColumn column) {
                 auto *control = new QLineEdit;
                 control->setObjectName(name);
                 control->setFixedSize(148, 34);
-                addRow(list, row, text, control);
+                addRow(list, QString::fromLatin1(row), screenText(row), control);
                 m_binding->addEditor(control, column);
                 return control;
             };
-            EBubbleMl = addVolume(QStringLiteral("ListBubbleMl"), QStringLiteral("EBubbleMl"),
-                                  QStringLiteral("Bubble [ml]"), CountVolumeColumn::BubbleMl);
-            EDropMl = addVolume(QStringLiteral("ListDropMl"), QStringLiteral("EDropMl"),
-                                QStringLiteral("Drop [ml]"), CountVolumeColumn::DropMl);
+            EBubbleMl =
+                addVolume("ListBubbleMl", QStringLiteral("EBubbleMl"), CountVolumeColumn::BubbleMl);
+            EDropMl = addVolume("ListDropMl", QStringLiteral("EDropMl"), CountVolumeColumn::DropMl);
         }
         static_cast<QBoxLayout *>(widget->layout())->addStretch();
     }
@@ -276,8 +257,7 @@ void SettingsWindow::buildEditorPages()
 
 void SettingsWindow::buildSeatPage()
 {
-    QWidget *page = addBackPage(QStringLiteral("TabSeat"), QStringLiteral("ToolBar5"),
-                                QStringLiteral("BBack4"));
+    QWidget *page = addBackPage(QStringLiteral("TabSeat"), QStringLiteral("ToolBar5"), "BBack4");
     auto *navigator = new QWidget(page);
     navigator->setObjectName(QStringLiteral("NavigatorBindSourceDB2"));
     navigator->setFixedHeight(41);
@@ -319,19 +299,16 @@ void SettingsWindow::buildSeatPage()
     m_binding->addView(SeatColumn::ID, [this](const QString &id) {
         ListID->setText(id.isEmpty() ? QStringLiteral("ID") : id);
     });
-    const auto addSeatEditor = [&](const QString &row, const QString &name, const QString &text,
-                                   SeatColumn column) {
+    const auto addSeatEditor = [&](const char *row, const QString &name, SeatColumn column) {
         auto *control = new QLineEdit;
         control->setObjectName(name);
         control->setFixedSize(148, 34);
-        addRow(list, row, text, control);
+        addRow(list, QString::fromLatin1(row), screenText(row), control);
         m_binding->addEditor(control, column);
         return control;
     };
-    ESeatDia = addSeatEditor(QStringLiteral("ListSeatDia"), QStringLiteral("ESeatDia"),
-                             QStringLiteral("Seat dia"), SeatColumn::SeatDia);
-    ESeatFactor = addSeatEditor(QStringLiteral("ListFactor"), QStringLiteral("ESeatFactor"),
-                                QStringLiteral("Factor"), SeatColumn::Factor);
+    ESeatDia = addSeatEditor("ListSeatDia", QStringLiteral("ESeatDia"), SeatColumn::SeatDia);
+    ESeatFactor = addSeatEditor("ListFactor", QStringLiteral("ESeatFactor"), SeatColumn::Factor);
 
     SeatGrid = new QTableView(page);
     SeatGrid->setObjectName(QStringLiteral("SeatGrid"));

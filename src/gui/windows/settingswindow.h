@@ -57,7 +57,7 @@ private:
     void buildMainPage();
     void buildEditorPages();
     void buildSeatPage();
-    QWidget *addBackPage(const QString &page, const QString &toolBar, const QString &back);
+    QWidget *addBackPage(const QString &page, const QString &toolBar, const char *back);
     // A typed setting that is no number, said in the current language.
     void tellRejected(const QString &text);
 
