@@ -1,5 +1,7 @@
 #include "en12266.h"
 
+#include <utility>
+
 namespace kalvor::en12266 {
 
 Result compute(const Inputs &inputs)
@@ -26,13 +28,14 @@ Result compute(const Inputs &inputs)
     sized.medium = *inputs.medium;
     sized.size = static_cast<double>(inputs.inch ? kMillimetresPerInch * *inputs.dn.value
                                                  : *inputs.dn.value);
-    const sizestd::Result limit = sizestd::compute(sized);
-    result.status = limit.status;
+    sizestd::Result limit = sizestd::compute(sized);
     result.dn = limit.dn;
     if (limit.found.rule)
         result.factor = limit.found.rule->volume;
     if (limit.status.ok())
         result.leak = limit.limit;
+    else
+        result.status = std::move(limit.status);
     return result;
 }
 

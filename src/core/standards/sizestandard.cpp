@@ -253,12 +253,15 @@ std::string assumptionText(std::optional<double> bubbleMl, std::optional<double>
     return text;
 }
 
-Result compute(const Inputs &inputs)
+namespace {
+
+// Fills the result; false once a status ends the run. Apart from compute, so that every run
+// returns the one result object.
+bool run(const Inputs &inputs, Result &result)
 {
-    Result result;
     const auto refuse = [&](CalcStatus status) {
         result.status = std::move(status);
-        return result;
+        return false;
     };
     if (!inputs.table &&
         (inputs.standard < 0 || static_cast<size_t>(inputs.standard) >= kStandards.size()))
@@ -293,7 +296,7 @@ Result compute(const Inputs &inputs)
         result.noVisibleLeakage = true;
         result.limit = 0;
         result.countPerMinute = 0;
-        return result;
+        return true;
     }
 
     std::optional<long double> limit;
@@ -326,6 +329,15 @@ Result compute(const Inputs &inputs)
     if (!limit || !isShowable(*limit))
         return refuse({MessageId::ResultTooLarge});
     result.limit = static_cast<double>(*limit);
+    return true;
+}
+
+} // namespace
+
+Result compute(const Inputs &inputs)
+{
+    Result result;
+    run(inputs, result);
     return result;
 }
 
