@@ -617,7 +617,8 @@ void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, 
         .field("medium", texts[Key::Medium].value_or(""))
         .endObject();
     json.field("choiceText", choice.english);
-    if (!result.status.ok() && sized.steps.empty()) {
+    const std::vector<sizestd::Step> steps = sized.steps();
+    if (!result.status.ok() && steps.empty()) {
         json.null("dn").null("nps").null("limit_m3h").null("limit_count_per_min");
         return;
     }
@@ -646,7 +647,7 @@ void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, 
         json.field("standard_drops_per_ml", sized.conventionDropsPerMl);
     json.field("assumption", result.assumption);
     json.beginArray("working");
-    for (const sizestd::Step &step : sized.steps) {
+    for (const sizestd::Step &step : steps) {
         json.beginObject()
             .field("name", step.english)
             .field("formula", step.formula)

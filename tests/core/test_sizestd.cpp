@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "core/numbers/numbertext.h"
 #include "core/standards/sizestandard.h"
@@ -26,13 +27,13 @@ Result run(std::string_view standard, std::string_view choice, Medium medium, Si
     return compute(inputs);
 }
 
-const Step *findStep(const Result &result, std::string_view name, std::string_view unit)
+std::optional<Step> findStep(const Result &result, std::string_view name, std::string_view unit)
 {
-    for (const Step &step : result.steps) {
+    for (const Step &step : result.steps()) {
         if (step.english == name && step.unitEnglish == unit)
-            return &step;
+            return step;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // ISO 5208's table as the issue gives it: mm³/s and drops or bubbles per second, per mm of DN.
@@ -119,8 +120,8 @@ TEST(SizeStandard, Iso5208EveryRateAtSeveralSizesBothMedia)
                 const Result result = run("iso5208", row.rate, medium, SizeBasis::Dn, dn);
                 ASSERT_TRUE(result.status.ok());
                 EXPECT_FALSE(result.noVisibleLeakage);
-                const Step *printed = findStep(result, "Leak limit", "mm³/s");
-                ASSERT_NE(printed, nullptr);
+                const std::optional<Step> printed = findStep(result, "Leak limit", "mm³/s");
+                ASSERT_TRUE(printed.has_value());
                 EXPECT_DOUBLE_EQ(printed->value, volume * dn);
                 EXPECT_DOUBLE_EQ(result.limit, volume * dn * 3600 / 1e9);
                 ASSERT_TRUE(result.countPerMinute);
@@ -177,7 +178,7 @@ TEST(SizeStandard, WorkedChecks)
     EXPECT_EQ(api6d.dn, 100);
     EXPECT_EQ(formatLeak(findStep(api6d, "Leak limit", "mm³/s")->value, "."), "10");
     EXPECT_EQ(formatLeak(api6d.limit * (1e6L / 60), "."), "0.6");
-    EXPECT_EQ(api6d.steps.front().english, "ISO 5208 Rate D");
+    EXPECT_EQ(api6d.steps().front().english, "ISO 5208 Rate D");
 
     // MSS SP-61, liquid, NPS 2: 20 ml/h.
     const Result mss = run("mss-sp61", "", Medium::Liquid, SizeBasis::Nps, 2);
@@ -246,6 +247,54 @@ TEST(SizeStandard, RefusesWhatItCannotAnswer)
     EXPECT_EQ(compute(inputs).status.message, MessageId::RateNotSelected);
     EXPECT_EQ(run("iso5208", "G", Medium::Gas, SizeBasis::Nps, 1e300).status.message,
               MessageId::ResultTooLarge);
+}
+
+// EN 12266's rates run through the same calculation, at any DN rather than a nominal one; the
+// working is built when asked for, and only for a run that gave a limit.
+TEST(SizeStandard, En12266TakesAnyDnAndBuildsItsWorkingOnRequest)
+{
+    struct Case
+    {
+        const char *rate;
+        Medium medium;
+        double dn;
+        const char *printed; // mm³/s
+        const char *shown;   // m³/h
+        const char *formula;
+    };
+    const Case cases[] = {
+        {"D", Medium::Gas, 110, "3300", "0.01188", "3300 × 3600 ÷ 1000000000"},
+        {"F", Medium::Liquid, 37, "37", "0.0001332", "37 × 3600 ÷ 1000000000"},
+        {"A", Medium::Gas, 500, "0", "0", "0 × 3600 ÷ 1000000000"},
+    };
+    const SizeStandard &en = en12266Standard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rate);
+        Inputs inputs;
+        inputs.table = &en;
+        inputs.choice = findChoice(en, c.rate);
+        inputs.medium = c.medium;
+        inputs.size = c.dn;
+        const Result result = compute(inputs);
+        ASSERT_TRUE(result.status.ok());
+        EXPECT_EQ(result.dn, c.dn);
+        EXPECT_EQ(formatLeak(result.limit, "."), c.shown);
+        const std::vector<Step> steps = result.steps();
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.front().english, "DN");
+        EXPECT_FALSE(findStep(result, "NPS", "inch")); // any DN has no NPS of its own
+        EXPECT_EQ(formatLeak(findStep(result, "Leak limit", "mm³/s")->value, "."), c.printed);
+        EXPECT_EQ(steps.back().formula, c.formula);
+        EXPECT_EQ(steps.back().value, result.limit);
+    }
+    Inputs huge;
+    huge.table = &en;
+    huge.choice = findChoice(en, "G");
+    huge.medium = Medium::Gas;
+    huge.size = 1e300;
+    const Result refused = compute(huge);
+    EXPECT_EQ(refused.status.message, MessageId::ResultTooLarge);
+    EXPECT_TRUE(refused.steps().empty());
 }
 
 TEST(SizedVerdict, CountsAgainstThePrintedCountVolumesAgainstTheVolume)

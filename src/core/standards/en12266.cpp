@@ -1,55 +1,41 @@
 #include "en12266.h"
 
-#include <cmath>
+#include <utility>
 
 namespace kalvor::en12266 {
-
-namespace {
-
-// Fills the result; false with its status once the run ends.
-bool run(const Inputs &inputs, Result &result)
-{
-    if (!inputs.medium) {
-        result.status = {MessageId::CalculateResults};
-        return false;
-    }
-    if (!inputs.rate) {
-        result.status = {MessageId::RateNotSelected};
-        return false;
-    }
-    if (!inputs.dn.value) {
-        result.status = {MessageId::InvalidNumber, inputs.dn.text};
-        return false;
-    }
-    const long double dn = inputs.inch ? kMillimetresPerInch * *inputs.dn.value : *inputs.dn.value;
-    if (!std::isfinite(static_cast<double>(dn))) {
-        result.status = {MessageId::ResultTooLarge};
-        return false;
-    }
-    result.dn = static_cast<double>(dn);
-
-    // The rates are data, found and computed as every standard's volume per size is.
-    const sizestd::MediumRule &rule =
-        *sizestd::ruleOf(sizestd::en12266Standard(), static_cast<size_t>(*inputs.rate),
-                         *inputs.medium)
-             .rule;
-    result.factor = rule.volume;
-    const long double leak = sizestd::volumeLimit(rule, result.dn).cubicMetresPerHour;
-    if (!isShowable(static_cast<double>(leak))) {
-        result.status = {MessageId::ResultTooLarge};
-        return false;
-    }
-    result.leak = static_cast<double>(leak);
-    return true;
-}
-
-} // namespace
 
 Result compute(const Inputs &inputs)
 {
     Result result;
     result.useMm = !inputs.inch;
-    run(inputs, result);
+    if (!inputs.medium) {
+        result.status = {MessageId::CalculateResults};
+        return result;
+    }
+    if (!inputs.rate) {
+        result.status = {MessageId::RateNotSelected};
+        return result;
+    }
+    if (!inputs.dn.value) {
+        result.status = {MessageId::InvalidNumber, inputs.dn.text};
+        return result;
+    }
+    // The rates are data, computed as every standard's limit is; the DN in inches is taken as
+    // extended × 25.4, then as a double.
+    sizestd::Inputs sized;
+    sized.table = &sizestd::en12266Standard();
+    sized.choice = static_cast<int>(*inputs.rate);
+    sized.medium = *inputs.medium;
+    sized.size = static_cast<double>(inputs.inch ? kMillimetresPerInch * *inputs.dn.value
+                                                 : *inputs.dn.value);
+    sizestd::Result limit = sizestd::compute(sized);
+    result.dn = limit.dn;
+    if (limit.found.rule)
+        result.factor = limit.found.rule->volume;
+    if (limit.status.ok())
+        result.leak = limit.limit;
+    else
+        result.status = std::move(limit.status);
     return result;
 }
 

@@ -129,8 +129,8 @@ constexpr Choice kEn12266[] = {
      {}},
 };
 
-constexpr SizeStandard kEn12266Standard = {"en12266",     "EN 12266", {},       {},
-                                           SizeBasis::Dn, "rate",     kEn12266, 0};
+constexpr SizeStandard kEn12266Standard = {"en12266", "EN 12266", {}, {},  SizeBasis::Dn,
+                                           "rate",    kEn12266,   0,  true};
 
 constexpr std::array<SizeStandard, 4> kStandards = {{
     {"iso5208", "ISO 5208", "ISO 5208:2015 (values as in 2008)", "ISO 5208:2015 (Werte wie 2008)",
@@ -253,133 +253,179 @@ std::string assumptionText(std::optional<double> bubbleMl, std::optional<double>
     return text;
 }
 
-Result compute(const Inputs &inputs)
+namespace {
+
+// Fills the result; false once a status ends the run. Apart from compute, so that every run
+// returns the one result object.
+bool run(const Inputs &inputs, Result &result)
 {
-    Result result;
     const auto refuse = [&](CalcStatus status) {
         result.status = std::move(status);
-        result.steps.clear();
-        return result;
+        return false;
     };
-    if (inputs.standard < 0 || static_cast<size_t>(inputs.standard) >= kStandards.size())
+    if (!inputs.table &&
+        (inputs.standard < 0 || static_cast<size_t>(inputs.standard) >= kStandards.size()))
         return refuse({MessageId::RateNotSelected});
-    const SizeStandard &standard = kStandards[static_cast<size_t>(inputs.standard)];
+    const SizeStandard &standard =
+        inputs.table ? *inputs.table : kStandards[static_cast<size_t>(inputs.standard)];
     if (inputs.choice < 0 || static_cast<size_t>(inputs.choice) >= standard.choices.size())
         return refuse({MessageId::RateNotSelected});
-    const RuleOf found = ruleOf(standard, static_cast<size_t>(inputs.choice), inputs.medium);
-    const SizeStandard *rules = found.standard;
-    const std::string_view separator = inputs.separator;
-    if (rules != &standard) {
-        result.steps.push_back({std::string(rules->name) + " " + std::string(found.choice->english),
-                                std::string(rules->name) + " " + std::string(found.choice->german),
-                                {},
-                                {},
-                                {},
-                                0});
-    }
+    result.standard = &standard;
+    result.given = inputs.basis;
+    result.separator = inputs.separator;
     const bool liquid = inputs.medium == Medium::Liquid;
-    const MediumRule &rule = *found.rule;
     result.countedThing = liquid ? CountedThing::Drops : CountedThing::Bubbles;
 
-    const NominalSize size = nominalSize(inputs.basis, inputs.size);
-    if (!size.status.ok())
-        return refuse(size.status);
-    result.dn = size.dn;
-    result.nps = size.nps;
-    const bool givenDn = inputs.basis == SizeBasis::Dn;
-    result.steps.push_back({"DN", "DN", givenDn ? "" : "ISO 6708", "mm", "mm", size.dn});
-    result.steps.push_back({"NPS", "NPS", givenDn ? "ISO 6708" : "", "inch", "Zoll", size.nps});
-    const long double sizeValue = rules->basis == SizeBasis::Dn ? size.dn : size.nps;
-    const std::string sizeText = number(sizeValue, separator);
+    if (standard.anySize) {
+        if (!std::isfinite(inputs.size))
+            return refuse({MessageId::ResultTooLarge});
+        (inputs.basis == SizeBasis::Dn ? result.dn : result.nps) = inputs.size;
+    } else {
+        const NominalSize size = nominalSize(inputs.basis, inputs.size);
+        if (!size.status.ok())
+            return refuse(size.status);
+        result.dn = size.dn;
+        result.nps = size.nps;
+    }
+    result.found = ruleOf(standard, static_cast<size_t>(inputs.choice), inputs.medium);
+    const SizeStandard &rules = *result.found.standard;
+    const MediumRule &rule = *result.found.rule;
+    const long double sizeValue = rules.basis == SizeBasis::Dn ? result.dn : result.nps;
 
     if (rule.noVisibleLeakage || (rule.noLeakageUpTo > 0 && sizeValue <= rule.noLeakageUpTo)) {
         result.noVisibleLeakage = true;
         result.limit = 0;
         result.countPerMinute = 0;
-        std::string formula;
-        if (!rule.noVisibleLeakage)
-            formula = (rules->basis == SizeBasis::Dn ? "DN " : "NPS ") + sizeText + " ≤ " +
-                      number(rule.noLeakageUpTo, separator);
-        result.steps.push_back(
-            {"No visible leakage", "Keine sichtbare Leckage", formula, "m³/h", "m³/h", 0});
-        return result;
+        return true;
     }
 
     std::optional<long double> limit;
-    if (rule.volumeUnit) {
-        const PrintedVolume &unit = *rule.volumeUnit;
-        const FactorUnit factorUnit = perSize(unit.text, unit.text, rules->basis);
-        const VolumeLimit volume = volumeLimit(rule, sizeValue);
-        const long double printed = volume.printed;
-        result.steps.push_back({"Volume factor [" + factorUnit.english + "]",
-                                "Volumenfaktor [" + factorUnit.german + "]",
-                                {},
-                                {},
-                                {},
-                                rule.volume});
-        result.steps.push_back({"Leak limit", "Max. Leckage",
-                                number(rule.volume, separator) + " × " + sizeText, unit.text,
-                                unit.text, static_cast<double>(printed)});
-        limit = volume.cubicMetresPerHour;
-        result.steps.push_back({"Leak limit", "Max. Leckage",
-                                number(static_cast<double>(printed), separator) + " × " +
-                                    number(unit.multiply, separator) + " ÷ " +
-                                    number(unit.divide, separator),
-                                "m³/h", "m³/h", static_cast<double>(*limit)});
-    }
+    if (rule.volumeUnit)
+        limit = volumeLimit(rule, sizeValue).cubicMetresPerHour;
     if (rule.hasCount) {
-        const CountUnit printedUnit = countUnit(liquid, rule.countPerSecond);
-        const CountUnit minuteUnit = countUnit(liquid, false);
-        const FactorUnit factorUnit =
-            perSize(printedUnit.english, printedUnit.german, rules->basis);
         const long double printed = sizeValue * rule.count;
-        result.steps.push_back({"Count factor [" + factorUnit.english + "]",
-                                "Zählfaktor [" + factorUnit.german + "]",
-                                {},
-                                {},
-                                {},
-                                rule.count});
-        result.steps.push_back(
-            {"Count limit", "Max. Anzahl", number(rule.count, separator) + " × " + sizeText,
-             printedUnit.english, printedUnit.german, static_cast<double>(printed)});
-        long double perMinute = printed;
-        if (rule.countPerSecond) {
-            perMinute = printed * 60;
-            result.steps.push_back({"Count limit", "Max. Anzahl",
-                                    number(static_cast<double>(printed), separator) + " × 60",
-                                    minuteUnit.english, minuteUnit.german,
-                                    static_cast<double>(perMinute)});
-        }
+        const long double perMinute = rule.countPerSecond ? printed * 60 : printed;
         if (!isShowable(perMinute))
             return refuse({MessageId::ResultTooLarge});
         result.countPerMinute = static_cast<double>(perMinute);
         if (!limit) {
             // A count alone: its volume by the standard's own drop, else by the settings' drop or
             // bubble, said so.
-            std::string formula = number(result.countPerMinute.value(), separator);
             long double millilitres = 0;
-            if (liquid && rules->dropsPerMl > 0) {
-                result.conventionDropsPerMl = rules->dropsPerMl;
+            if (liquid && rules.dropsPerMl > 0) {
+                result.conventionDropsPerMl = rules.dropsPerMl;
                 millilitres =
-                    result.countPerMinute.value() / static_cast<long double>(rules->dropsPerMl);
-                formula += " ÷ " + number(rules->dropsPerMl, separator);
+                    result.countPerMinute.value() / static_cast<long double>(rules.dropsPerMl);
             } else {
                 const double one = liquid ? inputs.volumes.dropMl : inputs.volumes.bubbleMl;
                 if (!(one > 0) || !std::isfinite(one))
                     return refuse({MessageId::MeasuredVolume});
                 (liquid ? result.assumedDropMl : result.assumedBubbleMl) = one;
                 millilitres = result.countPerMinute.value() * static_cast<long double>(one);
-                formula += " × " + number(one, separator);
             }
             limit = millilitres * 60 / 1000000;
-            result.steps.push_back({"Leak limit", "Max. Leckage", formula + " × 60 ÷ 1000000",
-                                    "m³/h", "m³/h", static_cast<double>(*limit)});
         }
     }
     if (!limit || !isShowable(*limit))
         return refuse({MessageId::ResultTooLarge});
     result.limit = static_cast<double>(*limit);
+    return true;
+}
+
+} // namespace
+
+Result compute(const Inputs &inputs)
+{
+    Result result;
+    run(inputs, result);
     return result;
+}
+
+std::vector<Step> Result::steps() const
+{
+    std::vector<Step> steps;
+    if (!status.ok() || !found.rule)
+        return steps;
+    const SizeStandard &rules = *found.standard;
+    const MediumRule &rule = *found.rule;
+    const bool liquid = countedThing == CountedThing::Drops;
+    if (&rules != standard) {
+        steps.push_back({std::string(rules.name) + " " + std::string(found.choice->english),
+                         std::string(rules.name) + " " + std::string(found.choice->german),
+                         {},
+                         {},
+                         {},
+                         0});
+    }
+    const bool givenDn = given == SizeBasis::Dn;
+    if (standard->anySize) {
+        steps.push_back({"DN", "DN", {}, "mm", "mm", dn});
+    } else {
+        steps.push_back({"DN", "DN", givenDn ? "" : "ISO 6708", "mm", "mm", dn});
+        steps.push_back({"NPS", "NPS", givenDn ? "ISO 6708" : "", "inch", "Zoll", nps});
+    }
+    const long double sizeValue = rules.basis == SizeBasis::Dn ? dn : nps;
+    const std::string sizeText = number(sizeValue, separator);
+
+    if (noVisibleLeakage) {
+        std::string formula;
+        if (!rule.noVisibleLeakage)
+            formula = (rules.basis == SizeBasis::Dn ? "DN " : "NPS ") + sizeText + " ≤ " +
+                      number(rule.noLeakageUpTo, separator);
+        steps.push_back(
+            {"No visible leakage", "Keine sichtbare Leckage", formula, "m³/h", "m³/h", 0});
+        return steps;
+    }
+
+    if (rule.volumeUnit) {
+        const PrintedVolume &unit = *rule.volumeUnit;
+        const FactorUnit factorUnit = perSize(unit.text, unit.text, rules.basis);
+        const long double printed = volumeLimit(rule, sizeValue).printed;
+        steps.push_back({"Volume factor [" + factorUnit.english + "]",
+                         "Volumenfaktor [" + factorUnit.german + "]",
+                         {},
+                         {},
+                         {},
+                         rule.volume});
+        steps.push_back({"Leak limit", "Max. Leckage",
+                         number(rule.volume, separator) + " × " + sizeText, unit.text, unit.text,
+                         static_cast<double>(printed)});
+        steps.push_back({"Leak limit", "Max. Leckage",
+                         number(static_cast<double>(printed), separator) + " × " +
+                             number(unit.multiply, separator) + " ÷ " +
+                             number(unit.divide, separator),
+                         "m³/h", "m³/h", limit});
+    }
+    if (rule.hasCount) {
+        const CountUnit printedUnit = countUnit(liquid, rule.countPerSecond);
+        const CountUnit minuteUnit = countUnit(liquid, false);
+        const FactorUnit factorUnit = perSize(printedUnit.english, printedUnit.german, rules.basis);
+        const long double printed = sizeValue * rule.count;
+        steps.push_back({"Count factor [" + factorUnit.english + "]",
+                         "Zählfaktor [" + factorUnit.german + "]",
+                         {},
+                         {},
+                         {},
+                         rule.count});
+        steps.push_back({"Count limit", "Max. Anzahl",
+                         number(rule.count, separator) + " × " + sizeText, printedUnit.english,
+                         printedUnit.german, static_cast<double>(printed)});
+        if (rule.countPerSecond) {
+            steps.push_back({"Count limit", "Max. Anzahl",
+                             number(static_cast<double>(printed), separator) + " × 60",
+                             minuteUnit.english, minuteUnit.german, countPerMinute.value()});
+        }
+        if (!rule.volumeUnit) {
+            std::string formula = number(countPerMinute.value(), separator);
+            if (conventionDropsPerMl > 0)
+                formula += " ÷ " + number(conventionDropsPerMl, separator);
+            else
+                formula += " × " + number(liquid ? *assumedDropMl : *assumedBubbleMl, separator);
+            steps.push_back(
+                {"Leak limit", "Max. Leckage", formula + " × 60 ÷ 1000000", "m³/h", "m³/h", limit});
+        }
+    }
+    return steps;
 }
 
 } // namespace kalvor::sizestd

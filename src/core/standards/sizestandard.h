@@ -66,13 +66,15 @@ struct SizeStandard
     std::string_view choiceKey; // "rate", "seat_type", or empty for a single row
     std::span<const Choice> choices;
     double dropsPerMl = 0; // the standard's own drop, for a count without a volume; 0: none
+    bool anySize = false;  // any size of its basis as given (EN 12266's DN), not only nominal ones
 };
 
 // Every standard of this kind; adding one is an entry here, its texts and its tests.
 std::span<const SizeStandard> sizeStandards();
 
 // EN 12266's rates A to G as data: mm³/s per mm of DN. Its own calculator takes any DN, typed in
-// millimetres or inches, so it is not among the standards above that take nominal sizes.
+// millimetres or inches, so it is not among the standards above that take nominal sizes; it is
+// computed as they are, by naming it in Inputs::table.
 const SizeStandard &en12266Standard();
 
 // What a choice of a standard allows for a medium: the rule, the choice it comes from and the
@@ -111,6 +113,7 @@ struct Inputs
     double size = 0;
     CountVolumes volumes; // the settings' bubble and drop, for a count without a volume
     std::string_view separator = ".";
+    const SizeStandard *table = nullptr; // a standard outside sizeStandards(), taken instead
 };
 
 // One step of the working: its name, how it was worked out, and its value.
@@ -145,7 +148,17 @@ struct Result
     std::optional<double> assumedBubbleMl; // a settings volume the limit in m³/h rests on
     std::optional<double> assumedDropMl;
     double conventionDropsPerMl = 0; // the standard's own drop the limit rests on; 0: none
-    std::vector<Step> steps;
+
+    // What the steps are built of: the standard asked for, the rule found once the size was read
+    // (null pointers before), how the size was given, and the separator of the formulas.
+    const SizeStandard *standard = nullptr;
+    RuleOf found{nullptr, nullptr, nullptr};
+    SizeBasis given = SizeBasis::Dn;
+    std::string separator;
+
+    // How the limit was worked out; nothing for a run that gave no limit. Built on request only,
+    // so that a batch that needs the limit alone does not pay for the texts.
+    std::vector<Step> steps() const;
 };
 
 // The limit for the inputs. A size that is no nominal size, a choice outside the standard's, a
