@@ -20,6 +20,7 @@
 #include "gui/windows/languagewindow.h"
 #include "gui/windows/iec60534window.h"
 #include "gui/windows/limitstablewindow.h"
+#include "gui/windows/otherstandardswindow.h"
 #include "gui/windows/recordswindow.h"
 #include "data/recordstore.h"
 #include "gui/windows/settingswindow.h"
@@ -42,6 +43,8 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_formStandard12266 = std::make_unique<En12266Window>(m_data.get(), settings, decimalSeparator);
     m_formStandard60534_4 =
         std::make_unique<Iec60534Window>(m_data.get(), settings, decimalSeparator);
+    m_formOtherStandards =
+        std::make_unique<OtherStandardsWindow>(m_data.get(), settings, decimalSeparator);
     m_formRecords = std::make_unique<RecordsWindow>(m_data.get(), decimalSeparator);
     m_formLimitsTable = std::make_unique<LimitsTableWindow>();
 
@@ -53,6 +56,8 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_translator->attach(Screen::Standard12266, m_formStandard12266.get());
     m_translator->attach(Screen::Standard60534_4, m_formStandard60534_4.get());
     m_translator->attach(Screen::Records, m_formRecords.get());
+    // Its results block and messages are EN 12266's.
+    m_translator->attachAlso(Screen::Standard12266, m_formOtherStandards.get());
     // A file from elsewhere may hold another code: the texts are English then, and the stored
     // code stays as it is.
     const QString language = m_settings->language();
@@ -81,6 +86,8 @@ void Program::connectWindows()
     });
     QObject::connect(menu, &MainWindow::standard12266Requested, menu,
                      [this, bringUp] { bringUp(m_formStandard12266.get()); });
+    QObject::connect(menu, &MainWindow::otherStandardsRequested, menu,
+                     [this, bringUp] { bringUp(m_formOtherStandards.get()); });
     QObject::connect(menu, &MainWindow::settingsRequested, menu, [this, bringUp] {
         bringUp(m_formSettings.get());
         m_settings->beginEdit();
@@ -90,7 +97,8 @@ void Program::connectWindows()
     // table's window.
     for (CalculatorWindow *calculator :
          {static_cast<CalculatorWindow *>(m_formStandard12266.get()),
-          static_cast<CalculatorWindow *>(m_formStandard60534_4.get())}) {
+          static_cast<CalculatorWindow *>(m_formStandard60534_4.get()),
+          static_cast<CalculatorWindow *>(m_formOtherStandards.get())}) {
         QObject::connect(calculator, &CalculatorWindow::recordRequested, calculator,
                          [this, calculator](const TestRecord &record) {
                              if (m_data->records()->add(record).ok())
@@ -154,6 +162,8 @@ void Program::saveInputs(Focus focus)
         m_formStandard12266->storeValues();
     if (m_formStandard60534_4->isBuilt())
         m_formStandard60534_4->storeValues();
+    if (m_formOtherStandards->isBuilt())
+        m_formOtherStandards->storeValues();
 }
 
 void Program::reportDataProblem(const DataProblem &problem)
@@ -172,6 +182,7 @@ Program::~Program()
     m_formMain.reset();
     m_formLimitsTable.reset();
     m_formRecords.reset();
+    m_formOtherStandards.reset();
     m_formStandard60534_4.reset();
     m_formStandard12266.reset();
     m_formSettings.reset();
@@ -209,6 +220,10 @@ En12266Window *Program::FormStandard12266() const
 Iec60534Window *Program::FormStandard60534_4() const
 {
     return built(m_formStandard60534_4);
+}
+OtherStandardsWindow *Program::FormOtherStandards() const
+{
+    return built(m_formOtherStandards);
 }
 RecordsWindow *Program::FormRecords() const
 {

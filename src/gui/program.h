@@ -19,6 +19,7 @@ class SettingsModel;
 class SettingsWindow;
 class En12266Window;
 class Iec60534Window;
+class OtherStandardsWindow;
 class Translator;
 
 // The program's single instances, created in one place: the main menu, the language chooser,
@@ -51,6 +52,7 @@ public:
     SettingsWindow *FormSettings() const;
     En12266Window *FormStandard12266() const;
     Iec60534Window *FormStandard60534_4() const;
+    OtherStandardsWindow *FormOtherStandards() const;
     RecordsWindow *FormRecords() const;
     Translator *translator() const { return m_translator.get(); }
     LimitsTableWindow *FormLimitsTable() const;
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<SettingsWindow> m_formSettings;
     std::unique_ptr<En12266Window> m_formStandard12266;
     std::unique_ptr<Iec60534Window> m_formStandard60534_4;
+    std::unique_ptr<OtherStandardsWindow> m_formOtherStandards;
     std::unique_ptr<RecordsWindow> m_formRecords;
     std::unique_ptr<LimitsTableWindow> m_formLimitsTable;
     std::vector<DataProblem> m_pendingProblems;

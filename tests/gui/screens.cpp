@@ -30,6 +30,7 @@
 #include "gui/translator.h"
 #include "gui/windows/languagewindow.h"
 #include "gui/windows/iec60534window.h"
+#include "gui/windows/otherstandardswindow.h"
 #include "gui/windows/recordswindow.h"
 #include "gui/export/recordexport.h"
 #include "data/recordstore.h"
@@ -152,6 +153,33 @@ int main(int argc, char **argv)
     en12266(3, "50", 2, QStringLiteral("en12266"));
     en12266(6, "4000", 7, QStringLiteral("en12266-largest"));
     en->hide();
+
+    // The other standards at their largest sizes, with a count judged and the working.
+    OtherStandardsWindow *other = program.FormOtherStandards();
+    other->tabControl()->setAnimated(false);
+    other->show();
+    const auto otherStandard = [&](int standard, int choice, const QString &size, int medium,
+                                   const QString &name) {
+        control<PopupComboBox>(other, QStringLiteral("CBStandard"))->setCurrentIndex(standard);
+        control<PopupComboBox>(other, QStringLiteral("CBSizedChoice"))->setCurrentIndex(choice);
+        auto *sizes = control<PopupComboBox>(other, QStringLiteral("CBSize"));
+        sizes->setCurrentIndex(sizes->findText(size));
+        control<PopupComboBox>(other, QStringLiteral("CBTestMedium"))->setCurrentIndex(medium);
+        control<QPushButton>(other, QStringLiteral("BCalculate"))->click();
+        shootPage(other, name);
+    };
+    otherStandard(0, 9, QStringLiteral("DN 1200"), 1, QStringLiteral("other-iso5208-largest"));
+    measure(other, 11, "5000");
+    shootPage(other, QStringLiteral("other-iso5208-counted"));
+    otherStandard(1, 1, QStringLiteral("NPS 48"), 1, QStringLiteral("other-api598-largest"));
+    measure(other, 0, "0.01");
+    shootPage(other, QStringLiteral("other-api598-measured"));
+    other->findChild<ListRow *>(QStringLiteral("ListWorking"))->clicked();
+    shootPage(other, QStringLiteral("other-api598-working"));
+    other->tabControl()->setCurrentIndex(0);
+    otherStandard(3, 0, QStringLiteral("NPS 48"), 0, QStringLiteral("other-mss-sp61-largest"));
+    otherStandard(1, 0, QStringLiteral("NPS 2"), 1, QStringLiteral("other-api598-resilient"));
+    other->hide();
 
     Iec60534Window *iec = program.FormStandard60534_4();
     iec->tabControl()->setAnimated(false);

@@ -147,7 +147,8 @@ private slots:
         auto model = calculated(standard, choice, size, medium);
         QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(u' ')));
         QVERIFY(model->isCurrent());
-        QCOMPARE(model->printedLimit(Language::English), printed);
+        const SizedStandardModel::Printed shown = model->printedLimit(Language::English);
+        QCOMPARE((QStringList{shown.volume, shown.count}.filter(QRegularExpression("."))), printed);
         model->setUnit(findLeakUnit(unit.toStdString()));
         QCOMPARE(model->convertedText(), converted);
         model->setMeasuredIn(measuredIn);
@@ -242,7 +243,9 @@ private slots:
         for (const auto &[label, size] : sizes) {
             auto model = calculated(standard, choice, label, medium);
             QVERIFY2(model->isCurrent(), qPrintable(label));
-            const QStringList printed = model->printedLimit(Language::English);
+            const SizedStandardModel::Printed shown = model->printedLimit(Language::English);
+            const QStringList printed =
+                QStringList{shown.volume, shown.count}.filter(QRegularExpression("."));
             int at = 0;
             double expectedLimit = 0;
             if (volumeFactor > 0) {

@@ -227,19 +227,22 @@ std::string_view SizedStandardModel::stepUnit(const WorkingStep &step, Language 
     return language == Language::German ? inGerman(step.unit) : step.unit;
 }
 
-QStringList SizedStandardModel::printedLimit(Language language) const
+SizedStandardModel::Printed SizedStandardModel::printedLimit(Language language) const
 {
-    QStringList printed;
+    Printed printed;
     if (!isCurrent() || m_result.noVisibleLeakage)
         return printed;
     // The step after a factor is the limit in the factor's printed unit.
     const std::vector<sizestd::Step> &steps = m_result.steps;
+    const auto text = [&](const sizestd::Step &step) {
+        return QString::fromStdString(formatLeak(step.value, m_separator.toStdString())) + u' ' +
+               toQString(step.unit(language));
+    };
     for (size_t i = 0; i + 1 < steps.size(); ++i) {
-        if (steps[i].english.starts_with("Volume factor") ||
-            steps[i].english.starts_with("Count factor"))
-            printed << QString::fromStdString(
-                           formatLeak(steps[i + 1].value, m_separator.toStdString())) +
-                           u' ' + toQString(steps[i + 1].unit(language));
+        if (steps[i].english.starts_with("Volume factor"))
+            printed.volume = text(steps[i + 1]);
+        else if (steps[i].english.starts_with("Count factor"))
+            printed.count = text(steps[i + 1]);
     }
     return printed;
 }
@@ -251,6 +254,13 @@ QString SizedStandardModel::limitAssumption(Language language) const
     return QString::fromStdString(sizestd::assumptionText(
         m_result.assumedBubbleMl, m_result.assumedDropMl, m_result.conventionDropsPerMl, language,
         m_separator.toStdString()));
+}
+
+QString SizedStandardModel::tableAssumption(Language language) const
+{
+    return QString::fromStdString(
+        sizestd::assumptionText(m_tableAssumption.bubbleMl, m_tableAssumption.dropMl,
+                                m_tableAssumption.dropsPerMl, language, m_separator.toStdString()));
 }
 
 std::vector<std::string> SizedStandardModel::workingNotes(Language language) const
@@ -280,8 +290,37 @@ CalculatorModel::Judged SizedStandardModel::judge(double measuredCubicMetresPerH
 CalculatorModel::LimitRows SizedStandardModel::limitRows()
 {
     LimitRows table;
-    table.status = {MessageId::ResultTooLarge};
-    reportProblem(table.status);
+    table.volumes = m_settings().volumes;
+    if (m_medium < 0) {
+        table.status = {MessageId::CalculateResults};
+        reportProblem(table.status);
+        return table;
+    }
+    const sizestd::SizeBasis basis = current().basis;
+    const std::string separator = m_separator.toStdString();
+    bool tableAssumed = false;
+    m_tableAssumption = {};
+    for (SizedLimitRow &sized : sizedLimitsTable(inputs(), unit(), Language::English, separator)) {
+        LimitRow &row = table.rows.emplace_back();
+        row.sizeLabel = std::move(sized.sizeLabel);
+        row.sizeColumn = basis == sizestd::SizeBasis::Dn ? "dn" : "nps";
+        row.sizeText = formatRoundTrip(
+            basis == sizestd::SizeBasis::Dn ? sized.result.dn : sized.result.nps, separator);
+        row.status = sized.result.status;
+        if (!row.status.ok())
+            continue;
+        if (!tableAssumed) {
+            tableAssumed = true;
+            m_tableAssumption = {sized.result.assumedBubbleMl, sized.result.assumedDropMl,
+                                 sized.result.conventionDropsPerMl};
+        }
+        row.limit = sized.result.limit;
+        row.limitText = std::move(sized.limitText);
+        // The count the standard prints, in its own column; none computed from a volume.
+        (sized.result.countedThing == CountedThing::Bubbles ? row.bubblesPerMinute
+                                                            : row.dropsPerMinute) =
+            std::move(sized.countText);
+    }
     return table;
 }
 

@@ -48,13 +48,21 @@ public:
 
     // "ISO 5208:2015 (values as in 2008)".
     QString edition(Language language) const;
-    // The current limit as the standard prints it, volume and count: "2230 mm³/s",
-    // "34.07 bubbles/s"; empty while there is no current limit or for no visible leakage.
-    QStringList printedLimit(Language language) const;
+    // The current limit as the standard prints it: a volume ("2230 mm³/s") and a count
+    // ("34.07 bubbles/s"), each empty where the standard prints none, while there is no current
+    // limit and for no visible leakage.
+    struct Printed
+    {
+        QString volume;
+        QString count;
+    };
+    Printed printedLimit(Language language) const;
     // What the current limit rests on: "at 0.15 ml per bubble"; empty for nothing assumed.
     QString limitAssumption(Language language) const;
 
     LimitRows limitRows() override;
+    // What the last limits table's limits rest on, as limitAssumption says it.
+    QString tableAssumption(Language language) const;
     std::string_view stepName(const WorkingStep &step, Language language) const override;
     std::string_view stepUnit(const WorkingStep &step, Language language) const override;
     std::vector<std::string> workingNotes(Language language) const override;
@@ -79,6 +87,13 @@ private:
     int m_medium = -1;
     // The result of the last run that gave a limit.
     sizestd::Result m_result;
+    struct Assumption
+    {
+        std::optional<double> bubbleMl;
+        std::optional<double> dropMl;
+        double dropsPerMl = 0;
+    };
+    Assumption m_tableAssumption;
 };
 
 } // namespace kalvor
