@@ -368,5 +368,26 @@ int main(int argc, char **argv)
     control<QPushButton>(iec, QStringLiteral("BActivateLeakClass"))->click();
     iec->findChild<ListRow *>(QStringLiteral("ListLimitsTable"))->clicked();
     shoot(limits, QStringLiteral("limits-iec60534"));
+    // The other standards: API 598 metal gas over its NPS series, and a record of NPS 48 with
+    // its sheet.
+    other->show();
+    control<PopupComboBox>(other, QStringLiteral("CBStandard"))->setCurrentIndex(1);
+    control<PopupComboBox>(other, QStringLiteral("CBSizedChoice"))->setCurrentIndex(1);
+    control<PopupComboBox>(other, QStringLiteral("CBTestMedium"))->setCurrentIndex(1);
+    other->findChild<ListRow *>(QStringLiteral("ListLimitsTable"))->clicked();
+    shoot(limits, QStringLiteral("limits-api598"));
+    other->show();
+    auto *otherSizes = control<PopupComboBox>(other, QStringLiteral("CBSize"));
+    otherSizes->setCurrentIndex(otherSizes->findText(QStringLiteral("NPS 48")));
+    control<QPushButton>(other, QStringLiteral("BCalculate"))->click();
+    measure(other, 11, "190");
+    other->findChild<ListRow *>(QStringLiteral("ListSaveRecord"))->clicked();
+    control<QLineEdit>(other, QStringLiteral("EValveTag"))->setText(QStringLiteral("BV-48"));
+    control<QPushButton>(other, QStringLiteral("BSaveRecord"))->click();
+    const std::vector<TestRecord> otherRecord = {store->list().value().front()};
+    (void)writeTestSheets(
+        output.filePath(QStringLiteral("records-other") + suffix + QStringLiteral(".pdf")),
+        otherRecord, german ? Language::German : Language::English,
+        german ? QStringLiteral(",") : QStringLiteral("."));
     return 0;
 }

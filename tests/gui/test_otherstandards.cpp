@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "data/recordstore.h"
 #include "gui/widgets/listrow.h"
 #include "gui/windows/limitstablewindow.h"
 #include "guitest.h"
@@ -192,6 +193,35 @@ private slots:
         QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("DN 1200"));
     }
 
+    // Save Record keeps the edition, both sizes, the count and the bubble the verdict rests on.
+    void savedRecordCarriesTheEdition()
+    {
+        pick("API 598", "Metal-seated", "NPS 48", "Air");
+        calculate();
+        choose(list(QStringLiteral("CBConversionFactor")), QStringLiteral("ml/min"));
+        measure(QStringLiteral("ml/min"), QStringLiteral("20"));
+        click(findControl(m_window, QStringLiteral("ListSaveRecord")));
+        typeInto(findControl(m_window, QStringLiteral("EValveTag")), QStringLiteral("BV-7"));
+        click(findControl(m_window, QStringLiteral("BSaveRecord")));
+        QTRY_VERIFY(control<QLabel>(m_window, QStringLiteral("LRecordSaved"))->isVisible());
+        auto records = m_program->DMData()->records()->list();
+        QVERIFY(records.ok());
+        QCOMPARE(records.value().size(), size_t(1));
+        const TestRecord &record = records.value().front();
+        QCOMPARE(record.standard, std::string("API 598, 9th edition (2009) and later"));
+        QCOMPARE(record.valveTag, std::string("BV-7"));
+        // 192 bubbles/min of 0.15 ml: 28.8 ml/min, against which 20 ml/min passes.
+        QCOMPARE(record.limit, std::string("28.8"));
+        QCOMPARE(record.verdict, Judgement::Pass);
+        QStringList lines;
+        for (const auto *list : {&record.inputs, &record.settings})
+            for (const RecordLine &line : *list)
+                lines << QString::fromStdString(line.name + "=" + line.value);
+        for (const char *expected : {"DN=1200", "NPS=48", "seat_type=metal", "set.BubbleMl=0.15",
+                                     "Counting=at 0.15 ml per bubble"})
+            QVERIFY2(lines.contains(QLatin1String(expected)), qPrintable(lines.join(u' ')));
+    }
+
     // The limits table over the standard's own series, the printed count in its column.
     void limitsTableOverTheSeries()
     {
@@ -214,6 +244,10 @@ private slots:
         QVERIFY(control<QLabel>(window, QStringLiteral("LLimitsChoice"))
                     ->text()
                     .contains(QStringLiteral("API 598, 9th edition (2009) and later")));
+        // Its limits in m³/h rest on the settings' bubble, and the title says so.
+        QVERIFY(control<QLabel>(window, QStringLiteral("LLimitsChoice"))
+                    ->text()
+                    .contains(QStringLiteral("at 0.15 ml per bubble")));
     }
 };
 

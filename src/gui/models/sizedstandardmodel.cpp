@@ -309,7 +309,9 @@ CalculatorModel::LimitRows SizedStandardModel::limitRows()
         row.status = sized.result.status;
         if (!row.status.ok())
             continue;
-        if (!tableAssumed) {
+        // Sizes without visible leakage assume nothing: the first that does says it for all.
+        if (!tableAssumed && (sized.result.assumedBubbleMl || sized.result.assumedDropMl ||
+                              sized.result.conventionDropsPerMl > 0)) {
             tableAssumed = true;
             m_tableAssumption = {sized.result.assumedBubbleMl, sized.result.assumedDropMl,
                                  sized.result.conventionDropsPerMl};
