@@ -20,6 +20,7 @@
 #include "gui/windows/languagewindow.h"
 #include "gui/windows/iec60534window.h"
 #include "gui/windows/limitstablewindow.h"
+#include "gui/windows/otherstandardswindow.h"
 #include "gui/windows/recordswindow.h"
 #include "data/recordstore.h"
 #include "gui/windows/settingswindow.h"
@@ -41,6 +42,8 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     const LiveSettingsSource settings = [model = m_settings.get()] { return model->live(); };
     m_en12266Window = std::make_unique<En12266Window>(m_data.get(), settings, decimalSeparator);
     m_iec60534Window = std::make_unique<Iec60534Window>(m_data.get(), settings, decimalSeparator);
+    m_otherStandardsWindow =
+        std::make_unique<OtherStandardsWindow>(m_data.get(), settings, decimalSeparator);
     m_recordsWindow = std::make_unique<RecordsWindow>(m_data.get(), decimalSeparator);
     m_limitsTableWindow = std::make_unique<LimitsTableWindow>();
 
@@ -52,6 +55,8 @@ Program::Program(const QString &databaseFolder, const QString &decimalSeparator)
     m_translator->attach(Screen::Standard12266, m_en12266Window.get());
     m_translator->attach(Screen::Standard60534_4, m_iec60534Window.get());
     m_translator->attach(Screen::Records, m_recordsWindow.get());
+    // Its results block and messages are EN 12266's.
+    m_translator->attachAlso(Screen::Standard12266, m_otherStandardsWindow.get());
     // A file from elsewhere may hold another code: the texts are English then, and the stored
     // code stays as it is.
     const QString language = m_settings->language();
@@ -80,6 +85,8 @@ void Program::connectWindows()
     });
     QObject::connect(menu, &MainWindow::standard12266Requested, menu,
                      [this, bringUp] { bringUp(m_en12266Window.get()); });
+    QObject::connect(menu, &MainWindow::otherStandardsRequested, menu,
+                     [this, bringUp] { bringUp(m_otherStandardsWindow.get()); });
     QObject::connect(menu, &MainWindow::settingsRequested, menu, [this, bringUp] {
         bringUp(m_settingsWindow.get());
         m_settings->beginEdit();
@@ -87,8 +94,10 @@ void Program::connectWindows()
     // A calculator's record goes to the store (a failed save is told by the store), its
     // verdict follows the settings as they are edited, and its limits table goes to the
     // table's window.
-    for (CalculatorWindow *calculator : {static_cast<CalculatorWindow *>(m_en12266Window.get()),
-                                         static_cast<CalculatorWindow *>(m_iec60534Window.get())}) {
+    for (CalculatorWindow *calculator :
+         {static_cast<CalculatorWindow *>(m_en12266Window.get()),
+          static_cast<CalculatorWindow *>(m_iec60534Window.get()),
+          static_cast<CalculatorWindow *>(m_otherStandardsWindow.get())}) {
         QObject::connect(calculator, &CalculatorWindow::recordRequested, calculator,
                          [this, calculator](const TestRecord &record) {
                              if (m_data->records()->add(record).ok())
@@ -152,6 +161,8 @@ void Program::saveInputs(Focus focus)
         m_en12266Window->storeValues();
     if (m_iec60534Window->isBuilt())
         m_iec60534Window->storeValues();
+    if (m_otherStandardsWindow->isBuilt())
+        m_otherStandardsWindow->storeValues();
 }
 
 void Program::reportDataProblem(const DataProblem &problem)
@@ -170,6 +181,7 @@ Program::~Program()
     m_mainWindow.reset();
     m_limitsTableWindow.reset();
     m_recordsWindow.reset();
+    m_otherStandardsWindow.reset();
     m_iec60534Window.reset();
     m_en12266Window.reset();
     m_settingsWindow.reset();
@@ -207,6 +219,10 @@ En12266Window *Program::en12266Window() const
 Iec60534Window *Program::iec60534Window() const
 {
     return built(m_iec60534Window);
+}
+OtherStandardsWindow *Program::otherStandardsWindow() const
+{
+    return built(m_otherStandardsWindow);
 }
 RecordsWindow *Program::recordsWindow() const
 {

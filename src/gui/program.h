@@ -19,6 +19,7 @@ class SettingsModel;
 class SettingsWindow;
 class En12266Window;
 class Iec60534Window;
+class OtherStandardsWindow;
 class Translator;
 
 // The program's single instances, created in one place: the main menu, the language chooser,
@@ -51,6 +52,7 @@ public:
     SettingsWindow *settingsWindow() const;
     En12266Window *en12266Window() const;
     Iec60534Window *iec60534Window() const;
+    OtherStandardsWindow *otherStandardsWindow() const;
     RecordsWindow *recordsWindow() const;
     Translator *translator() const { return m_translator.get(); }
     LimitsTableWindow *limitsTableWindow() const;
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<En12266Window> m_en12266Window;
     std::unique_ptr<Iec60534Window> m_iec60534Window;
+    std::unique_ptr<OtherStandardsWindow> m_otherStandardsWindow;
     std::unique_ptr<RecordsWindow> m_recordsWindow;
     std::unique_ptr<LimitsTableWindow> m_limitsTableWindow;
     std::vector<DataProblem> m_pendingProblems;

@@ -28,6 +28,12 @@ void Translator::attach(Screen screen, PhoneForm *form)
     QObject::connect(form, &PhoneForm::built, form, [this, form] { applyToControls(form); });
 }
 
+void Translator::attachAlso(Screen screen, PhoneForm *form)
+{
+    m_alsoScreens.emplace_back(screen, form);
+    QObject::connect(form, &PhoneForm::built, form, [this, form] { applyToControls(form); });
+}
+
 void Translator::SetLanguage(const QString &code)
 {
     if (const std::optional<Language> language = languageFromCode(code.toStdString()))
@@ -53,11 +59,17 @@ void Translator::apply(Language language)
     m_language = language;
     for (PhoneForm *screen : m_screens)
         screen->setLanguage(language);
+    for (const auto &[screen, form] : m_alsoScreens)
+        form->setLanguage(language);
     for (const std::span<const CatalogueEntry> list : kTextLists) {
         for (const CatalogueEntry &entry : list) {
             // A screen without controls yet gets its texts when they are made.
             if (isMessageField(entry) || m_screens[static_cast<size_t>(entry.screen)]->isBuilt())
                 assign(entry, language);
+            for (const auto &[screen, form] : m_alsoScreens) {
+                if (screen == entry.screen && (isMessageField(entry) || form->isBuilt()))
+                    assign(form, entry, language);
+            }
         }
     }
 }
@@ -70,13 +82,21 @@ void Translator::applyToControls(const PhoneForm *screen)
         for (const CatalogueEntry &entry : list) {
             if (m_screens[static_cast<size_t>(entry.screen)] == screen && !isMessageField(entry))
                 assign(entry, *m_language);
+            for (const auto &[also, form] : m_alsoScreens) {
+                if (form == screen && also == entry.screen && !isMessageField(entry))
+                    assign(form, entry, *m_language);
+            }
         }
     }
 }
 
 void Translator::assign(const CatalogueEntry &entry, Language language)
 {
-    PhoneForm *screen = m_screens[static_cast<size_t>(entry.screen)];
+    assign(m_screens[static_cast<size_t>(entry.screen)], entry, language);
+}
+
+void Translator::assign(PhoneForm *screen, const CatalogueEntry &entry, Language language)
+{
     const std::string_view textView = entry.text(language);
     const QString text =
         QString::fromUtf8(textView.data(), static_cast<qsizetype>(textView.size()));
@@ -87,6 +107,8 @@ void Translator::assign(const CatalogueEntry &entry, Language language)
         return;
     }
     QObject *control = screen->findChild<QObject *>(target);
+    if (!control)
+        return; // a window that takes another screen's texts has only some of its controls
     if (auto *grid = qobject_cast<QTableView *>(control)) {
         // A grid's own entry is its name for screen readers; the others head its columns.
         if (entry.index < 0)

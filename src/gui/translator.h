@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QString>
 
@@ -20,6 +22,9 @@ class Translator
 public:
     // The window that shows a screen's texts; every screen needs one before any text is set.
     void attach(Screen screen, PhoneForm *form);
+    // Another window that takes a screen's texts for its controls of the same names (a
+    // calculator's shared rows and messages) and follows the language.
+    void attachAlso(Screen screen, PhoneForm *form);
 
     void SetLanguage(const QString &code);
     // The language applied last; English before any.
@@ -32,8 +37,10 @@ private:
     // The control texts of a screen whose controls have just been made.
     void applyToControls(const PhoneForm *screen);
     void assign(const CatalogueEntry &entry, Language language);
+    void assign(PhoneForm *form, const CatalogueEntry &entry, Language language);
 
     std::array<PhoneForm *, kScreenCount> m_screens{};
+    std::vector<std::pair<Screen, PhoneForm *>> m_alsoScreens;
     std::optional<Language> m_language;
 };
 

@@ -125,6 +125,7 @@ QWidget *ProgramFixture::openFromMenu(const QString &button)
     static const QHash<QString, QString> opens{
         {QStringLiteral("BStandard12266"), QStringLiteral("FormStandard12266")},
         {QStringLiteral("BStandard60534_4"), QStringLiteral("FormStandard60534_4")},
+        {QStringLiteral("BOtherStandards"), QStringLiteral("FormOtherStandards")},
         {QStringLiteral("BSettings"), QStringLiteral("FormSettings")},
         {QStringLiteral("BRecords"), QStringLiteral("Records")}};
     QWidget *menu = m_program->mainWindow();

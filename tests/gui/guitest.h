@@ -71,8 +71,8 @@ protected:
     void startAsUser(const QString &separator = QStringLiteral("."),
                      const QString &language = QStringLiteral("English"),
                      const QString &folder = QString());
-    // Clicks a main-menu button ("BStandard12266", "BStandard60534_4", "BSettings",
-    // "BRecords") and returns the window it opened, ready for the keyboard.
+    // Clicks a main-menu button ("BStandard12266", "BStandard60534_4", "BOtherStandards",
+    // "BSettings", "BRecords") and returns the window it opened, ready for the keyboard.
     QWidget *openFromMenu(const QString &button);
 
     std::unique_ptr<QTemporaryDir> m_folder;

@@ -30,6 +30,7 @@
 #include "gui/translator.h"
 #include "gui/windows/languagewindow.h"
 #include "gui/windows/iec60534window.h"
+#include "gui/windows/otherstandardswindow.h"
 #include "gui/windows/recordswindow.h"
 #include "gui/export/recordexport.h"
 #include "data/recordstore.h"
@@ -152,6 +153,33 @@ int main(int argc, char **argv)
     en12266(3, "50", 2, QStringLiteral("en12266"));
     en12266(6, "4000", 7, QStringLiteral("en12266-largest"));
     en->hide();
+
+    // The other standards at their largest sizes, with a count judged and the working.
+    OtherStandardsWindow *other = program.otherStandardsWindow();
+    other->tabControl()->setAnimated(false);
+    other->show();
+    const auto otherStandard = [&](int standard, int choice, const QString &size, int medium,
+                                   const QString &name) {
+        control<PopupComboBox>(other, QStringLiteral("CBStandard"))->setCurrentIndex(standard);
+        control<PopupComboBox>(other, QStringLiteral("CBSizedChoice"))->setCurrentIndex(choice);
+        auto *sizes = control<PopupComboBox>(other, QStringLiteral("CBSize"));
+        sizes->setCurrentIndex(sizes->findText(size));
+        control<PopupComboBox>(other, QStringLiteral("CBTestMedium"))->setCurrentIndex(medium);
+        control<QPushButton>(other, QStringLiteral("BCalculate"))->click();
+        shootPage(other, name);
+    };
+    otherStandard(0, 9, QStringLiteral("DN 1200"), 1, QStringLiteral("other-iso5208-largest"));
+    measure(other, 11, "5000");
+    shootPage(other, QStringLiteral("other-iso5208-counted"));
+    otherStandard(1, 1, QStringLiteral("NPS 48"), 1, QStringLiteral("other-api598-largest"));
+    measure(other, 0, "0.01");
+    shootPage(other, QStringLiteral("other-api598-measured"));
+    other->findChild<ListRow *>(QStringLiteral("ListWorking"))->clicked();
+    shootPage(other, QStringLiteral("other-api598-working"));
+    other->tabControl()->setCurrentIndex(0);
+    otherStandard(3, 0, QStringLiteral("NPS 48"), 0, QStringLiteral("other-mss-sp61-largest"));
+    otherStandard(1, 0, QStringLiteral("NPS 2"), 1, QStringLiteral("other-api598-resilient"));
+    other->hide();
 
     Iec60534Window *iec = program.iec60534Window();
     iec->tabControl()->setAnimated(false);
@@ -340,5 +368,26 @@ int main(int argc, char **argv)
     control<QPushButton>(iec, QStringLiteral("BActivateLeakClass"))->click();
     iec->findChild<ListRow *>(QStringLiteral("ListLimitsTable"))->clicked();
     shoot(limits, QStringLiteral("limits-iec60534"));
+    // The other standards: API 598 metal gas over its NPS series, and a record of NPS 48 with
+    // its sheet.
+    other->show();
+    control<PopupComboBox>(other, QStringLiteral("CBStandard"))->setCurrentIndex(1);
+    control<PopupComboBox>(other, QStringLiteral("CBSizedChoice"))->setCurrentIndex(1);
+    control<PopupComboBox>(other, QStringLiteral("CBTestMedium"))->setCurrentIndex(1);
+    other->findChild<ListRow *>(QStringLiteral("ListLimitsTable"))->clicked();
+    shoot(limits, QStringLiteral("limits-api598"));
+    other->show();
+    auto *otherSizes = control<PopupComboBox>(other, QStringLiteral("CBSize"));
+    otherSizes->setCurrentIndex(otherSizes->findText(QStringLiteral("NPS 48")));
+    control<QPushButton>(other, QStringLiteral("BCalculate"))->click();
+    measure(other, 11, "190");
+    other->findChild<ListRow *>(QStringLiteral("ListSaveRecord"))->clicked();
+    control<QLineEdit>(other, QStringLiteral("EValveTag"))->setText(QStringLiteral("BV-48"));
+    control<QPushButton>(other, QStringLiteral("BSaveRecord"))->click();
+    const std::vector<TestRecord> otherRecord = {store->list().value().front()};
+    (void)writeTestSheets(
+        output.filePath(QStringLiteral("records-other") + suffix + QStringLiteral(".pdf")),
+        otherRecord, german ? Language::German : Language::English,
+        german ? QStringLiteral(",") : QStringLiteral("."));
     return 0;
 }

@@ -59,8 +59,12 @@ constexpr CatalogueEntry kEntries[] = {
     {Screen::Main, "Message_CaptionFormLimitsTable", -1,
      "Kalvor GmbH Leak Calculator - Limits Table",
      "Kalvor GmbH Leckage Rechner - Grenzwerttabelle"},
-    // The main menu's way to the records.
+    {Screen::Main, "Message_CaptionFormOtherStandards", -1,
+     "Kalvor GmbH Leak Calculator - Other Standards",
+     "Kalvor GmbH Leckage Rechner - Weitere Normen"},
+    // The main menu's way to the records, and to the standards beside the two.
     {Screen::Main, "BRecords", -1, "Test Records", "Prüfprotokolle"},
+    {Screen::Main, "BOtherStandards", -1, "Other Standards", "Weitere Normen"},
     // The records window: the list, its actions, and one record.
     {Screen::Records, "LRecordsTitle", -1, "Records", "Protokolle"},
     {Screen::Records, "BBack", -1, "Back", "Zurück"},

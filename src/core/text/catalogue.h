@@ -59,6 +59,15 @@ enum class TextId {
     SaveWithoutTagAndMeasurement,
     SaveWithoutTag,
     SaveWithoutMeasurement,
+    // The calculator of the other standards.
+    OtherStandardsTitle,
+    OtherStandard,
+    OtherRate,
+    OtherSeatType,
+    OtherValves,
+    OtherSize,
+    OtherVolumeLimit,
+    OtherCountLimit,
     // The limits table's window and its exports.
     LimitsBubblesHeading,
     LimitsDropsHeading,

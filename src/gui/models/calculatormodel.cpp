@@ -229,7 +229,8 @@ std::optional<CalculatorModel::TypedMeasurement> CalculatorModel::typedMeasureme
         return std::nullopt;
     const std::string separator = m_separator.toStdString();
     const auto refused = [](const std::string &text) {
-        return TypedMeasurement{{{MessageId::InvalidNumber, text, {}}, 0}, {}, std::nullopt};
+        return TypedMeasurement{
+            {{MessageId::InvalidNumber, text, {}}, 0}, {}, std::nullopt, std::nullopt};
     };
     const std::optional<double> value = parseNumber(measuredText.toStdString(), separator);
     if (!value)
@@ -238,7 +239,7 @@ std::optional<CalculatorModel::TypedMeasurement> CalculatorModel::typedMeasureme
     if (index < kLeakUnitCount) {
         const std::string unit(kLeakUnits[static_cast<size_t>(std::max(index, 0))].text);
         return TypedMeasurement{measuredLeak(*value, index), machineNumber(*value) + " " + unit,
-                                std::nullopt};
+                                std::nullopt, std::nullopt};
     }
     const QString secondsText = m_seconds.trimmed();
     const std::optional<double> seconds = parseNumber(secondsText.toStdString(), separator);
@@ -255,7 +256,14 @@ std::optional<CalculatorModel::TypedMeasurement> CalculatorModel::typedMeasureme
             ""};
     return TypedMeasurement{
         countedLeak(*value, thing, *seconds, volumes),
-        countedMeasurement(machineNumber(*value), thing, machineNumber(*seconds)), volume};
+        countedMeasurement(machineNumber(*value), thing, machineNumber(*seconds)), volume,
+        Counted{*value, thing, *seconds}};
+}
+
+CalculatorModel::Judged CalculatorModel::judge(double measuredCubicMetresPerHour,
+                                               const std::optional<Counted> &) const
+{
+    return {{}, judgeLeak(measuredCubicMetresPerHour, limit()), {}, {}, 0};
 }
 
 CalculatorModel::VerdictState CalculatorModel::verdict() const
@@ -273,8 +281,17 @@ CalculatorModel::VerdictState CalculatorModel::verdict() const
         state.status = measured->leak.status;
         return state;
     }
+    const Judged judged = judge(measured->leak.cubicMetresPerHour, measured->counted);
+    if (!judged.status.ok()) {
+        state.kind = VerdictState::Kind::Refused;
+        state.status = judged.status;
+        return state;
+    }
     state.kind = VerdictState::Kind::Judged;
-    state.verdict = judgeLeak(measured->leak.cubicMetresPerHour, limit());
+    state.verdict = judged.verdict;
+    state.assumedBubbleMl = judged.assumedBubbleMl;
+    state.assumedDropMl = judged.assumedDropMl;
+    state.conventionDropsPerMl = judged.conventionDropsPerMl;
     if (state.verdict.percent)
         state.percent =
             shownPercent(*state.verdict.percent, state.verdict.pass, m_separator.toStdString());
@@ -303,13 +320,26 @@ std::optional<TestRecord> CalculatorModel::record() const
     // The measurement as it was given, and the verdict as the window shows it.
     if (const std::optional<TypedMeasurement> measured = typedMeasurement();
         measured && measured->leak.status.ok()) {
-        const Verdict verdict = judgeLeak(measured->leak.cubicMetresPerHour, limit());
+        const Judged judged = judge(measured->leak.cubicMetresPerHour, measured->counted);
+        const Verdict &verdict = judged.verdict;
         record.measurement = measured->given;
         if (measured->volume)
             record.settings.push_back(*measured->volume);
+        // A volume the verdict rests on that the count did not already name.
+        const auto assumed = [&](CountedThing thing, std::optional<double> millilitres) {
+            if (!millilitres)
+                return;
+            const std::string key = countVolumeKey(thing);
+            if (std::none_of(record.settings.begin(), record.settings.end(),
+                             [&](const RecordLine &line) { return line.name == key; }))
+                record.settings.push_back({key, machineNumber(*millilitres), "ml", ""});
+        };
+        assumed(CountedThing::Bubbles, judged.assumedBubbleMl);
+        assumed(CountedThing::Drops, judged.assumedDropMl);
         record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
-        record.verdict = verdict.pass ? Judgement::Pass : Judgement::Fail;
-        if (verdict.percent)
+        if (judged.status.ok())
+            record.verdict = verdict.pass ? Judgement::Pass : Judgement::Fail;
+        if (judged.status.ok() && verdict.percent)
             record.percent = formatPercent(*verdict.percent, verdict.pass, ".");
     }
     record.valveTag = m_valveTag.toStdString();

@@ -43,6 +43,10 @@ public:
         CalcStatus status;
         Verdict verdict;
         std::string percent; // the share of the limit as shown, when the limit is not 0
+        // The settings volumes or the standard's own drop the verdict rests on, to be said.
+        std::optional<double> assumedBubbleMl;
+        std::optional<double> assumedDropMl;
+        double conventionDropsPerMl = 0;
     };
     // A limits table's rows, or why the current choice has none.
     struct LimitRows
@@ -119,6 +123,16 @@ public:
     // The limits of the current choice over its size range, in the unit chosen.
     virtual LimitRows limitRows() = 0;
 
+    // A working step's name and unit in a language; a calculator whose steps are not catalogue
+    // terms names them itself.
+    virtual std::string_view stepName(const WorkingStep &step, Language language) const
+    {
+        return step.name(language);
+    }
+    virtual std::string_view stepUnit(const WorkingStep &step, Language) const { return step.unit; }
+    // Lines the working page shows above the steps (an edition, a counting convention).
+    virtual std::vector<std::string> workingNotes(Language) const { return {}; }
+
 signals:
     // The model changed an input itself (loaded, filled in, cleared): the window shows it again.
     void inputsChanged();
@@ -138,6 +152,25 @@ protected:
         bool noVisibleLeakage = false;
     };
     virtual Run run() = 0;
+    // A count as it was typed, for a calculator that judges counts against counts.
+    struct Counted
+    {
+        double count = 0;
+        CountedThing thing = CountedThing::Bubbles;
+        double seconds = 0;
+    };
+    struct Judged
+    {
+        CalcStatus status;
+        Verdict verdict;
+        std::optional<double> assumedBubbleMl;
+        std::optional<double> assumedDropMl;
+        double conventionDropsPerMl = 0;
+    };
+    // The verdict of a measured leak (in m³/h; a count also as counted) against the last limit;
+    // by default the leak against the limit in m³/h.
+    virtual Judged judge(double measuredCubicMetresPerHour,
+                         const std::optional<Counted> &counted) const;
     // The limit of the last run, in m³/h.
     virtual double limit() const = 0;
     // What a run reads (inputs, choices, settings): the limit counts while these stand.
@@ -168,6 +201,7 @@ private:
         MeasuredLeak leak;
         std::string given;                // as the record keeps it
         std::optional<RecordLine> volume; // of a bubble or drop counted
+        std::optional<Counted> counted;
     };
     std::optional<TypedMeasurement> typedMeasurement() const;
     void measurementChanged();

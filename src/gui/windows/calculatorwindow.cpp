@@ -21,6 +21,7 @@
 #include "core/units/leakrate.h"
 #include "core/verdict/measurement.h"
 #include "core/verdict/shownpercent.h"
+#include "core/standards/sizestandard.h"
 
 namespace kalvor {
 
@@ -124,6 +125,14 @@ CalculatorWindow::ResultControls CalculatorWindow::addResultRows(QFrame *list,
         addRow(list, QStringLiteral("ListVerdict"), screenText("ListVerdict"), m_verdict);
     // The translator writes the row texts: the verdict follows in the same language.
     connect(verdictRow, &ListRow::textChanged, this, &CalculatorWindow::showVerdict);
+    // What the verdict rests on besides the measurement: a bubble's or a drop's volume.
+    m_verdictNote = new QLabel;
+    m_verdictNote->setObjectName(QStringLiteral("LVerdictNote"));
+    m_verdictNote->setProperty("role", "note");
+    m_verdictNote->setWordWrap(true);
+    m_verdictNote->setContentsMargins(15, 4, 15, 6);
+    m_verdictNote->hide();
+    list->layout()->addWidget(m_verdictNote);
 
     ListRow *working = addRow(list, QStringLiteral("ListWorking"), screenText("ListWorking"));
     working->setChevron(true);
@@ -297,6 +306,15 @@ void CalculatorWindow::showVerdict()
     showStale(!m_model->isCurrent());
     using Kind = CalculatorModel::VerdictState::Kind;
     const CalculatorModel::VerdictState state = m_model->verdict();
+    const QString note =
+        state.kind == Kind::Judged
+            ? QString::fromStdString(sizestd::assumptionText(
+                  state.assumedBubbleMl, state.assumedDropMl, state.conventionDropsPerMl,
+                  language(), m_separator.toStdString()))
+            : QString();
+    m_verdictNote->setText(note);
+    m_verdictNote->setAccessibleName(note);
+    m_verdictNote->setVisible(!note.isEmpty());
     switch (state.kind) {
     case Kind::CalculateFirst:
         show(ownText(TextId::CalculateFirst), "none");
@@ -331,16 +349,26 @@ void CalculatorWindow::showWorking()
     if (!m_model->isCurrent()) {
         addRow(m_workingList, QStringLiteral("ListWorkingNone"), ownText(TextId::CalculateFirst));
     }
+    if (m_model->isCurrent()) {
+        for (const std::string &line : m_model->workingNotes(language())) {
+            auto *note = new QLabel(QString::fromStdString(line));
+            note->setObjectName(QStringLiteral("LWorkingNote"));
+            note->setProperty("role", "note");
+            note->setWordWrap(true);
+            note->setContentsMargins(15, 6, 15, 6);
+            m_workingList->layout()->addWidget(note);
+        }
+    }
     for (const WorkingStep &step : m_model->steps()) {
-        const QString name = toQString(step.name(language()));
+        const QString name = toQString(m_model->stepName(step, language()));
         auto *value = NumberField::result(QString(), ListRow::kWideWidth);
         // Read, not typed into: Tab goes from Back straight on, a click still selects.
         value->setFocusPolicy(Qt::ClickFocus);
         QString text =
             step.yesNo ? (step.value != 0 ? ownText(TextId::Yes) : ownText(TextId::No))
                        : QString::fromStdString(formatLeak(step.value, m_separator.toStdString()));
-        if (!step.unit.empty())
-            text += u' ' + toQString(step.unit);
+        if (const std::string_view unit = m_model->stepUnit(step, language()); !unit.empty())
+            text += u' ' + toQString(unit);
         value->setText(text);
         addRow(m_workingList, QString(), name, value)->setTextWraps();
         // The formula under its step, the whole width and as many lines as it needs, so that

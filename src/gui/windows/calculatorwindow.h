@@ -134,6 +134,7 @@ private:
     ListRow *m_secondsRow = nullptr;
     NumberField *m_seconds = nullptr;
     NumberField *m_verdict = nullptr;
+    QLabel *m_verdictNote = nullptr;
     QFrame *m_workingList = nullptr;
     QLineEdit *m_valveTag = nullptr;
     QLineEdit *m_serialNumber = nullptr;

@@ -144,6 +144,9 @@ void MainWindow::buildContents()
     BStandard12266 = new RoundedButton(QStringLiteral("12266"), this);
     BStandard12266->setObjectName(QStringLiteral("BStandard12266"));
     BStandard12266->setGeometry(32, 152, 257, 28);
+    BOtherStandards = new RoundedButton(QStringLiteral("Other Standards"), this);
+    BOtherStandards->setObjectName(QStringLiteral("BOtherStandards"));
+    BOtherStandards->setGeometry(32, 191, 257, 28);
 
     // Below the picture, apart from the standards: the records are no calculation.
     BRecords = new RoundedButton(screenText("BRecords"), this, true);
@@ -172,6 +175,7 @@ void MainWindow::buildContents()
 
     connect(BStandard60534_4, &QPushButton::clicked, this, &MainWindow::BStandard60534_4Click);
     connect(BStandard12266, &QPushButton::clicked, this, &MainWindow::BStandard12266Click);
+    connect(BOtherStandards, &QPushButton::clicked, this, &MainWindow::otherStandardsRequested);
     connect(BRecords, &QPushButton::clicked, this, &MainWindow::BRecordsClick);
     connect(gear, &ClickableLabel::clicked, this, &MainWindow::BSettingsClick);
     connect(logo, &ClickableLabel::clicked, this, &MainWindow::ImageLogoClick);

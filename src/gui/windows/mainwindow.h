@@ -30,6 +30,7 @@ public:
 
     QPushButton *BStandard60534_4 = nullptr;
     QPushButton *BStandard12266 = nullptr;
+    QPushButton *BOtherStandards = nullptr;
     QPushButton *BRecords = nullptr;
     QLabel *LName = nullptr;
     QLabel *LSelectStandard = nullptr;
@@ -40,6 +41,7 @@ signals:
     void activated();
     void standard60534Requested();
     void standard12266Requested();
+    void otherStandardsRequested();
     void settingsRequested();
     void recordsRequested();
 

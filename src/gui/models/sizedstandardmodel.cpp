@@ -1,0 +1,364 @@
+#include "sizedstandardmodel.h"
+
+#include <map>
+
+#include "core/numbers/numbertext.h"
+#include "core/records/recordformat.h"
+#include "core/verdict/limitsseries.h"
+#include "core/verdict/sizedlimits.h"
+#include "core/verdict/sizedverdict.h"
+
+namespace kalvor {
+
+namespace {
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The German of the working's English names and units. A working step keeps a view of its
+// name, so each English text lives here for the program's run: a few dozen at most.
+std::map<std::string, std::string, std::less<>> &germanOfEnglish()
+{
+    static std::map<std::string, std::string, std::less<>> texts;
+    return texts;
+}
+
+std::string_view kept(const std::string &english, const std::string &german)
+{
+    return germanOfEnglish().try_emplace(english, german).first->first;
+}
+
+std::string_view inGerman(std::string_view english)
+{
+    const auto &texts = germanOfEnglish();
+    const auto found = texts.find(english);
+    return found == texts.end() ? english : std::string_view(found->second);
+}
+
+// The sizes of a series as a standard states them, with their values.
+struct SeriesSize
+{
+    QString label;
+    double value;
+};
+
+std::vector<SeriesSize> series(sizestd::SizeBasis basis)
+{
+    std::vector<SeriesSize> sizes;
+    if (basis == sizestd::SizeBasis::Dn) {
+        for (const int dn : kDnSeries)
+            sizes.push_back({QStringLiteral("DN %1").arg(dn), double(dn)});
+    } else {
+        for (const NominalPipeSize &size : kNpsSeries)
+            sizes.push_back({QStringLiteral("NPS ") + toQString(size.label),
+                             parseNumber(size.inches, ".").value_or(0)});
+    }
+    return sizes;
+}
+
+// DN 100 or NPS 4 in a series.
+int defaultSize(sizestd::SizeBasis basis)
+{
+    const std::vector<SeriesSize> sizes = series(basis);
+    const double value = basis == sizestd::SizeBasis::Dn ? 100 : 4;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (sizes[i].value == value)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+} // namespace
+
+SizedStandardModel::SizedStandardModel(SettingsStore *data, LiveSettingsSource settings,
+                                       const QString &decimalSeparator, QObject *parent)
+    : CalculatorModel(QStringLiteral("FormOtherStandards"), data, std::move(settings),
+                      decimalSeparator, parent),
+      m_size(defaultSize(current().basis))
+{
+}
+
+QStringList SizedStandardModel::standards()
+{
+    QStringList names;
+    for (const sizestd::SizeStandard &standard : sizestd::sizeStandards())
+        names << toQString(standard.name);
+    return names;
+}
+
+const sizestd::SizeStandard &SizedStandardModel::current() const
+{
+    return sizestd::sizeStandards()[static_cast<size_t>(m_standard)];
+}
+
+void SizedStandardModel::setStandard(int index)
+{
+    if (index == m_standard || index < 0 ||
+        static_cast<size_t>(index) >= sizestd::sizeStandards().size())
+        return;
+    const sizestd::SizeBasis before = current().basis;
+    std::optional<sizestd::NominalSize> valve;
+    if (m_size >= 0)
+        valve = sizestd::nominalSize(before, series(before)[static_cast<size_t>(m_size)].value);
+    m_standard = index;
+    m_choice = 0;
+    const sizestd::SizeBasis after = current().basis;
+    if (after != before) {
+        // The same valve, where the other series has it.
+        // The same valve where the other series has it, else the first size of 4 inches.
+        m_size = defaultSize(after);
+        const std::vector<SeriesSize> sizes = series(after);
+        for (size_t i = 0; valve && valve->status.ok() && i < sizes.size(); ++i) {
+            if (sizes[i].value == (after == sizestd::SizeBasis::Dn ? valve->dn : valve->nps))
+                m_size = static_cast<int>(i);
+        }
+    }
+    emit inputsChanged();
+    inputChanged();
+}
+
+QStringList SizedStandardModel::choices(Language language) const
+{
+    QStringList names;
+    for (const sizestd::Choice &choice : current().choices)
+        names << toQString(language == Language::German ? choice.german : choice.english);
+    return names;
+}
+
+void SizedStandardModel::setChoice(int index)
+{
+    if (index == m_choice)
+        return;
+    m_choice = index;
+    inputChanged();
+}
+
+QStringList SizedStandardModel::sizes() const
+{
+    QStringList labels;
+    for (const SeriesSize &size : series(current().basis))
+        labels << size.label;
+    return labels;
+}
+
+void SizedStandardModel::setSize(int index)
+{
+    if (index == m_size)
+        return;
+    m_size = index;
+    inputChanged();
+}
+
+QString SizedStandardModel::otherSize() const
+{
+    const std::vector<SeriesSize> sizes = series(current().basis);
+    if (m_size < 0 || static_cast<size_t>(m_size) >= sizes.size())
+        return {};
+    const sizestd::SizeBasis basis = current().basis;
+    const sizestd::NominalSize size =
+        sizestd::nominalSize(basis, sizes[static_cast<size_t>(m_size)].value);
+    if (!size.status.ok())
+        return {};
+    return basis == sizestd::SizeBasis::Dn
+               ? QString::fromStdString(sizestd::sizeLabel(sizestd::SizeBasis::Nps, size.nps))
+               : QString::fromStdString(sizestd::sizeLabel(sizestd::SizeBasis::Dn, size.dn));
+}
+
+void SizedStandardModel::setMedium(int index)
+{
+    if (index == m_medium)
+        return;
+    m_medium = index;
+    inputChanged();
+}
+
+QString SizedStandardModel::edition(Language language) const
+{
+    return toQString(sizestd::edition(current(), language));
+}
+
+sizestd::Inputs SizedStandardModel::inputs() const
+{
+    sizestd::Inputs inputs;
+    inputs.standard = m_standard;
+    inputs.choice = m_choice;
+    inputs.medium = m_medium == 1 ? sizestd::Medium::Gas : sizestd::Medium::Liquid;
+    inputs.basis = current().basis;
+    const std::vector<SeriesSize> sizes = series(inputs.basis);
+    inputs.size = m_size >= 0 && static_cast<size_t>(m_size) < sizes.size()
+                      ? sizes[static_cast<size_t>(m_size)].value
+                      : 0;
+    inputs.volumes = m_settings().volumes;
+    inputs.separator = "."; // the working's formulas in machine form, shown in the window's
+    return inputs;
+}
+
+CalculatorModel::Run SizedStandardModel::run()
+{
+    Run run;
+    // Without a medium there is nothing to look up: said as EN 12266 says it.
+    if (m_medium < 0) {
+        run.status = {MessageId::CalculateResults};
+        return run;
+    }
+    sizestd::Result result = sizestd::compute(inputs());
+    run.status = result.status;
+    if (!run.status.ok())
+        return run; // the last limit stays, to be read as of the previous inputs
+    for (const sizestd::Step &step : result.steps())
+        run.steps.push_back({kept(step.english, step.german),
+                             kept(std::string(step.unitEnglish), std::string(step.unitGerman)),
+                             step.value, false, step.formula});
+    run.noVisibleLeakage = result.noVisibleLeakage;
+    run.computed = true;
+    m_result = std::move(result);
+    return run;
+}
+
+std::string_view SizedStandardModel::stepName(const WorkingStep &step, Language language) const
+{
+    return language == Language::German ? inGerman(step.key) : step.key;
+}
+
+std::string_view SizedStandardModel::stepUnit(const WorkingStep &step, Language language) const
+{
+    return language == Language::German ? inGerman(step.unit) : step.unit;
+}
+
+SizedStandardModel::Printed SizedStandardModel::printedLimit(Language language) const
+{
+    Printed printed;
+    if (!isCurrent() || m_result.noVisibleLeakage)
+        return printed;
+    // The step after a factor is the limit in the factor's printed unit.
+    const std::vector<sizestd::Step> steps = m_result.steps();
+    const auto text = [&](const sizestd::Step &step) {
+        return QString::fromStdString(formatLeak(step.value, m_separator.toStdString())) + u' ' +
+               toQString(step.unit(language));
+    };
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        if (steps[i].english.starts_with("Volume factor"))
+            printed.volume = text(steps[i + 1]);
+        else if (steps[i].english.starts_with("Count factor"))
+            printed.count = text(steps[i + 1]);
+    }
+    return printed;
+}
+
+QString SizedStandardModel::limitAssumption(Language language) const
+{
+    if (!isCurrent())
+        return {};
+    return QString::fromStdString(sizestd::assumptionText(
+        m_result.assumedBubbleMl, m_result.assumedDropMl, m_result.conventionDropsPerMl, language,
+        m_separator.toStdString()));
+}
+
+QString SizedStandardModel::tableAssumption(Language language) const
+{
+    return QString::fromStdString(
+        sizestd::assumptionText(m_tableAssumption.bubbleMl, m_tableAssumption.dropMl,
+                                m_tableAssumption.dropsPerMl, language, m_separator.toStdString()));
+}
+
+std::vector<std::string> SizedStandardModel::workingNotes(Language language) const
+{
+    std::vector<std::string> notes{std::string(sizestd::edition(current(), language))};
+    if (const QString assumption = limitAssumption(language); !assumption.isEmpty())
+        notes.push_back(assumption.toStdString());
+    return notes;
+}
+
+CalculatorModel::Judged SizedStandardModel::judge(double measuredCubicMetresPerHour,
+                                                  const std::optional<Counted> &counted) const
+{
+    SizedMeasurement measurement;
+    measurement.cubicMetresPerHour = measuredCubicMetresPerHour;
+    if (counted) {
+        measurement.counted = true;
+        measurement.count = counted->count;
+        measurement.thing = counted->thing;
+        measurement.seconds = counted->seconds;
+    }
+    const SizedVerdict verdict = judgeSized(m_result, measurement, m_settings().volumes);
+    return {verdict.status, verdict.verdict, verdict.assumedBubbleMl, verdict.assumedDropMl,
+            verdict.conventionDropsPerMl};
+}
+
+CalculatorModel::LimitRows SizedStandardModel::limitRows()
+{
+    LimitRows table;
+    table.volumes = m_settings().volumes;
+    if (m_medium < 0) {
+        table.status = {MessageId::CalculateResults};
+        reportProblem(table.status);
+        return table;
+    }
+    const sizestd::SizeBasis basis = current().basis;
+    const std::string separator = m_separator.toStdString();
+    bool tableAssumed = false;
+    m_tableAssumption = {};
+    for (SizedLimitRow &sized : sizedLimitsTable(inputs(), unit(), Language::English, separator)) {
+        LimitRow &row = table.rows.emplace_back();
+        row.sizeLabel = std::move(sized.sizeLabel);
+        row.sizeColumn = basis == sizestd::SizeBasis::Dn ? "dn" : "nps";
+        row.sizeText = formatRoundTrip(
+            basis == sizestd::SizeBasis::Dn ? sized.result.dn : sized.result.nps, separator);
+        row.status = sized.result.status;
+        if (!row.status.ok())
+            continue;
+        // Sizes without visible leakage assume nothing: the first that does says it for all.
+        if (!tableAssumed && (sized.result.assumedBubbleMl || sized.result.assumedDropMl ||
+                              sized.result.conventionDropsPerMl > 0)) {
+            tableAssumed = true;
+            m_tableAssumption = {sized.result.assumedBubbleMl, sized.result.assumedDropMl,
+                                 sized.result.conventionDropsPerMl};
+        }
+        row.limit = sized.result.limit;
+        row.limitText = std::move(sized.limitText);
+        // The count the standard prints, in its own column; none computed from a volume.
+        (sized.result.countedThing == CountedThing::Bubbles ? row.bubblesPerMinute
+                                                            : row.dropsPerMinute) =
+            std::move(sized.countText);
+    }
+    return table;
+}
+
+QStringList SizedStandardModel::inputState() const
+{
+    return {QString::number(m_standard), QString::number(m_choice), QString::number(m_size),
+            QString::number(m_medium)};
+}
+
+TestRecord SizedStandardModel::recordOfInputs() const
+{
+    TestRecord record;
+    const sizestd::SizeStandard &standard = current();
+    record.standard = std::string(sizestd::edition(standard, Language::English));
+    const LiveSettings settings = m_settings();
+    const std::string mediumName =
+        m_medium == 0 ? settings.editors[SettingsColumn::LiquidName]
+                      : (m_medium == 1 ? settings.editors[SettingsColumn::GasName] : std::string());
+    const sizestd::Choice &choice = standard.choices[static_cast<size_t>(m_choice)];
+    const std::string choiceName =
+        choice.name.empty() ? std::string(choice.english) : std::string(choice.name);
+    record.choice = choiceName + ", " + mediumName;
+    record.inputs = {
+        {"Standard", std::string(standard.name), "", ""},
+        {standard.choiceKey.empty() ? "Valves" : std::string(standard.choiceKey), choiceName, "",
+         ""},
+        {"DN", formatRoundTrip(m_result.dn, "."), "mm", ""},
+        {"NPS", formatRoundTrip(m_result.nps, "."), "inch", ""},
+        {"Medium", mediumName, "", ""},
+    };
+    if (const std::string assumption =
+            sizestd::assumptionText(m_result.assumedBubbleMl, m_result.assumedDropMl,
+                                    m_result.conventionDropsPerMl, Language::English, ".");
+        !assumption.empty())
+        record.settings.push_back({"Counting", assumption, "", ""});
+    return record;
+}
+
+} // namespace kalvor

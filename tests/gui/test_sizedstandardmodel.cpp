@@ -1,0 +1,426 @@
+// The calculator of the standards held as data, without a window: each table row's limit as
+// printed and in m³/h, counts judged against counts and volumes against volumes, what had to be
+// assumed, no visible leakage, and what the working and the record carry.
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "core/settings/schema.h"
+#include "core/units/leakrate.h"
+#include "data/settingsstore.h"
+#include "gui/models/sizedstandardmodel.h"
+
+using namespace kalvor;
+using Kind = CalculatorModel::VerdictState::Kind;
+
+namespace {
+
+constexpr int kBubbles = kLeakUnitCount;
+constexpr int kDrops = kLeakUnitCount + 1;
+
+// A printed limit's number and unit.
+struct Printed
+{
+    double value;
+    QString unit;
+};
+Printed readPrinted(const QString &text)
+{
+    const qsizetype space = text.indexOf(u' ');
+    return {text.left(space).toDouble(), text.mid(space + 1)};
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+} // namespace
+
+class SizedStandardModelTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<SettingsStore> m_store;
+    QStringList m_problems;
+    LiveSettings m_live;
+    QStringList m_told;
+
+    // A model on a standard, choice, size label and medium, calculated.
+    std::unique_ptr<SizedStandardModel> calculated(const QString &standard, const QString &choice,
+                                                   const QString &size, int medium)
+    {
+        auto model = std::make_unique<SizedStandardModel>(
+            m_store.get(), [this] { return m_live; }, QStringLiteral("."));
+        connect(model.get(), &CalculatorModel::problem, this, [this](const CalcStatus &status) {
+            m_told << QString::number(int(status.message));
+        });
+        model->load();
+        model->setStandard(int(SizedStandardModel::standards().indexOf(standard)));
+        const qsizetype choiceIndex = model->choices(Language::English).indexOf(choice);
+        model->setChoice(int(choiceIndex));
+        model->setSize(int(model->sizes().indexOf(size)));
+        model->setMedium(medium);
+        model->calculate();
+        return model;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_problems.clear();
+        m_told.clear();
+        m_live = LiveSettings{};
+        m_store = std::make_unique<SettingsStore>(
+            m_folder->path(), QStringLiteral("."),
+            [this](const DataProblem &problem) { m_problems << problem.text(Language::English); });
+        m_live.editors = factorySettingsTexts(".");
+    }
+    void cleanup()
+    {
+        m_store.reset();
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(u'\n')));
+    }
+
+    // The worked checks: the limit as printed, in m³/h and converted, and the verdict
+    // of a measurement on either side of it.
+    void workedChecks_data()
+    {
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("medium");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("converted");
+        QTest::addColumn<int>("measuredIn");
+        QTest::addColumn<QString>("passes");
+        QTest::addColumn<QString>("fails");
+        QTest::newRow("ISO 5208 CC gas DN 100")
+            << "ISO 5208"
+            << "Rate CC"
+            << "DN 100" << 1 << QStringList{"2230 mm³/s", "34.07 bubbles/s"} << "m³/h"
+            << "0.008028" << kBubbles << "2044"
+            << "2045"; // 34.07 × 60 = 2044.2 a minute
+        QTest::newRow("API 598 metal gas NPS 4")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 4" << 1 << QStringList{"16 bubbles/min"} << "Bubbles/min"
+            << "16" << kBubbles << "15"
+            << "17";
+        QTest::newRow("API 598 check liquid NPS 6")
+            << "API 598"
+            << "Metal-seated check valve"
+            << "NPS 6" << 0 << QStringList{"18 cm³/min"} << "ml/min"
+            << "18" << findLeakUnit("ml/min") << "18"
+            << "18.01";
+        QTest::newRow("API 6D metal liquid NPS 4")
+            << "API 6D"
+            << "Metal-seated"
+            << "DN 100" << 0 << QStringList{"10 mm³/s", "0.16 drops/s"} << "ml/min"
+            << "0.6" << findLeakUnit("ml/min") << "0.6"
+            << "0.61";
+        QTest::newRow("MSS SP-61 liquid NPS 2") << "MSS SP-61"
+                                                << "All valves"
+                                                << "NPS 2" << 0 << QStringList{"20 ml/h"} << "l/h"
+                                                << "0.02" << findLeakUnit("l/h") << "0.02"
+                                                << "0.0201";
+    }
+    void workedChecks()
+    {
+        QFETCH(QString, standard);
+        QFETCH(QString, choice);
+        QFETCH(QString, size);
+        QFETCH(int, medium);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, unit);
+        QFETCH(QString, converted);
+        QFETCH(int, measuredIn);
+        QFETCH(QString, passes);
+        QFETCH(QString, fails);
+        auto model = calculated(standard, choice, size, medium);
+        QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(u' ')));
+        QVERIFY(model->isCurrent());
+        const SizedStandardModel::Printed shown = model->printedLimit(Language::English);
+        QCOMPARE((QStringList{shown.volume, shown.count}.filter(QRegularExpression("."))), printed);
+        model->setUnit(findLeakUnit(unit.toStdString()));
+        QCOMPARE(model->convertedText(), converted);
+        model->setMeasuredIn(measuredIn);
+        model->setSeconds(QStringLiteral("60"));
+        for (const auto &[measured, pass] : {std::pair{passes, true}, std::pair{fails, false}}) {
+            model->setMeasured(measured);
+            const CalculatorModel::VerdictState verdict = model->verdict();
+            QCOMPARE(verdict.kind, Kind::Judged);
+            QVERIFY2(verdict.verdict.pass == pass, qPrintable(measured));
+        }
+    }
+
+    // Every row of every standard at a few sizes and both media, against the tables:
+    // the printed volume and count are the factor × the size, the limit in m³/h the volume's,
+    // else the count's at the standard's drop or the settings' bubble.
+    void everyRow_data()
+    {
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("medium");
+        QTest::addColumn<double>("volumeFactor"); // per mm of DN or inch of NPS; 0 for none
+        QTest::addColumn<QString>("volumeUnit");
+        QTest::addColumn<double>("toCubicMetresPerHour"); // one of the volume unit
+        QTest::addColumn<double>("countFactor");          // 0 for none
+        QTest::addColumn<QString>("countUnit");
+        const struct
+        {
+            const char *rate;
+            double liquid, drops, gas, bubbles;
+        } iso[] = {{"AA", 0.006, 0.0001, 0.18, 0.003}, {"B", 0.01, 0.00016, 0.3, 0.0046},
+                   {"C", 0.03, 0.0005, 3, 0.0458},     {"CC", 0.08, 0.0013, 22.3, 0.3407},
+                   {"D", 0.1, 0.0016, 30, 0.4584},     {"E", 0.3, 0.0048, 300, 4.5837},
+                   {"EE", 0.39, 0.0062, 470, 7.1293},  {"F", 1, 0.016, 3000, 45.837},
+                   {"G", 2, 0.032, 6000, 91.673}};
+        const double mm3s = 3600e-9;
+        for (const auto &row : iso) {
+            const QString rate = QStringLiteral("Rate ") + QLatin1String(row.rate);
+            QTest::addRow("ISO 5208 %s liquid", row.rate)
+                << "ISO 5208" << rate << 0 << row.liquid << "mm³/s" << mm3s << row.drops
+                << "drops/s";
+            QTest::addRow("ISO 5208 %s gas", row.rate)
+                << "ISO 5208" << rate << 1 << row.gas << "mm³/s" << mm3s << row.bubbles
+                << "bubbles/s";
+            // API 6D metal seats are ISO 5208 rate D.
+            if (QLatin1String(row.rate) == QLatin1String("D")) {
+                QTest::newRow("API 6D metal liquid") << "API 6D"
+                                                     << "Metal-seated" << 0 << row.liquid << "mm³/s"
+                                                     << mm3s << row.drops << "drops/s";
+                QTest::newRow("API 6D metal gas") << "API 6D"
+                                                  << "Metal-seated" << 1 << row.gas << "mm³/s"
+                                                  << mm3s << row.bubbles << "bubbles/s";
+            }
+        }
+        QTest::newRow("API 598 metal liquid")
+            << "API 598"
+            << "Metal-seated" << 0 << 0.0 << "" << 0.0 << 2.0 << "drops/min";
+        QTest::newRow("API 598 metal gas")
+            << "API 598"
+            << "Metal-seated" << 1 << 0.0 << "" << 0.0 << 4.0 << "bubbles/min";
+        QTest::newRow("API 598 check liquid")
+            << "API 598"
+            << "Metal-seated check valve" << 0 << 3.0 << "cm³/min" << 60e-6 << 0.0 << "";
+        QTest::newRow("API 598 check gas")
+            << "API 598"
+            << "Metal-seated check valve" << 1 << 0.042 << "m³/h" << 1.0 << 0.0 << "";
+        QTest::newRow("MSS SP-61 liquid")
+            << "MSS SP-61"
+            << "All valves" << 0 << 10.0 << "ml/h" << 1e-6 << 0.0 << "";
+        QTest::newRow("MSS SP-61 gas")
+            << "MSS SP-61"
+            << "All valves" << 1 << 0.1 << "ft³/h" << 0.028316846592 << 0.0 << "";
+    }
+    void everyRow()
+    {
+        QFETCH(QString, standard);
+        QFETCH(QString, choice);
+        QFETCH(int, medium);
+        QFETCH(double, volumeFactor);
+        QFETCH(QString, volumeUnit);
+        QFETCH(double, toCubicMetresPerHour);
+        QFETCH(double, countFactor);
+        QFETCH(QString, countUnit);
+        m_live.volumes.bubbleMl = 0.2; // not the factory's, to be seen where it is used
+        // A few sizes of each series, the largest among them; the size the factor multiplies
+        // is the standard's own (API 6D names ISO 5208's rates, which are per DN).
+        const bool byNps =
+            standard == QLatin1String("API 598") || standard == QLatin1String("MSS SP-61");
+        const QList<std::pair<QString, double>> sizes =
+            byNps ? QList<std::pair<QString, double>>{{"NPS 3", 3}, {"NPS 10", 10}, {"NPS 48", 48}}
+                  : QList<std::pair<QString, double>>{
+                        {"DN 15", 15}, {"DN 250", 250}, {"DN 1200", 1200}};
+        for (const auto &[label, size] : sizes) {
+            auto model = calculated(standard, choice, label, medium);
+            QVERIFY2(model->isCurrent(), qPrintable(label));
+            const SizedStandardModel::Printed shown = model->printedLimit(Language::English);
+            const QStringList printed =
+                QStringList{shown.volume, shown.count}.filter(QRegularExpression("."));
+            int at = 0;
+            double expectedLimit = 0;
+            if (volumeFactor > 0) {
+                const Printed volume = readPrinted(printed.value(at++));
+                QCOMPARE(volume.unit, volumeUnit);
+                QVERIFY2(near(volume.value, volumeFactor * size), qPrintable(label));
+                expectedLimit = volumeFactor * size * toCubicMetresPerHour;
+            }
+            if (countFactor > 0) {
+                const Printed count = readPrinted(printed.value(at++));
+                QCOMPARE(count.unit, countUnit);
+                QVERIFY2(std::fabs(count.value - countFactor * size) <= 5e-8 * count.value,
+                         qPrintable(label)); // shown to seven decimals
+                if (volumeFactor == 0) {
+                    // Liquid: the standard's 16 drops to the ml; gas: the settings' bubble.
+                    const double ml = medium == 0 ? 1.0 / 16 : 0.2;
+                    expectedLimit = countFactor * size * ml * 60 / 1e6;
+                    QCOMPARE(model->limitAssumption(Language::English),
+                             medium == 0 ? QStringLiteral("at 16 drops per ml (the standard's own)")
+                                         : QStringLiteral("at 0.2 ml per bubble"));
+                }
+            }
+            QCOMPARE(printed.size(), at);
+            model->setUnit(findLeakUnit("m³/h"));
+            QVERIFY2(std::fabs(model->convertedText().toDouble() - expectedLimit) <=
+                         std::max(5e-8, 1e-9 * expectedLimit),
+                     qPrintable(label + u' ' + model->convertedText()));
+            QVERIFY(!model->meansNoVisibleLeakage());
+        }
+    }
+
+    // Rate A, resilient seats and metal seats up to NPS 2 allow nothing: a counted 0 passes,
+    // one bubble or drop fails, and the limit is said to mean no visible leakage.
+    void noVisibleLeakage_data()
+    {
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("medium");
+        QTest::newRow("ISO 5208 A gas") << "ISO 5208"
+                                        << "Rate A"
+                                        << "DN 1200" << 1;
+        QTest::newRow("ISO 5208 A liquid") << "ISO 5208"
+                                           << "Rate A"
+                                           << "DN 50" << 0;
+        QTest::newRow("API 598 resilient") << "API 598"
+                                           << "Resilient-seated"
+                                           << "NPS 48" << 1;
+        QTest::newRow("API 598 metal NPS 2 liquid") << "API 598"
+                                                    << "Metal-seated"
+                                                    << "NPS 2" << 0;
+        QTest::newRow("API 598 metal NPS 2 gas") << "API 598"
+                                                 << "Metal-seated"
+                                                 << "NPS 2" << 1;
+        QTest::newRow("API 6D soft") << "API 6D"
+                                     << "Soft-seated"
+                                     << "DN 100" << 1;
+    }
+    void noVisibleLeakage()
+    {
+        QFETCH(QString, standard);
+        QFETCH(QString, choice);
+        QFETCH(QString, size);
+        QFETCH(int, medium);
+        auto model = calculated(standard, choice, size, medium);
+        QVERIFY(model->isCurrent());
+        QVERIFY(model->meansNoVisibleLeakage());
+        QCOMPARE(model->limitText(), QStringLiteral("0"));
+        model->setMeasuredIn(medium == 0 ? kDrops : kBubbles);
+        for (const auto &[count, pass] : {std::pair{"0", true}, std::pair{"1", false}}) {
+            model->setMeasured(QString::fromLatin1(count));
+            QCOMPARE(model->verdict().kind, Kind::Judged);
+            QCOMPARE(model->verdict().verdict.pass, pass);
+        }
+    }
+
+    // A count of what the standard does not count, or a volume where it prints only a count,
+    // is turned into a volume with the settings' bubble or drop, and that is said; a count
+    // of what it counts is judged as counted.
+    void countsAndVolumes()
+    {
+        m_live.volumes.bubbleMl = 0.3;
+        // MSS SP-61 gas NPS 2: 0.2 ft³/h = 0.0056633693184 m³/h; 300 bubbles of 0.3 ml in 60 s
+        // is 0.0054 m³/h.
+        auto mss = calculated("MSS SP-61", "All valves", "NPS 2", 1);
+        mss->setMeasuredIn(kBubbles);
+        mss->setMeasured(QStringLiteral("300"));
+        CalculatorModel::VerdictState verdict = mss->verdict();
+        QCOMPARE(verdict.kind, Kind::Judged);
+        QVERIFY(verdict.verdict.pass);
+        QCOMPARE(verdict.assumedBubbleMl, std::optional(0.3));
+        mss->setMeasured(QStringLiteral("315")); // 0.00567 m³/h
+        QVERIFY(!mss->verdict().verdict.pass);
+
+        // API 598 metal gas NPS 4 prints 16 bubbles/min: 16 counted pass whatever a bubble is,
+        // nothing assumed; measured in ml/min it is judged against 16 × 0.3 ml, said so.
+        auto api = calculated("API 598", "Metal-seated", "NPS 4", 1);
+        api->setMeasuredIn(kBubbles);
+        api->setMeasured(QStringLiteral("16"));
+        verdict = api->verdict();
+        QVERIFY(verdict.verdict.pass);
+        QVERIFY(!verdict.assumedBubbleMl);
+        QCOMPARE(verdict.percent, std::string("100"));
+        api->setMeasuredIn(findLeakUnit("ml/min"));
+        api->setMeasured(QStringLiteral("4.8"));
+        verdict = api->verdict();
+        QVERIFY(verdict.verdict.pass);
+        QCOMPARE(verdict.assumedBubbleMl, std::optional(0.3));
+        api->setMeasured(QStringLiteral("4.81"));
+        QVERIFY(!api->verdict().verdict.pass);
+        QCOMPARE(api->limitAssumption(Language::German), QStringLiteral("bei 0.3 ml je Blase"));
+    }
+
+    // Another standard takes the same valve in its own series; the other size is shown beside.
+    void sizeFollowsTheStandard()
+    {
+        auto model = calculated("ISO 5208", "Rate D", "DN 100", 0);
+        QCOMPARE(model->otherSize(), QStringLiteral("NPS 4"));
+        model->setStandard(int(SizedStandardModel::standards().indexOf("API 598")));
+        QCOMPARE(model->sizes().value(model->size()), QStringLiteral("NPS 4"));
+        QCOMPARE(model->otherSize(), QStringLiteral("DN 100"));
+        QVERIFY(!model->isCurrent());
+        model->setSize(int(model->sizes().indexOf("NPS 48")));
+        QCOMPARE(model->otherSize(), QStringLiteral("DN 1200"));
+        model->setSize(int(model->sizes().indexOf("NPS 1¼")));
+        QCOMPARE(model->otherSize(), QStringLiteral("DN 32"));
+    }
+
+    // No medium: told as the other calculators tell it, and no limit.
+    void noMediumIsTold()
+    {
+        auto model = calculated("ISO 5208", "Rate D", "DN 100", -1);
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY(!model->isCurrent());
+    }
+
+    // The working names the edition and what the counting rests on; the record keeps the
+    // edition, the sizes and the assumed bubble.
+    void workingAndRecord()
+    {
+        m_live.volumes.bubbleMl = 0.25;
+        auto model = calculated("API 598", "Metal-seated", "NPS 48", 1);
+        const std::vector<std::string> notes = model->workingNotes(Language::German);
+        QCOMPARE(notes.size(), size_t(2));
+        QCOMPARE(notes[0], std::string("API 598, 9. Ausgabe (2009) und später"));
+        QCOMPARE(notes[1], std::string("bei 0.25 ml je Blase"));
+        bool countStep = false;
+        for (const WorkingStep &step : model->steps()) {
+            if (model->stepName(step, Language::English) == "Count limit") {
+                countStep = true;
+                QCOMPARE(model->stepName(step, Language::German), std::string_view("Max. Anzahl"));
+                QCOMPARE(model->stepUnit(step, Language::German), std::string_view("Blasen/min"));
+                QCOMPARE(step.value, 192.0);
+            }
+        }
+        QVERIFY(countStep);
+        model->setMeasuredIn(kBubbles);
+        model->setMeasured(QStringLiteral("190"));
+        const std::optional<TestRecord> record = model->record();
+        QVERIFY(record);
+        QCOMPARE(record->standard, std::string("API 598, 9th edition (2009) and later"));
+        QCOMPARE(record->verdict, Judgement::Pass);
+        const auto line = [&](const std::vector<RecordLine> &lines, const std::string &name) {
+            for (const RecordLine &l : lines) {
+                if (l.name == name)
+                    return l.value;
+            }
+            return std::string("(none)");
+        };
+        QCOMPARE(line(record->inputs, "DN"), std::string("1200"));
+        QCOMPARE(line(record->inputs, "NPS"), std::string("48"));
+        QCOMPARE(line(record->settings, "Counting"), std::string("at 0.25 ml per bubble"));
+        QCOMPARE(line(record->settings, "set.BubbleMl"), std::string("0.25"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SizedStandardModelTest)
+#include "test_sizedstandardmodel.moc"
