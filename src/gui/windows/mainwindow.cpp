@@ -144,7 +144,7 @@ void MainWindow::buildContents()
     BStandard12266 = new RoundedButton(QStringLiteral("12266"), this);
     BStandard12266->setObjectName(QStringLiteral("BStandard12266"));
     BStandard12266->setGeometry(32, 152, 257, 28);
-    BOtherStandards = new RoundedButton(QStringLiteral("Other Standards"), this);
+    BOtherStandards = new RoundedButton(screenText("BOtherStandards"), this);
     BOtherStandards->setObjectName(QStringLiteral("BOtherStandards"));
     BOtherStandards->setGeometry(32, 191, 257, 28);
 

@@ -33,8 +33,8 @@ void fill(PopupComboBox *combo, const QStringList &items, int current)
 
 OtherStandardsWindow::OtherStandardsWindow(SettingsStore *data, LiveSettingsSource settings,
                                            const QString &decimalSeparator, QWidget *parent)
-    : CalculatorWindow(QStringLiteral("FormOtherStandards"),
-                       QStringLiteral("Kalvor GmbH Leak Calculator - Other Standards"),
+    // Its results block and messages are EN 12266's.
+    : CalculatorWindow(QStringLiteral("FormOtherStandards"), Screen::Standard12266,
                        QStringLiteral("TabControl1"), data,
                        new SizedStandardModel(data, std::move(settings), decimalSeparator),
                        decimalSeparator, parent)
