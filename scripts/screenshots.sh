@@ -7,6 +7,6 @@ scripts/setup.sh test
 scripts/build.sh
 mkdir -p "$out"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
-xvfb-run -a -s "-screen 0 1024x768x24" build/tests/screens "$out"
-xvfb-run -a -s "-screen 0 1024x768x24" build/tests/screens "$out" DE
+xvfb-run -a -s "-screen 0 1024x768x24" build/tests/gui/screens "$out"
+xvfb-run -a -s "-screen 0 1024x768x24" build/tests/gui/screens "$out" DE
 echo "pictures in $out"
