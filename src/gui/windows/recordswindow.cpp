@@ -170,7 +170,12 @@ RecordsWindow::RecordsWindow(SettingsStore *data, const QString &decimalSeparato
     });
 }
 
-RecordsWindow::~RecordsWindow() = default;
+RecordsWindow::~RecordsWindow()
+{
+    // Hidden while still whole: closing the window from QWidget's destructor hides the grid, and
+    // the grid asks the list model for rows, which ask this window for the language.
+    hide();
+}
 
 void RecordsWindow::buildContents()
 {
