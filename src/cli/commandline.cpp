@@ -148,7 +148,7 @@ std::string sizedNote()
     for (const sizestd::SizeStandard &standard : sizestd::sizeStandards())
         text += "      " + std::string(standard.command) +
                 std::string(10 - std::min<size_t>(standard.command.size(), 9), ' ') +
-                std::string(standard.editionEnglish) + "\n";
+                sizestd::edition(standard, Language::English) + "\n";
     text += "      A count of drops (liquid) or bubbles (gas) is judged against the count the\n"
             "      standard prints; any other measurement against its volume. Where one of the\n"
             "      two is missing, the settings' bubble or drop volume stands in, and the answer\n"
@@ -609,14 +609,14 @@ void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, 
     const sizestd::Choice &choice = standard.choices[static_cast<size_t>(valve.choice)];
     json.field("command", standard.command);
     json.field("standard", standard.name);
-    json.field("edition", standard.editionEnglish);
+    json.field("edition", sizestd::edition(standard, Language::English));
     json.beginObject("inputs");
     if (!standard.choiceKey.empty())
         json.field(standard.choiceKey, choice.name);
     json.field(texts[Key::Nps] ? "nps" : "dn", result.dn)
         .field("medium", texts[Key::Medium].value_or(""))
         .endObject();
-    json.field("choiceText", choice.english);
+    json.field("choiceText", sizestd::choiceLabel(choice, Language::English));
     const std::vector<sizestd::Step> steps = sized.steps();
     if (!result.status.ok() && steps.empty()) {
         json.null("dn").null("nps").null("limit_m3h").null("limit_count_per_min");
@@ -649,10 +649,10 @@ void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, 
     json.beginArray("working");
     for (const sizestd::Step &step : steps) {
         json.beginObject()
-            .field("name", step.english)
+            .field("name", step.name(Language::English))
             .field("formula", step.formula)
             .field("value", step.value)
-            .field("unit", step.unitEnglish)
+            .field("unit", step.unit(Language::English))
             .endObject();
     }
     json.endArray();

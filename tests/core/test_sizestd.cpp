@@ -30,7 +30,7 @@ Result run(std::string_view standard, std::string_view choice, Medium medium, Si
 std::optional<Step> findStep(const Result &result, std::string_view name, std::string_view unit)
 {
     for (const Step &step : result.steps()) {
-        if (step.english == name && step.unitEnglish == unit)
+        if (step.name(Language::English) == name && step.unit(Language::English) == unit)
             return step;
     }
     return std::nullopt;
@@ -178,7 +178,7 @@ TEST(SizeStandard, WorkedChecks)
     EXPECT_EQ(api6d.dn, 100);
     EXPECT_EQ(formatLeak(findStep(api6d, "Leak limit", "mm³/s")->value, "."), "10");
     EXPECT_EQ(formatLeak(api6d.limit * (1e6L / 60), "."), "0.6");
-    EXPECT_EQ(api6d.steps().front().english, "ISO 5208 Rate D");
+    EXPECT_EQ(api6d.steps().front().name(Language::English), "ISO 5208 Rate D");
 
     // MSS SP-61, liquid, NPS 2: 20 ml/h.
     const Result mss = run("mss-sp61", "", Medium::Liquid, SizeBasis::Nps, 2);
@@ -281,7 +281,7 @@ TEST(SizeStandard, En12266TakesAnyDnAndBuildsItsWorkingOnRequest)
         EXPECT_EQ(formatLeak(result.limit, "."), c.shown);
         const std::vector<Step> steps = result.steps();
         ASSERT_FALSE(steps.empty());
-        EXPECT_EQ(steps.front().english, "DN");
+        EXPECT_EQ(steps.front().name(Language::English), "DN");
         EXPECT_FALSE(findStep(result, "NPS", "inch")); // any DN has no NPS of its own
         EXPECT_EQ(formatLeak(findStep(result, "Leak limit", "mm³/s")->value, "."), c.printed);
         EXPECT_EQ(steps.back().formula, c.formula);

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "core/records/recordformat.h"
 #include "data/recordstore.h"
 #include "gui/widgets/listrow.h"
 #include "gui/windows/limitstablewindow.h"
@@ -208,7 +209,8 @@ private slots:
         QVERIFY(records.ok());
         QCOMPARE(records.value().size(), size_t(1));
         const TestRecord &record = records.value().front();
-        QCOMPARE(record.standard, std::string("API 598, 9th edition (2009) and later"));
+        QCOMPARE(standardText(record.standard, Language::English),
+                 std::string("API 598, 9th edition (2009) and later"));
         QCOMPARE(record.valveTag, std::string("BV-7"));
         // 192 bubbles/min of 0.15 ml: 28.8 ml/min, against which 20 ml/min passes.
         QCOMPARE(record.limit, std::string("28.8"));
@@ -216,9 +218,10 @@ private slots:
         QStringList lines;
         for (const auto *list : {&record.inputs, &record.settings})
             for (const RecordLine &line : *list)
-                lines << QString::fromStdString(line.name + "=" + line.value);
-        for (const char *expected : {"DN=1200", "NPS=48", "seat_type=metal", "set.BubbleMl=0.15",
-                                     "Counting=at 0.15 ml per bubble"})
+                lines << QString::fromStdString(lineName(line.name, Language::English) + "=" +
+                                                lineValue(line.value, Language::English, "."));
+        for (const char *expected : {"DN=1200", "NPS=48", "Seat Type=Metal-seated",
+                                     "Other: Bubble [ml]=0.15", "Counting=at 0.15 ml per bubble"})
             QVERIFY2(lines.contains(QLatin1String(expected)), qPrintable(lines.join(u' ')));
     }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/records/recordformat.h"
 #include "core/settings/schema.h"
 #include "core/units/leakrate.h"
 #include "data/settingsstore.h"
@@ -406,19 +407,23 @@ private slots:
         model->setMeasured(QStringLiteral("190"));
         const std::optional<TestRecord> record = model->record();
         QVERIFY(record);
-        QCOMPARE(record->standard, std::string("API 598, 9th edition (2009) and later"));
+        QCOMPARE(standardText(record->standard, Language::English),
+                 std::string("API 598, 9th edition (2009) and later"));
         QCOMPARE(record->verdict, Judgement::Pass);
+        // A line as it reads in English: "name=value unit".
         const auto line = [&](const std::vector<RecordLine> &lines, const std::string &name) {
             for (const RecordLine &l : lines) {
-                if (l.name == name)
-                    return l.value;
+                if (lineName(l.name, Language::English) == name)
+                    return lineValue(l.value, Language::English, ".") +
+                           (l.unit.empty() ? "" : " " + lineUnit(l.unit, Language::English));
             }
             return std::string("(none)");
         };
-        QCOMPARE(line(record->inputs, "DN"), std::string("1200"));
-        QCOMPARE(line(record->inputs, "NPS"), std::string("48"));
+        QCOMPARE(line(record->inputs, "DN"), std::string("1200 mm"));
+        QCOMPARE(line(record->inputs, "NPS"), std::string("48 inch"));
+        QCOMPARE(line(record->inputs, "Seat Type"), std::string("Metal-seated"));
         QCOMPARE(line(record->settings, "Counting"), std::string("at 0.25 ml per bubble"));
-        QCOMPARE(line(record->settings, "set.BubbleMl"), std::string("0.25"));
+        QCOMPARE(line(record->settings, "Other: Bubble [ml]"), std::string("0.25 ml"));
     }
 };
 

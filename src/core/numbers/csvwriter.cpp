@@ -78,7 +78,7 @@ std::string flattenLines(const std::vector<RecordLine> &lines, Language language
         text += '=';
         text += lineValue(line.value, language, ".");
         if (!line.unit.empty())
-            text.append(" ").append(line.unit);
+            text.append(" ").append(lineUnit(line.unit, language));
     }
     return text;
 }
@@ -88,7 +88,7 @@ std::vector<std::string> recordCells(const TestRecord &record, Language language
     return {
         idText(record.id),
         record.createdAt,
-        record.standard,
+        standardText(record.standard, language),
         choiceText(record.choice, language),
         record.valveTag,
         record.serialNumber,

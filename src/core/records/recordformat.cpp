@@ -92,23 +92,35 @@ constexpr CountWord kCountWords[] = {{CountedThing::Bubbles, "bubbles", 11},
                                      {CountedThing::Millilitres, "ml", 13}};
 
 // The words among a formula's symbols, with where their German stands: an input's or a
-// setting's row, or a text of their own.
+// setting's row, or a term of their own (whose English is the word).
 struct FormulaWord
 {
-    std::string_view english;
+    std::string_view english; // when there is a row
     Screen screen;
     std::string_view row;
-    std::string_view german; // when there is no row
+    std::string_view term; // when there is no row
 };
 constexpr FormulaWord kFormulaWords[] = {
     {"P in", Screen::Standard60534_4, "ListClass1PIN", {}},
     {"P out", Screen::Standard60534_4, "ListClass1POUT", {}},
     {"Pamb", Screen::Settings, "ListPamb", {}},
     {"Seat", Screen::Standard60534_4, "ListClass1Seat", {}},
-    {"x used", Screen::Main, {}, "x verw."},
-    {"Δp choked", Screen::Main, {}, "Δp verbl."},
-    {"Δp used", Screen::Main, {}, "Δp verw."},
+    {{}, Screen::Main, {}, "word.XUsed"},
+    {{}, Screen::Main, {}, "word.DeltaPChoked"},
+    {{}, Screen::Main, {}, "word.DeltaPUsed"},
 };
+
+// The inputs of the calculator of the standards held as data, after "in.sized.".
+struct SizedInput
+{
+    std::string_view row;
+    TextId text;
+};
+constexpr SizedInput kSizedInputs[] = {{"Standard", TextId::OtherStandard},
+                                       {"rate", TextId::OtherRate},
+                                       {"seat_type", TextId::OtherSeatType},
+                                       {"Valves", TextId::OtherValves}};
+constexpr std::string_view kSizedInputPrefix = "in.sized.";
 
 std::string catalogueText(Screen screen, std::string_view target, Language language, int index = -1)
 {
@@ -167,6 +179,11 @@ std::string countVolumeKey(CountedThing thing)
     return thing == CountedThing::Drops ? "set.DropMl" : "set.BubbleMl";
 }
 
+std::string sizedInputKey(std::string_view row)
+{
+    return std::string(kSizedInputPrefix) + std::string(row);
+}
+
 std::string leakCaseChoice(int index)
 {
     return "iec60534:" + std::to_string(index);
@@ -205,6 +222,11 @@ std::string lineName(std::string_view name, Language language)
     if (startsWith(name, "set.")) {
         if (std::string text = settingName(name.substr(4), language); !text.empty())
             return text;
+    } else if (startsWith(name, kSizedInputPrefix)) {
+        for (const SizedInput &input : kSizedInputs) {
+            if (name.substr(kSizedInputPrefix.size()) == input.row)
+                return std::string(textOf(input.text, language));
+        }
     } else if (startsWith(name, "in.")) {
         for (const Calculator &calculator : kCalculators) {
             const std::string prefix = "in." + std::string(calculator.key) + ".";
@@ -215,12 +237,11 @@ std::string lineName(std::string_view name, Language language)
                 return text;
             return std::string(row);
         }
-    } else if (const StepTerm *term = findStepTerm(name)) {
-        return std::string(term->text(language));
     } else if (name == "program.version") {
         return recordText("Message_Version", language);
     }
-    return std::string(name);
+    // A working step's or another term's key; an older record's text as it is.
+    return termText(name, language);
 }
 
 std::string mediumName(std::string_view name, Language language)
@@ -240,7 +261,19 @@ std::string lineValue(std::string_view value, Language language, std::string_vie
         return recordText("Message_No", language);
     if (std::string medium = mediumName(value, language); medium != value)
         return medium;
+    if (isTermKey(value))
+        return localNumbersIn(termText(value, language), separator);
     return localNumber(value, separator);
+}
+
+std::string lineUnit(std::string_view unit, Language language)
+{
+    return termText(unit, language);
+}
+
+std::string standardText(std::string_view standard, Language language)
+{
+    return termText(standard, language);
 }
 
 std::string formulaText(std::string_view formula, Language language, std::string_view separator)
@@ -249,12 +282,13 @@ std::string formulaText(std::string_view formula, Language language, std::string
     if (language != Language::German)
         return text;
     for (const FormulaWord &word : kFormulaWords) {
-        const std::string german = word.row.empty()
-                                       ? std::string(word.german)
-                                       : catalogueText(word.screen, word.row, language);
-        for (size_t at = text.find(word.english); at != std::string::npos;
-             at = text.find(word.english, at + german.size()))
-            text.replace(at, word.english.size(), german);
+        const StepTerm *term = word.row.empty() ? findStepTerm(word.term) : nullptr;
+        const std::string_view english = term ? term->english : word.english;
+        const std::string german =
+            term ? std::string(term->german) : catalogueText(word.screen, word.row, language);
+        for (size_t at = text.find(english); at != std::string::npos;
+             at = text.find(english, at + german.size()))
+            text.replace(at, english.size(), german);
     }
     return text;
 }
@@ -277,9 +311,9 @@ std::string choiceText(std::string_view choice, Language language)
         }
         return std::string(choice);
     }
-    // "D, Water": the rate and the medium.
+    // "D, Water": the rate and the medium; the rate may be a term's key ("sized.Rate|CC").
     if (const size_t comma = choice.find(", "); comma != std::string_view::npos)
-        return std::string(choice.substr(0, comma + 2)) +
+        return termText(choice.substr(0, comma), language) + ", " +
                mediumName(choice.substr(comma + 2), language);
     return std::string(choice);
 }

@@ -43,6 +43,9 @@ std::string settingKey(SettingsColumn column);
 std::string countVolumeKey(CountedThing thing);
 // The stored value of a setting whose editor showed another one: "set.LiquidPv.saved".
 std::string savedSettingKey(SettingsColumn column);
+// An input of the calculator of the standards held as data, by its part of a valve list's
+// columns ("rate", "seat_type") or its row ("Standard", "Valves"): "in.sized.rate".
+std::string sizedInputKey(std::string_view row);
 // An IEC 60534-4 leak case by its index in the case list: "iec60534:6".
 std::string leakCaseChoice(int index);
 // A count over a time with numbers in machine form: "3 bubbles / 60 s".
@@ -55,15 +58,20 @@ std::string settingUnit(SettingsColumn column, bool usePsi);
 // A line's name in a language: an input as its row reads, a setting as "Page: Label" of the
 // settings editor, a working step by its term; an older record's text as it is.
 std::string lineName(std::string_view name, Language language);
-// A line's value: "yes"/"no" and the factory medium names in words of the language, a number
-// with the separator, any other text as it is.
+// A line's value: "yes"/"no", the factory medium names and a term's key ("sized.Rate|CC") in
+// words of the language, a number with the separator, any other text as it is.
 std::string lineValue(std::string_view value, Language language, std::string_view separator);
+// A line's unit: a term's key ("unit.inch") in words of the language, any other as it is.
+std::string lineUnit(std::string_view unit, Language language);
+// The standard: a term's key ("sized.edition.iso5208") as its edition reads in the language, a
+// name ("EN 12266") or an older record's text as it is.
+std::string standardText(std::string_view standard, Language language);
 // The factory names of the test media ("Water", "Air") in the language; another name as it is.
 std::string mediumName(std::string_view name, Language language);
 // A working step's formula in the language: its symbols that are words ("P in", "x used") in
 // words of the language, numbers with the separator.
 std::string formulaText(std::string_view formula, Language language, std::string_view separator);
-// The choice ("D, Water", "iec60534:6") in the language.
+// The choice ("D, Water", "sized.Rate|CC, Air", "iec60534:6") in the language.
 std::string choiceText(std::string_view choice, Language language);
 // The measurement in the language: a count's word as the "Measured In" list shows it, numbers
 // with the separator.

@@ -31,30 +31,23 @@ constexpr MediumRule countOnly(double count, double noLeakageUpTo)
 }
 
 constexpr Choice kIso5208[] = {
-    {"A", "Rate A", "Leckrate A", kNoVisibleLeakage, kNoVisibleLeakage, {}, {}},
-    {"AA", "Rate AA", "Leckrate AA", iso(0.006, 0.0001), iso(0.18, 0.003), {}, {}},
-    {"B", "Rate B", "Leckrate B", iso(0.01, 0.00016), iso(0.3, 0.0046), {}, {}},
-    {"C", "Rate C", "Leckrate C", iso(0.03, 0.0005), iso(3, 0.0458), {}, {}},
-    {"CC", "Rate CC", "Leckrate CC", iso(0.08, 0.0013), iso(22.3, 0.3407), {}, {}},
-    {"D", "Rate D", "Leckrate D", iso(0.1, 0.0016), iso(30, 0.4584), {}, {}},
-    {"E", "Rate E", "Leckrate E", iso(0.3, 0.0048), iso(300, 4.5837), {}, {}},
-    {"EE", "Rate EE", "Leckrate EE", iso(0.39, 0.0062), iso(470, 7.1293), {}, {}},
-    {"F", "Rate F", "Leckrate F", iso(1, 0.016), iso(3000, 45.837), {}, {}},
-    {"G", "Rate G", "Leckrate G", iso(2, 0.032), iso(6000, 91.673), {}, {}},
+    {"A", "sized.Rate|A", kNoVisibleLeakage, kNoVisibleLeakage, {}, {}},
+    {"AA", "sized.Rate|AA", iso(0.006, 0.0001), iso(0.18, 0.003), {}, {}},
+    {"B", "sized.Rate|B", iso(0.01, 0.00016), iso(0.3, 0.0046), {}, {}},
+    {"C", "sized.Rate|C", iso(0.03, 0.0005), iso(3, 0.0458), {}, {}},
+    {"CC", "sized.Rate|CC", iso(0.08, 0.0013), iso(22.3, 0.3407), {}, {}},
+    {"D", "sized.Rate|D", iso(0.1, 0.0016), iso(30, 0.4584), {}, {}},
+    {"E", "sized.Rate|E", iso(0.3, 0.0048), iso(300, 4.5837), {}, {}},
+    {"EE", "sized.Rate|EE", iso(0.39, 0.0062), iso(470, 7.1293), {}, {}},
+    {"F", "sized.Rate|F", iso(1, 0.016), iso(3000, 45.837), {}, {}},
+    {"G", "sized.Rate|G", iso(2, 0.032), iso(6000, 91.673), {}, {}},
 };
 
 constexpr Choice kApi598[] = {
-    {"resilient",
-     "Resilient-seated",
-     "Weichdichtend",
-     kNoVisibleLeakage,
-     kNoVisibleLeakage,
-     {},
-     {}},
-    {"metal", "Metal-seated", "Metallisch dichtend", countOnly(2, 2), countOnly(4, 2), {}, {}},
+    {"resilient", "sized.Resilient", kNoVisibleLeakage, kNoVisibleLeakage, {}, {}},
+    {"metal", "sized.Metal", countOnly(2, 2), countOnly(4, 2), {}, {}},
     {"check",
-     "Metal-seated check valve",
-     "Metallisch dichtende Rückschlagarmatur",
+     "sized.MetalCheck",
      volumeOnly(kCm3PerMinute, 3),
      volumeOnly(kM3PerHour, 0.042),
      {},
@@ -62,85 +55,33 @@ constexpr Choice kApi598[] = {
 };
 
 constexpr Choice kApi6d[] = {
-    {"soft", "Soft-seated", "Weichdichtend", {}, {}, "iso5208", "A"},
-    {"metal", "Metal-seated", "Metallisch dichtend", {}, {}, "iso5208", "D"},
+    {"soft", "sized.Soft", {}, {}, "iso5208", "A"},
+    {"metal", "sized.Metal", {}, {}, "iso5208", "D"},
 };
 
 constexpr Choice kMssSp61[] = {
-    {"",
-     "All valves",
-     "Alle Armaturen",
-     volumeOnly(kMlPerHour, 10),
-     volumeOnly(kFt3PerHour, 0.1),
-     {},
-     {}},
+    {"", "sized.AllValves", volumeOnly(kMlPerHour, 10), volumeOnly(kFt3PerHour, 0.1), {}, {}},
 };
 
 // The rate factors of EN 12266, by rate, for liquid and for gas.
 constexpr Choice kEn12266[] = {
-    {"A",
-     "Rate A",
-     "Leckrate A",
-     volumeOnly(kMm3PerSecond, 0),
-     volumeOnly(kMm3PerSecond, 0),
-     {},
-     {}},
-    {"B",
-     "Rate B",
-     "Leckrate B",
-     volumeOnly(kMm3PerSecond, 0.01),
-     volumeOnly(kMm3PerSecond, 0.3),
-     {},
-     {}},
-    {"C",
-     "Rate C",
-     "Leckrate C",
-     volumeOnly(kMm3PerSecond, 0.03),
-     volumeOnly(kMm3PerSecond, 3),
-     {},
-     {}},
-    {"D",
-     "Rate D",
-     "Leckrate D",
-     volumeOnly(kMm3PerSecond, 0.1),
-     volumeOnly(kMm3PerSecond, 30),
-     {},
-     {}},
-    {"E",
-     "Rate E",
-     "Leckrate E",
-     volumeOnly(kMm3PerSecond, 0.3),
-     volumeOnly(kMm3PerSecond, 300),
-     {},
-     {}},
-    {"F",
-     "Rate F",
-     "Leckrate F",
-     volumeOnly(kMm3PerSecond, 1),
-     volumeOnly(kMm3PerSecond, 3000),
-     {},
-     {}},
-    {"G",
-     "Rate G",
-     "Leckrate G",
-     volumeOnly(kMm3PerSecond, 2),
-     volumeOnly(kMm3PerSecond, 6000),
-     {},
-     {}},
+    {"A", "sized.Rate|A", volumeOnly(kMm3PerSecond, 0), volumeOnly(kMm3PerSecond, 0), {}, {}},
+    {"B", "sized.Rate|B", volumeOnly(kMm3PerSecond, 0.01), volumeOnly(kMm3PerSecond, 0.3), {}, {}},
+    {"C", "sized.Rate|C", volumeOnly(kMm3PerSecond, 0.03), volumeOnly(kMm3PerSecond, 3), {}, {}},
+    {"D", "sized.Rate|D", volumeOnly(kMm3PerSecond, 0.1), volumeOnly(kMm3PerSecond, 30), {}, {}},
+    {"E", "sized.Rate|E", volumeOnly(kMm3PerSecond, 0.3), volumeOnly(kMm3PerSecond, 300), {}, {}},
+    {"F", "sized.Rate|F", volumeOnly(kMm3PerSecond, 1), volumeOnly(kMm3PerSecond, 3000), {}, {}},
+    {"G", "sized.Rate|G", volumeOnly(kMm3PerSecond, 2), volumeOnly(kMm3PerSecond, 6000), {}, {}},
 };
 
-constexpr SizeStandard kEn12266Standard = {"en12266", "EN 12266", {}, {},  SizeBasis::Dn,
+constexpr SizeStandard kEn12266Standard = {"en12266", "EN 12266", {}, SizeBasis::Dn,
                                            "rate",    kEn12266,   0,  true};
 
 constexpr std::array<SizeStandard, 4> kStandards = {{
-    {"iso5208", "ISO 5208", "ISO 5208:2015 (values as in 2008)", "ISO 5208:2015 (Werte wie 2008)",
-     SizeBasis::Dn, "rate", kIso5208, 0},
-    {"api598", "API 598", "API 598, 9th edition (2009) and later",
-     "API 598, 9. Ausgabe (2009) und später", SizeBasis::Nps, "seat_type", kApi598, 16},
-    {"api6d", "API 6D", "API 6D, 25th edition (2021)", "API 6D, 25. Ausgabe (2021)", SizeBasis::Dn,
-     "seat_type", kApi6d, 0},
-    {"mss-sp61", "MSS SP-61", "MSS SP-61 (2019)", "MSS SP-61 (2019)", SizeBasis::Nps, "", kMssSp61,
-     0},
+    {"iso5208", "ISO 5208", "sized.edition.iso5208", SizeBasis::Dn, "rate", kIso5208, 0},
+    {"api598", "API 598", "sized.edition.api598", SizeBasis::Nps, "seat_type", kApi598, 16},
+    {"api6d", "API 6D", "sized.edition.api6d", SizeBasis::Dn, "seat_type", kApi6d, 0},
+    {"mss-sp61", "MSS SP-61", "sized.edition.mss-sp61", SizeBasis::Nps, "", kMssSp61, 0},
 }};
 
 std::string number(long double value, std::string_view separator)
@@ -148,31 +89,19 @@ std::string number(long double value, std::string_view separator)
     return formatStored(static_cast<double>(value), separator);
 }
 
-// The unit texts of a count: "drops/s", "Blasen/min".
-struct CountUnit
-{
-    std::string_view english;
-    std::string_view german;
-};
-CountUnit countUnit(bool liquid, bool perSecond)
+// The unit of a count: "drops/s", "bubbles/min".
+std::string_view countUnit(bool liquid, bool perSecond)
 {
     if (liquid)
-        return perSecond ? CountUnit{"drops/s", "Tropfen/s"}
-                         : CountUnit{"drops/min", "Tropfen/min"};
-    return perSecond ? CountUnit{"bubbles/s", "Blasen/s"} : CountUnit{"bubbles/min", "Blasen/min"};
+        return perSecond ? "unit.dropsPerSecond" : "unit.dropsPerMinute";
+    return perSecond ? "unit.bubblesPerSecond" : "unit.bubblesPerMinute";
 }
 
-// A factor's unit, the printed unit per size unit: "mm³/s per DN".
-struct FactorUnit
+// A factor's name with its unit, the printed unit per size unit: "Volume factor [mm³/s/DN]".
+std::string factorKey(std::string_view factor, std::string_view unit, SizeBasis basis)
 {
-    std::string english;
-    std::string german;
-};
-FactorUnit perSize(std::string_view english, std::string_view german, SizeBasis basis)
-{
-    const bool dn = basis == SizeBasis::Dn;
-    return {std::string(english) + (dn ? "/DN" : "/inch NPS"),
-            std::string(german) + (dn ? "/DN" : "/Zoll NPS")};
+    return std::string(factor) + "|" + std::string(unit) + "|" +
+           (basis == SizeBasis::Dn ? "DN" : "sized.InchNps");
 }
 
 } // namespace
@@ -225,31 +154,41 @@ int findChoice(const SizeStandard &standard, std::string_view name)
     return -1;
 }
 
-std::string_view edition(const SizeStandard &standard, Language language)
+std::string edition(const SizeStandard &standard, Language language)
 {
-    return language == Language::German ? standard.editionGerman : standard.editionEnglish;
+    return termText(standard.edition, language);
+}
+
+std::string choiceLabel(const Choice &choice, Language language)
+{
+    return termText(choice.term, language);
+}
+
+std::vector<std::string> assumptionKeys(std::optional<double> bubbleMl,
+                                        std::optional<double> dropMl, double conventionDropsPerMl,
+                                        std::string_view separator)
+{
+    std::vector<std::string> keys;
+    if (bubbleMl)
+        keys.push_back("sized.AtBubbleMl|" + formatStored(*bubbleMl, separator));
+    if (dropMl)
+        keys.push_back("sized.AtDropMl|" + formatStored(*dropMl, separator));
+    if (conventionDropsPerMl > 0)
+        keys.push_back("sized.AtDropsPerMl|" + formatStored(conventionDropsPerMl, separator));
+    return keys;
 }
 
 std::string assumptionText(std::optional<double> bubbleMl, std::optional<double> dropMl,
                            double conventionDropsPerMl, Language language,
                            std::string_view separator)
 {
-    const bool german = language == Language::German;
     std::string text;
-    const auto add = [&](std::string part) {
+    for (const std::string &key :
+         assumptionKeys(bubbleMl, dropMl, conventionDropsPerMl, separator)) {
         if (!text.empty())
             text += ", ";
-        text += part;
-    };
-    if (bubbleMl)
-        add((german ? "bei " : "at ") + formatStored(*bubbleMl, separator) +
-            (german ? " ml je Blase" : " ml per bubble"));
-    if (dropMl)
-        add((german ? "bei " : "at ") + formatStored(*dropMl, separator) +
-            (german ? " ml je Tropfen" : " ml per drop"));
-    if (conventionDropsPerMl > 0)
-        add((german ? "bei " : "at ") + formatStored(conventionDropsPerMl, separator) +
-            (german ? " Tropfen je ml (nach der Norm)" : " drops per ml (the standard's own)"));
+        text += termText(key, language);
+    }
     return text;
 }
 
@@ -349,20 +288,18 @@ std::vector<Step> Result::steps() const
     const SizeStandard &rules = *found.standard;
     const MediumRule &rule = *found.rule;
     const bool liquid = countedThing == CountedThing::Drops;
-    if (&rules != standard) {
-        steps.push_back({std::string(rules.name) + " " + std::string(found.choice->english),
-                         std::string(rules.name) + " " + std::string(found.choice->german),
-                         {},
-                         {},
-                         {},
-                         0});
-    }
+    if (&rules != standard)
+        steps.push_back(
+            {"sized.RuleOf|" + std::string(rules.name) + "|" + std::string(found.choice->term),
+             {},
+             {},
+             0});
     const bool givenDn = given == SizeBasis::Dn;
     if (standard->anySize) {
-        steps.push_back({"DN", "DN", {}, "mm", "mm", dn});
+        steps.push_back({"DN", {}, "mm", dn});
     } else {
-        steps.push_back({"DN", "DN", givenDn ? "" : "ISO 6708", "mm", "mm", dn});
-        steps.push_back({"NPS", "NPS", givenDn ? "ISO 6708" : "", "inch", "Zoll", nps});
+        steps.push_back({"DN", givenDn ? "" : "ISO 6708", "mm", dn});
+        steps.push_back({"NPS", givenDn ? "ISO 6708" : "", "unit.inch", nps});
     }
     const long double sizeValue = rules.basis == SizeBasis::Dn ? dn : nps;
     const std::string sizeText = number(sizeValue, separator);
@@ -372,48 +309,34 @@ std::vector<Step> Result::steps() const
         if (!rule.noVisibleLeakage)
             formula = (rules.basis == SizeBasis::Dn ? "DN " : "NPS ") + sizeText + " ≤ " +
                       number(rule.noLeakageUpTo, separator);
-        steps.push_back(
-            {"No visible leakage", "Keine sichtbare Leckage", formula, "m³/h", "m³/h", 0});
+        steps.push_back({"sized.NoVisibleLeakage", formula, "m³/h", 0});
         return steps;
     }
 
     if (rule.volumeUnit) {
         const PrintedVolume &unit = *rule.volumeUnit;
-        const FactorUnit factorUnit = perSize(unit.text, unit.text, rules.basis);
         const long double printed = volumeLimit(rule, sizeValue).printed;
-        steps.push_back({"Volume factor [" + factorUnit.english + "]",
-                         "Volumenfaktor [" + factorUnit.german + "]",
-                         {},
-                         {},
-                         {},
-                         rule.volume});
-        steps.push_back({"Leak limit", "Max. Leckage",
-                         number(rule.volume, separator) + " × " + sizeText, unit.text, unit.text,
-                         static_cast<double>(printed)});
-        steps.push_back({"Leak limit", "Max. Leckage",
+        steps.push_back(
+            {factorKey("sized.VolumeFactor", unit.text, rules.basis), {}, {}, rule.volume});
+        steps.push_back({"sized.LeakLimit", number(rule.volume, separator) + " × " + sizeText,
+                         std::string(unit.text), static_cast<double>(printed)});
+        steps.push_back({"sized.LeakLimit",
                          number(static_cast<double>(printed), separator) + " × " +
                              number(unit.multiply, separator) + " ÷ " +
                              number(unit.divide, separator),
-                         "m³/h", "m³/h", limit});
+                         "m³/h", limit});
     }
     if (rule.hasCount) {
-        const CountUnit printedUnit = countUnit(liquid, rule.countPerSecond);
-        const CountUnit minuteUnit = countUnit(liquid, false);
-        const FactorUnit factorUnit = perSize(printedUnit.english, printedUnit.german, rules.basis);
+        const std::string_view printedUnit = countUnit(liquid, rule.countPerSecond);
         const long double printed = sizeValue * rule.count;
-        steps.push_back({"Count factor [" + factorUnit.english + "]",
-                         "Zählfaktor [" + factorUnit.german + "]",
-                         {},
-                         {},
-                         {},
-                         rule.count});
-        steps.push_back({"Count limit", "Max. Anzahl",
-                         number(rule.count, separator) + " × " + sizeText, printedUnit.english,
-                         printedUnit.german, static_cast<double>(printed)});
+        steps.push_back(
+            {factorKey("sized.CountFactor", printedUnit, rules.basis), {}, {}, rule.count});
+        steps.push_back({"sized.CountLimit", number(rule.count, separator) + " × " + sizeText,
+                         std::string(printedUnit), static_cast<double>(printed)});
         if (rule.countPerSecond) {
-            steps.push_back({"Count limit", "Max. Anzahl",
+            steps.push_back({"sized.CountLimit",
                              number(static_cast<double>(printed), separator) + " × 60",
-                             minuteUnit.english, minuteUnit.german, countPerMinute.value()});
+                             std::string(countUnit(liquid, false)), countPerMinute.value()});
         }
         if (!rule.volumeUnit) {
             std::string formula = number(countPerMinute.value(), separator);
@@ -421,8 +344,7 @@ std::vector<Step> Result::steps() const
                 formula += " ÷ " + number(conventionDropsPerMl, separator);
             else
                 formula += " × " + number(liquid ? *assumedDropMl : *assumedBubbleMl, separator);
-            steps.push_back(
-                {"Leak limit", "Max. Leckage", formula + " × 60 ÷ 1000000", "m³/h", "m³/h", limit});
+            steps.push_back({"sized.LeakLimit", formula + " × 60 ÷ 1000000", "m³/h", limit});
         }
     }
     return steps;

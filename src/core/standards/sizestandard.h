@@ -47,8 +47,7 @@ inline constexpr MediumRule kNoVisibleLeakage{.noVisibleLeakage = true};
 struct Choice
 {
     std::string_view name; // as the command line and a valve list take it: "CC", "metal"
-    std::string_view english;
-    std::string_view german;
+    std::string_view term; // its words in the catalogue: "sized.Rate|CC" reads "Rate CC"
     MediumRule liquid;
     MediumRule gas;
     // Another standard's row that this one stands for: API 6D names ISO 5208 rates.
@@ -60,8 +59,7 @@ struct SizeStandard
 {
     std::string_view command; // "iso5208"
     std::string_view name;    // "ISO 5208"
-    std::string_view editionEnglish;
-    std::string_view editionGerman;
+    std::string_view edition; // its term in the catalogue: "sized.edition.iso5208"
     SizeBasis basis;
     std::string_view choiceKey; // "rate", "seat_type", or empty for a single row
     std::span<const Choice> choices;
@@ -116,24 +114,17 @@ struct Inputs
     const SizeStandard *table = nullptr; // a standard outside sizeStandards(), taken instead
 };
 
-// One step of the working: its name, how it was worked out, and its value.
+// One step of the working: its name, how it was worked out, and its value. The name and the unit
+// are keys of the catalogue's terms (termText), kept as they are by a test record.
 struct Step
 {
-    std::string english;
-    std::string german;
+    std::string key;     // "sized.VolumeFactor|mm³/s|DN"
     std::string formula; // numbers with the inputs' separator; empty for a given value
-    std::string_view unitEnglish;
-    std::string_view unitGerman;
+    std::string unitKey; // "mm³/s", "unit.bubblesPerSecond"; empty for none
     double value = 0;
 
-    std::string_view name(Language language) const
-    {
-        return language == Language::German ? german : english;
-    }
-    std::string_view unit(Language language) const
-    {
-        return language == Language::German ? unitGerman : unitEnglish;
-    }
+    std::string name(Language language) const { return termText(key, language); }
+    std::string unit(Language language) const { return termText(unitKey, language); }
 };
 
 struct Result
@@ -167,10 +158,19 @@ struct Result
 Result compute(const Inputs &inputs);
 
 // The standard's edition in a language: "ISO 5208:2015 (values as in 2008)".
-std::string_view edition(const SizeStandard &standard, Language language);
+std::string edition(const SizeStandard &standard, Language language);
 
-// What the counting rests on, for the working and the record: "at 0.15 ml per bubble", "at 16
-// drops per ml (the standard's own)"; empty when nothing was assumed.
+// A rate or seat type in a language: "Rate CC", "Metallisch dichtend".
+std::string choiceLabel(const Choice &choice, Language language);
+
+// What the counting rests on, as keys of the catalogue's terms, one for each volume assumed:
+// "sized.AtBubbleMl|0.15" reads "at 0.15 ml per bubble".
+std::vector<std::string> assumptionKeys(std::optional<double> bubbleMl,
+                                        std::optional<double> dropMl, double conventionDropsPerMl,
+                                        std::string_view separator);
+
+// The same in words, for the working and the verdict: "at 0.15 ml per bubble", "at 16 drops per
+// ml (the standard's own)"; empty when nothing was assumed.
 std::string assumptionText(std::optional<double> bubbleMl, std::optional<double> dropMl,
                            double conventionDropsPerMl, Language language,
                            std::string_view separator);

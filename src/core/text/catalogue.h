@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Every text the program shows, in English and German, in one folder: the texts the translator
@@ -146,5 +147,13 @@ extern const std::span<const StepTerm> kStepTerms;
 
 // The term of a key; nullptr for a key that is none (a record of an older version).
 const StepTerm *findStepTerm(std::string_view key);
+
+// A term with what fills its placeholders, kept as one key that does not depend on the language:
+// the term's key, then one part for each of its placeholders, joined by '|'. A part is a term's
+// key (followed by its own parts) or a text as it is: "sized.Rate|CC" reads "Rate CC" and
+// "Leckrate CC", "sized.RuleOf|ISO 5208|sized.Rate|D" reads "ISO 5208 Rate D".
+std::string termText(std::string_view key, Language language);
+// Whether a text is such a key; an older record's text is none.
+bool isTermKey(std::string_view text);
 
 } // namespace kalvor

@@ -80,7 +80,7 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
         for (const RecordLine &line : lines) {
             QString shown = value(line);
             if (!line.unit.empty())
-                shown += QStringLiteral("&nbsp;") + escaped(line.unit);
+                shown += QStringLiteral("&nbsp;") + escaped(lineUnit(line.unit, language));
             QString named = name(line);
             if (!line.formula.empty())
                 named += QStringLiteral("<br><font color=\"#6d6d72\">%1</font>").arg(formula(line));
@@ -113,7 +113,7 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
         if (formulas)
             html += QStringLiteral("<td>%1</td>").arg(formula(line));
         html += QStringLiteral("<td align=\"right\">%1</td><td>%2</td></tr>")
-                    .arg(value(line), escaped(line.unit));
+                    .arg(value(line), escaped(lineUnit(line.unit, language)));
     }
     return html + QStringLiteral("</table>");
 }
@@ -159,7 +159,7 @@ QString testSheetHtml(const TestRecord &record, Language language, const QString
     Fields about(language, width);
     about.add("Message_RecordNumber", QString::number(record.id));
     about.add("Message_Date", escaped(localDate(record.createdAt, language)));
-    about.add("Message_Standard", escaped(record.standard));
+    about.add("Message_Standard", escaped(standardText(record.standard, language)));
     about.add("Message_Choice", escaped(choiceText(record.choice, language)));
     about.add("Message_ValveTag", escaped(record.valveTag));
     about.add("Message_SerialNumber", escaped(record.serialNumber));

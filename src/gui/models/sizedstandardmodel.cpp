@@ -1,5 +1,6 @@
 #include "sizedstandardmodel.h"
 
+#include <array>
 #include <map>
 
 #include "core/numbers/numbertext.h"
@@ -17,24 +18,33 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The German of the working's English names and units. A working step keeps a view of its
-// name, so each English text lives here for the program's run: a few dozen at most.
-std::map<std::string, std::string, std::less<>> &germanOfEnglish()
+// The working's names and units by their keys, in English and German. A working step keeps a
+// view of its key and is read as a view, so each key lives here for the program's run with its
+// texts: a few dozen at most.
+using KeptTexts = std::map<std::string, std::array<std::string, 2>, std::less<>>;
+KeptTexts &keptTexts()
 {
-    static std::map<std::string, std::string, std::less<>> texts;
+    static KeptTexts texts;
     return texts;
 }
 
-std::string_view kept(const std::string &english, const std::string &german)
+std::string_view kept(const std::string &key)
 {
-    return germanOfEnglish().try_emplace(english, german).first->first;
+    auto found = keptTexts().find(key);
+    if (found == keptTexts().end())
+        found = keptTexts()
+                    .try_emplace(key, std::array{termText(key, Language::English),
+                                                 termText(key, Language::German)})
+                    .first;
+    return found->first;
 }
 
-std::string_view inGerman(std::string_view english)
+std::string_view keptText(std::string_view key, Language language)
 {
-    const auto &texts = germanOfEnglish();
-    const auto found = texts.find(english);
-    return found == texts.end() ? english : std::string_view(found->second);
+    const auto &texts = keptTexts();
+    const auto found = texts.find(key);
+    return found == texts.end() ? key
+                                : std::string_view(found->second[language == Language::German]);
 }
 
 // The sizes of a series as a standard states them, with their values.
@@ -123,7 +133,7 @@ QStringList SizedStandardModel::choices(Language language) const
 {
     QStringList names;
     for (const sizestd::Choice &choice : current().choices)
-        names << toQString(language == Language::German ? choice.german : choice.english);
+        names << QString::fromStdString(sizestd::choiceLabel(choice, language));
     return names;
 }
 
@@ -176,7 +186,7 @@ void SizedStandardModel::setMedium(int index)
 
 QString SizedStandardModel::edition(Language language) const
 {
-    return toQString(sizestd::edition(current(), language));
+    return QString::fromStdString(sizestd::edition(current(), language));
 }
 
 sizestd::Inputs SizedStandardModel::inputs() const
@@ -208,9 +218,7 @@ CalculatorModel::Run SizedStandardModel::run()
     if (!run.status.ok())
         return run; // the last limit stays, to be read as of the previous inputs
     for (const sizestd::Step &step : result.steps())
-        run.steps.push_back({kept(step.english, step.german),
-                             kept(std::string(step.unitEnglish), std::string(step.unitGerman)),
-                             step.value, false, step.formula});
+        run.steps.push_back({kept(step.key), kept(step.unitKey), step.value, false, step.formula});
     run.noVisibleLeakage = result.noVisibleLeakage;
     run.computed = true;
     m_result = std::move(result);
@@ -219,12 +227,12 @@ CalculatorModel::Run SizedStandardModel::run()
 
 std::string_view SizedStandardModel::stepName(const WorkingStep &step, Language language) const
 {
-    return language == Language::German ? inGerman(step.key) : step.key;
+    return keptText(step.key, language);
 }
 
 std::string_view SizedStandardModel::stepUnit(const WorkingStep &step, Language language) const
 {
-    return language == Language::German ? inGerman(step.unit) : step.unit;
+    return keptText(step.unit, language);
 }
 
 SizedStandardModel::Printed SizedStandardModel::printedLimit(Language language) const
@@ -236,12 +244,12 @@ SizedStandardModel::Printed SizedStandardModel::printedLimit(Language language) 
     const std::vector<sizestd::Step> steps = m_result.steps();
     const auto text = [&](const sizestd::Step &step) {
         return QString::fromStdString(formatLeak(step.value, m_separator.toStdString())) + u' ' +
-               toQString(step.unit(language));
+               QString::fromStdString(step.unit(language));
     };
     for (size_t i = 0; i + 1 < steps.size(); ++i) {
-        if (steps[i].english.starts_with("Volume factor"))
+        if (steps[i].key.starts_with("sized.VolumeFactor|"))
             printed.volume = text(steps[i + 1]);
-        else if (steps[i].english.starts_with("Count factor"))
+        else if (steps[i].key.starts_with("sized.CountFactor|"))
             printed.count = text(steps[i + 1]);
     }
     return printed;
@@ -265,7 +273,7 @@ QString SizedStandardModel::tableAssumption(Language language) const
 
 std::vector<std::string> SizedStandardModel::workingNotes(Language language) const
 {
-    std::vector<std::string> notes{std::string(sizestd::edition(current(), language))};
+    std::vector<std::string> notes{sizestd::edition(current(), language)};
     if (const QString assumption = limitAssumption(language); !assumption.isEmpty())
         notes.push_back(assumption.toStdString());
     return notes;
@@ -334,30 +342,26 @@ QStringList SizedStandardModel::inputState() const
 
 TestRecord SizedStandardModel::recordOfInputs() const
 {
+    // Keys and numbers only, so that the record reads in the language of its reader.
     TestRecord record;
     const sizestd::SizeStandard &standard = current();
-    record.standard = std::string(sizestd::edition(standard, Language::English));
+    record.standard = std::string(standard.edition);
     const LiveSettings settings = m_settings();
     const std::string mediumName =
         m_medium == 0 ? settings.editors[SettingsColumn::LiquidName]
                       : (m_medium == 1 ? settings.editors[SettingsColumn::GasName] : std::string());
-    const sizestd::Choice &choice = standard.choices[static_cast<size_t>(m_choice)];
-    const std::string choiceName =
-        choice.name.empty() ? std::string(choice.english) : std::string(choice.name);
-    record.choice = choiceName + ", " + mediumName;
+    const std::string choice(standard.choices[static_cast<size_t>(m_choice)].term);
+    record.choice = choice + ", " + mediumName;
     record.inputs = {
-        {"Standard", std::string(standard.name), "", ""},
-        {standard.choiceKey.empty() ? "Valves" : std::string(standard.choiceKey), choiceName, "",
-         ""},
+        {sizedInputKey("Standard"), std::string(standard.name), "", ""},
+        {sizedInputKey(standard.choiceKey.empty() ? "Valves" : standard.choiceKey), choice, "", ""},
         {"DN", formatRoundTrip(m_result.dn, "."), "mm", ""},
-        {"NPS", formatRoundTrip(m_result.nps, "."), "inch", ""},
-        {"Medium", mediumName, "", ""},
+        {"NPS", formatRoundTrip(m_result.nps, "."), "unit.inch", ""},
+        {inputKey(Screen::Standard12266, "ListMedium"), mediumName, "", ""},
     };
-    if (const std::string assumption =
-            sizestd::assumptionText(m_result.assumedBubbleMl, m_result.assumedDropMl,
-                                    m_result.conventionDropsPerMl, Language::English, ".");
-        !assumption.empty())
-        record.settings.push_back({"Counting", assumption, "", ""});
+    for (std::string &assumption : sizestd::assumptionKeys(
+             m_result.assumedBubbleMl, m_result.assumedDropMl, m_result.conventionDropsPerMl, "."))
+        record.settings.push_back({"sized.Counting", std::move(assumption), "", ""});
     return record;
 }
 
