@@ -239,7 +239,20 @@ TEST(RecordsFormat, KeysReadInTheReadersLanguageAndOldTextsAsSaved)
         {"set.USEPSI", "Use PSI", "PSI verwenden"},
         {"iec.SeatFactor", "Seat table factor F at D", "Faktor der Sitztabelle F bei D"},
         {"en.Leak", "Leak limit L", "Max. Leckage L"},
+        {"in.sized.seat_type", "Seat Type", "Dichtung"},
+        {"sized.Counting", "Counting", "Zählung"},
+        {"sized.CountFactor|unit.bubblesPerSecond|DN", "Count factor [bubbles/s/DN]",
+         "Zählfaktor [Blasen/s/DN]"},
+        {"sized.RuleOf|ISO 5208|sized.Rate|D", "ISO 5208 Rate D", "ISO 5208 Leckrate D"},
+        // A key with a part missing or left over, as it is kept.
+        {"sized.CountFactor|unit.inch", "sized.CountFactor|unit.inch",
+         "sized.CountFactor|unit.inch"},
+        {"sized.Rate|C|C", "sized.Rate|C|C", "sized.Rate|C|C"},
         // An older record's texts, in either language.
+        {"Counting", "Counting", "Counting"},
+        {"seat_type", "seat_type", "seat_type"},
+        {"Count factor [bubbles/s/DN]", "Count factor [bubbles/s/DN]",
+         "Count factor [bubbles/s/DN]"},
         {"Leckage Klasse", "Leckage Klasse", "Leckage Klasse"},
         {"P in", "P in", "P in"},
         {"set.NoSuchSetting", "set.NoSuchSetting", "set.NoSuchSetting"},
@@ -262,6 +275,13 @@ TEST(RecordsFormat, KeysReadInTheReadersLanguageAndOldTextsAsSaved)
         {"Stickstoff", "Stickstoff", "Stickstoff"},
         {"0.0625", "0.0625", "0,0625"},
         {"2.835e-05", "2.835e-05", "2,835e-05"},
+        {"sized.Metal", "Metal-seated", "Metallisch dichtend"},
+        {"sized.AtBubbleMl|0.15", "at 0.15 ml per bubble", "bei 0,15 ml je Blase"},
+        {"sized.AtDropsPerMl|16", "at 16 drops per ml (the standard's own)",
+         "bei 16 Tropfen je ml (nach der Norm)"},
+        // An older record's texts.
+        {"metal", "metal", "metal"},
+        {"at 0.15 ml per bubble", "at 0.15 ml per bubble", "at 0.15 ml per bubble"},
     };
     for (const auto &v : values) {
         EXPECT_EQ(lineValue(v.stored, Language::English, "."), v.english) << v.stored;
@@ -271,6 +291,23 @@ TEST(RecordsFormat, KeysReadInTheReadersLanguageAndOldTextsAsSaved)
     EXPECT_EQ(choiceText(leakCaseChoice(6), Language::German), "Gas - Leckage Klasse VI");
     EXPECT_EQ(choiceText(leakCaseChoice(12), Language::English), "Liquid - Leak Class V");
     EXPECT_EQ(choiceText("D, Water", Language::German), "D, Wasser");
+    EXPECT_EQ(choiceText("sized.Rate|CC, Air", Language::German), "Leckrate CC, Luft");
+    EXPECT_EQ(choiceText("sized.MetalCheck, Water", Language::English),
+              "Metal-seated check valve, Water");
+    EXPECT_EQ(choiceText("metal, Air", Language::German), "metal, Luft"); // an older record's
+
+    // The standard as its edition reads; a name or an older record's edition as it is.
+    EXPECT_EQ(standardText("sized.edition.api598", Language::German),
+              "API 598, 9. Ausgabe (2009) und später");
+    EXPECT_EQ(standardText("sized.edition.iso5208", Language::English),
+              "ISO 5208:2015 (values as in 2008)");
+    EXPECT_EQ(standardText("EN 12266", Language::German), "EN 12266");
+    EXPECT_EQ(standardText("API 598, 9th edition (2009) and later", Language::German),
+              "API 598, 9th edition (2009) and later");
+    EXPECT_EQ(lineUnit("unit.inch", Language::German), "Zoll");
+    EXPECT_EQ(lineUnit("unit.dropsPerMinute", Language::German), "Tropfen/min");
+    EXPECT_EQ(lineUnit("inch", Language::German), "inch");
+    EXPECT_EQ(lineUnit("mm³/s", Language::German), "mm³/s");
     EXPECT_EQ(choiceText("iec60534:99", Language::English), "iec60534:99");
     EXPECT_EQ(choiceText("Gas - Leckage Klasse IV", Language::English), "Gas - Leckage Klasse IV");
 

@@ -2,6 +2,7 @@
 // a record saved by a calculator listed at once, its sheet read on screen, deleted after a Yes,
 // and records exported as CSV and PDF through the file dialog's stand-in.
 #include <QHeaderView>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include "core/numbers/csvwriter.h"
 #include "data/recordstore.h"
 #include "core/verdict/measurement.h"
+#include "gui/export/recordexport.h"
 
 using namespace kalvor;
 using namespace kalvortest;
@@ -56,24 +58,41 @@ double lineValue(const std::vector<RecordLine> &lines, const std::string &name)
 
 // The texts of one language that the other says otherwise: none may stand on a sheet of the
 // other. Short ones ("Gas", "ja") would be found inside other words, and are looked for alone.
+// A text with placeholders ("Rate %1") is looked for in its pieces between them.
 QStringList textsOnlyIn(Language language)
 {
     QStringList texts;
+    const auto add = [&](std::string_view english, std::string_view german) {
+        if (english == german)
+            return;
+        const Language other = language == Language::German ? Language::English : Language::German;
+        const QString text = QString::fromUtf8(language == Language::German ? german : english);
+        const QString otherText = QString::fromUtf8(other == Language::German ? german : english);
+        for (const QString &piece : text.split(QRegularExpression(QStringLiteral("%[1-9]")))) {
+            const QString trimmed = piece.trimmed();
+            // A text inside its own translation ("Pass" in "Password") says nothing.
+            if (trimmed.size() > 1 && !otherText.contains(trimmed))
+                texts << trimmed;
+        }
+    };
     for (const std::span<const CatalogueEntry> list :
          {std::span<const CatalogueEntry>(kCatalogue), kAddedTexts}) {
-        for (const CatalogueEntry &entry : list) {
-            if (entry.english == entry.german)
-                continue;
-            const std::string_view text = entry.text(language);
-            const std::string_view other =
-                entry.text(language == Language::German ? Language::English : Language::German);
-            // A text inside its own translation ("Pass" in "Password") says nothing.
-            if (other.find(text) != std::string_view::npos)
-                continue;
-            texts << QString::fromUtf8(text.data(), qsizetype(text.size()));
-        }
+        for (const CatalogueEntry &entry : list)
+            add(entry.english, entry.german);
     }
+    for (const StepTerm &term : kStepTerms)
+        add(term.english, term.german);
     return texts;
+}
+
+// The words of a PDF, in one line.
+QString pdfText(const QString &path)
+{
+    QProcess words;
+    words.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!words.waitForFinished())
+        return QStringLiteral("pdftotext (poppler-utils) is needed");
+    return QString::fromUtf8(words.readAllStandardOutput()).simplified();
 }
 
 bool containsText(const QString &sheet, const QString &text)
@@ -496,6 +515,126 @@ private slots:
                                                                 "L(ml/min) = 0.3 × Δp × F"};
         for (const QString &text : expected)
             QVERIFY2(sheet.contains(text), qPrintable(text + u'\n' + sheet));
+    }
+
+    // A record of a standard held as data, saved in one language with a count, reads wholly in
+    // the other: the edition, the rate or seat type, the units, the working and what the counting
+    // rests on. Its CSV, workbook and PDF carry the standard with its edition.
+    void aSizedRecordReadsInTheReadersLanguage_data()
+    {
+        QTest::addColumn<bool>("savedInGerman");
+        QTest::addColumn<int>("standard"); // in the list: ISO 5208, API 598, …
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QStringList>("english"); // on the sheet read in English
+        QTest::addColumn<QStringList>("german");  // … and in German
+        const QStringList isoEnglish{"ISO 5208:2015 (values as in 2008)",
+                                     "Rate CC, Air",
+                                     "Leakage Rate Rate CC",
+                                     "100 mm",
+                                     "4 inch",
+                                     "Count factor [bubbles/s/DN]",
+                                     "34.07 bubbles/s",
+                                     "Volume factor [mm³/s/DN]",
+                                     "15 Bubbles counted / 60 s"};
+        const QStringList isoGerman{"ISO 5208:2015 (Werte wie 2008)",
+                                    "Leckrate CC, Luft",
+                                    "Leckrate Leckrate CC",
+                                    "100 mm",
+                                    "4 Zoll",
+                                    "Zählfaktor [Blasen/s/DN]",
+                                    "34,07 Blasen/s",
+                                    "Volumenfaktor [mm³/s/DN]",
+                                    "15 Blasen gezählt / 60 s"};
+        const QStringList apiEnglish{"API 598, 9th edition (2009) and later",
+                                     "Metal-seated, Air",
+                                     "Seat Type Metal-seated",
+                                     "Count factor [bubbles/min/inch NPS]",
+                                     "16 bubbles/min",
+                                     "Counting at 0.15 ml per bubble",
+                                     "4 inch"};
+        const QStringList apiGerman{"API 598, 9. Ausgabe (2009) und später",
+                                    "Metallisch dichtend, Luft",
+                                    "Dichtung Metallisch dichtend",
+                                    "Zählfaktor [Blasen/min/Zoll NPS]",
+                                    "16 Blasen/min",
+                                    "Zählung bei 0,15 ml je Blase",
+                                    "4 Zoll"};
+        for (const bool german : {false, true}) {
+            const char *way =
+                german ? "saved in German, read in English" : "saved in English, read in German";
+            QTest::addRow("ISO 5208 CC, %s", way)
+                << german << 0 << 4 << QStringLiteral("DN 100") << isoEnglish << isoGerman;
+            QTest::addRow("API 598 metal, %s", way)
+                << german << 1 << 1 << QStringLiteral("NPS 4") << apiEnglish << apiGerman;
+        }
+    }
+    void aSizedRecordReadsInTheReadersLanguage()
+    {
+        QFETCH(bool, savedInGerman);
+        QFETCH(int, standard);
+        QFETCH(int, choice);
+        QFETCH(QString, size);
+        QFETCH(QStringList, english);
+        QFETCH(QStringList, german);
+        const auto separatorOf = [](bool inGerman) {
+            return inGerman ? QStringLiteral(",") : QStringLiteral(".");
+        };
+        startAsUser(separatorOf(savedInGerman),
+                    savedInGerman ? QStringLiteral("Deutsch") : QStringLiteral("English"));
+        QWidget *calculator = openFromMenu(QStringLiteral("BOtherStandards"));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBStandard")), standard);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBSizedChoice")), choice);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBSize")), size);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBTestMedium")), 1); // the gas
+        click(findControl(calculator, QStringLiteral("BCalculate")));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBMeasuredIn")), 11); // bubbles
+        typeInto(findControl(calculator, QStringLiteral("EMeasured")), QStringLiteral("15"));
+        press(Qt::Key_Tab);
+        typeInto(findControl(calculator, QStringLiteral("ESeconds")), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        click(findControl(calculator, QStringLiteral("ListSaveRecord")));
+        typeInto(findControl(calculator, QStringLiteral("EValveTag")), QStringLiteral("BV-9"));
+        click(findControl(calculator, QStringLiteral("BSaveRecord")));
+        QCOMPARE(storedRecords(), 1);
+        const TestRecord stored = store()->list().value().front();
+        QCOMPARE(stored.verdict, Judgement::Pass);
+
+        const bool readInGerman = !savedInGerman;
+        calculator->hide();
+        fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = '%1'")
+                             .arg(readInGerman ? QStringLiteral("DE") : QStringLiteral("EN")));
+        restart(separatorOf(readInGerman));
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        clickRow(grid(QStringLiteral("RecordsGrid")), 0);
+        click(findControl(m_window, QStringLiteral("ListShowRecord")));
+        const QString sheet = control<QTextBrowser>(m_window, QStringLiteral("RecordText"))
+                                  ->toPlainText()
+                                  .simplified();
+        const Language reader = readInGerman ? Language::German : Language::English;
+        const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
+        const QString book = m_folder->filePath(QStringLiteral("records.xlsx"));
+        QVERIFY(writeRecordsWorkbook(book, std::span(&stored, 1), reader).ok());
+        QString cells;
+        for (const QList<WorkbookCell> &row : readWorkbook(book).rows) {
+            for (const WorkbookCell &cell : row)
+                cells += cell.value + u'\n';
+        }
+        const QString pdf = m_folder->filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(
+            writeTestSheets(pdf, std::span(&stored, 1), reader, separatorOf(readInGerman)).ok());
+        const QString printed = pdfText(pdf);
+        const QStringList other = textsOnlyIn(savedInGerman ? Language::German : Language::English);
+        for (const QString &read : {sheet, csv, cells, printed}) {
+            for (const QString &text : other)
+                QVERIFY2(!containsText(read, text), qPrintable(text + u'\n' + read));
+        }
+        const QStringList expected = readInGerman ? german : english;
+        for (const QString &text : expected)
+            QVERIFY2(sheet.contains(text), qPrintable(text + u'\n' + sheet));
+        // The standard with its edition, in every export.
+        for (const QString &read : {csv, cells, printed})
+            QVERIFY2(read.contains(expected.front()), qPrintable(read));
     }
 
     // A file that cannot be written is told in the window's language; nothing is left behind.
