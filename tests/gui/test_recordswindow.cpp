@@ -134,6 +134,28 @@ private:
     {
         return fileValue(path(), QStringLiteral("SELECT count(*) FROM records")).toInt();
     }
+    static QString separatorOf(bool german)
+    {
+        return german ? QStringLiteral(",") : QStringLiteral(".");
+    }
+    void startIn(bool german)
+    {
+        startAsUser(separatorOf(german),
+                    german ? QStringLiteral("Deutsch") : QStringLiteral("English"));
+    }
+    // The first record's sheet as the records window shows it after a restart in a language,
+    // with its decimal mark.
+    QString sheetAfterRestartIn(bool german, QWidget *calculator)
+    {
+        calculator->hide();
+        fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = '%1'")
+                             .arg(german ? QStringLiteral("DE") : QStringLiteral("EN")));
+        restart(separatorOf(german));
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        clickRow(grid(QStringLiteral("RecordsGrid")), 0);
+        click(findControl(m_window, QStringLiteral("ListShowRecord")));
+        return control<QTextBrowser>(m_window, QStringLiteral("RecordText"))->toPlainText();
+    }
 
 private slots:
     void initTestCase() { QApplication::setDoubleClickInterval(100); }
@@ -431,11 +453,7 @@ private slots:
     void aRecordReadsInTheReadersLanguage()
     {
         QFETCH(bool, savedInGerman);
-        const auto separatorOf = [](bool german) {
-            return german ? QStringLiteral(",") : QStringLiteral(".");
-        };
-        startAsUser(separatorOf(savedInGerman),
-                    savedInGerman ? QStringLiteral("Deutsch") : QStringLiteral("English"));
+        startIn(savedInGerman);
         QWidget *calculator = openFromMenu(QStringLiteral("BStandard60534_4"));
         choose(control<QComboBox>(calculator, QStringLiteral("CBLeakClass")), 6);
         const auto enter = [&](const char *name, const QString &text) {
@@ -475,16 +493,7 @@ private slots:
 
         // Read in the other language, with its decimal mark.
         const bool readInGerman = !savedInGerman;
-        calculator->hide();
-        fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = '%1'")
-                             .arg(readInGerman ? QStringLiteral("DE") : QStringLiteral("EN")));
-        restart(separatorOf(readInGerman));
-        m_window = openFromMenu(QStringLiteral("BRecords"));
-        QTableView *list = grid(QStringLiteral("RecordsGrid"));
-        clickRow(list, 0);
-        click(findControl(m_window, QStringLiteral("ListShowRecord")));
-        const QString sheet =
-            control<QTextBrowser>(m_window, QStringLiteral("RecordText"))->toPlainText();
+        const QString sheet = sheetAfterRestartIn(readInGerman, calculator);
         const Language reader = readInGerman ? Language::German : Language::English;
         const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
         for (const QString &text :
@@ -577,11 +586,7 @@ private slots:
         QFETCH(QString, size);
         QFETCH(QStringList, english);
         QFETCH(QStringList, german);
-        const auto separatorOf = [](bool inGerman) {
-            return inGerman ? QStringLiteral(",") : QStringLiteral(".");
-        };
-        startAsUser(separatorOf(savedInGerman),
-                    savedInGerman ? QStringLiteral("Deutsch") : QStringLiteral("English"));
+        startIn(savedInGerman);
         QWidget *calculator = openFromMenu(QStringLiteral("BOtherStandards"));
         choose(control<QComboBox>(calculator, QStringLiteral("CBStandard")), standard);
         choose(control<QComboBox>(calculator, QStringLiteral("CBSizedChoice")), choice);
@@ -601,16 +606,7 @@ private slots:
         QCOMPARE(stored.verdict, Judgement::Pass);
 
         const bool readInGerman = !savedInGerman;
-        calculator->hide();
-        fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = '%1'")
-                             .arg(readInGerman ? QStringLiteral("DE") : QStringLiteral("EN")));
-        restart(separatorOf(readInGerman));
-        m_window = openFromMenu(QStringLiteral("BRecords"));
-        clickRow(grid(QStringLiteral("RecordsGrid")), 0);
-        click(findControl(m_window, QStringLiteral("ListShowRecord")));
-        const QString sheet = control<QTextBrowser>(m_window, QStringLiteral("RecordText"))
-                                  ->toPlainText()
-                                  .simplified();
+        const QString sheet = sheetAfterRestartIn(readInGerman, calculator).simplified();
         const Language reader = readInGerman ? Language::German : Language::English;
         const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
         const QString book = m_folder->filePath(QStringLiteral("records.xlsx"));
