@@ -89,7 +89,7 @@ private slots:
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(u'\n')));
     }
 
-    // The worked checks: the limit as printed, in m³/h and converted, and the verdict
+    // Worked checks of each standard: the limit as printed, in m³/h and converted, and the verdict
     // of a measurement on either side of it.
     void workedChecks_data()
     {
@@ -162,7 +162,7 @@ private slots:
         }
     }
 
-    // Every row of every standard at a few sizes and both media, against the tables:
+    // Every row of every standard at a few sizes and both media, against the standards' tables:
     // the printed volume and count are the factor × the size, the limit in m³/h the volume's,
     // else the count's at the standard's drop or the settings' bubble.
     void everyRow_data()
