@@ -107,6 +107,7 @@ TEST(Catalogue, EveryEntryHasBothLanguagesAndAnIdOfItsOwn)
     std::set<std::string_view> stepKeys;
     for (const StepTerm &term : kStepTerms) {
         EXPECT_TRUE(stepKeys.insert(term.key).second) << term.key;
+        EXPECT_TRUE(isTermKey(term.key)) << term.key; // of the form a record's reader knows
         bothLanguages(term.key, term.english, term.german);
     }
     ASSERT_NE(findStepTerm("iec.DeltaPChocked"), nullptr);

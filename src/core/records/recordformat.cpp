@@ -1,6 +1,8 @@
 #include "recordformat.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/standards/workingstep.h"
 
@@ -281,11 +283,18 @@ std::string formulaText(std::string_view formula, Language language, std::string
     std::string text = localNumbersIn(formula, separator);
     if (language != Language::German)
         return text;
-    for (const FormulaWord &word : kFormulaWords) {
-        const StepTerm *term = word.row.empty() ? findStepTerm(word.term) : nullptr;
-        const std::string_view english = term ? term->english : word.english;
-        const std::string german =
-            term ? std::string(term->german) : catalogueText(word.screen, word.row, language);
+    // Looked up once: an export of many records reads every formula.
+    static const std::vector<std::pair<std::string_view, std::string>> germanWords = [] {
+        std::vector<std::pair<std::string_view, std::string>> words;
+        for (const FormulaWord &word : kFormulaWords) {
+            const StepTerm *term = word.row.empty() ? findStepTerm(word.term) : nullptr;
+            words.emplace_back(term ? term->english : word.english,
+                               term ? std::string(term->german)
+                                    : catalogueText(word.screen, word.row, Language::German));
+        }
+        return words;
+    }();
+    for (const auto &[english, german] : germanWords) {
         for (size_t at = text.find(english); at != std::string::npos;
              at = text.find(english, at + german.size()))
             text.replace(at, english.size(), german);

@@ -136,15 +136,36 @@ const StepTerm *findStepTerm(std::string_view key)
     return nullptr;
 }
 
+namespace {
+
+// The term of a key's first part. Every term's key is a lower-case word, a dot and a name: most
+// values and units of a record ("3.5", "bar") are told apart without a look-up.
+const StepTerm *firstTerm(std::string_view key)
+{
+    const std::string_view first = key.substr(0, key.find('|'));
+    if (first.empty() || first[0] < 'a' || first[0] > 'z' ||
+        first.find('.') == std::string_view::npos)
+        return nullptr;
+    return findStepTerm(first);
+}
+
+} // namespace
+
 bool isTermKey(std::string_view text)
 {
-    return findStepTerm(text.substr(0, text.find('|'))) != nullptr;
+    return firstTerm(text) != nullptr;
 }
 
 std::string termText(std::string_view key, Language language)
 {
-    if (!isTermKey(key))
+    const StepTerm *term = firstTerm(key);
+    if (!term)
         return std::string(key);
+    if (key.find('|') == std::string_view::npos) {
+        // Most keys: a term without placeholders, read at once.
+        return placeholderCount(term->english) == 0 ? std::string(term->text(language))
+                                                    : std::string(key);
+    }
     const std::vector<std::string_view> parts = keyParts(key);
     size_t at = 0;
     std::string text;
