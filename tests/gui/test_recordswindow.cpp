@@ -633,6 +633,35 @@ private slots:
             QVERIFY2(read.contains(expected.front()), qPrintable(read));
     }
 
+    // A record of a standard held as data saved by the version before keys: its English texts
+    // read in German as they were saved, the numbers with the reader's mark.
+    void anOlderSizedRecordReadsAsSaved()
+    {
+        startIn(true);
+        TestRecord older = savedRecord("BV-1", Judgement::Pass);
+        older.standard = "ISO 5208:2015 (values as in 2008)";
+        older.choice = "CC, Air";
+        older.inputs = {{"Standard", "ISO 5208", "", ""},
+                        {"rate", "CC", "", ""},
+                        {"NPS", "4", "inch", ""},
+                        {"Medium", "Air", "", ""}};
+        older.settings = {{"Counting", "at 0.15 ml per bubble", "", ""}};
+        older.steps = {{"Count factor [bubbles/s/DN]", "0.3407", "", ""},
+                       {"Count limit", "34.07", "bubbles/s", "0.3407 × 100"}};
+        QVERIFY(store()->add(older).ok());
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        clickRow(grid(QStringLiteral("RecordsGrid")), 0);
+        click(findControl(m_window, QStringLiteral("ListShowRecord")));
+        const QString sheet = control<QTextBrowser>(m_window, QStringLiteral("RecordText"))
+                                  ->toPlainText()
+                                  .simplified();
+        for (const char *text :
+             {"ISO 5208:2015 (values as in 2008)", "CC, Luft", "rate CC", "4 inch", "Medium Luft",
+              "Counting at 0.15 ml per bubble", "Count factor [bubbles/s/DN] 0,3407",
+              "Count limit 0,3407 × 100 34,07 bubbles/s"})
+            QVERIFY2(sheet.contains(QString::fromUtf8(text)), qPrintable(text + u'\n' + sheet));
+    }
+
     // A file that cannot be written is told in the window's language; nothing is left behind.
     void anExportThatCannotBeWrittenSaysSo()
     {
