@@ -106,6 +106,11 @@ void ProgramFixture::startAsUser(const QString &separator, const QString &langua
         start(separator);
     else
         m_program = std::make_unique<kalvor::Program>(folder, separator);
+    showAsUser(language);
+}
+
+void ProgramFixture::showAsUser(const QString &language)
+{
     QWidget *menu = m_program->mainWindow();
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -178,6 +183,12 @@ void activate(QWidget *window)
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowActive(window))
         QTest::qFail("the window does not become active", __FILE__, __LINE__);
+}
+
+void activateAgain(QWidget *window)
+{
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(window);
 }
 
 void click(QWidget *widget)

@@ -71,6 +71,9 @@ protected:
     void startAsUser(const QString &separator = QStringLiteral("."),
                      const QString &language = QStringLiteral("English"),
                      const QString &folder = QString());
+    // Shows the main menu of a started program as a user finds it; at a first run the language
+    // is picked in the chooser ("English" or "Deutsch").
+    void showAsUser(const QString &language = QStringLiteral("English"));
     // Clicks a main-menu button ("BStandard12266", "BStandard60534_4", "BOtherStandards",
     // "BSettings", "BRecords") and returns the window it opened, ready for the keyboard.
     QWidget *openFromMenu(const QString &button);
@@ -89,6 +92,9 @@ template <typename T> T *control(QWidget *window, const QString &name)
 }
 // Gives the window the keyboard, as clicking its frame does.
 void activate(QWidget *window);
+// The window loses the keyboard and gets it back, as when the user comes back from another
+// program: it is activated anew.
+void activateAgain(QWidget *window);
 void click(QWidget *widget);
 // Clicks into a field (an editor, or the text of an editable list), selects what it holds and
 // types the text; the field keeps the focus.

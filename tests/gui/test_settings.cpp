@@ -440,7 +440,7 @@ private slots:
         // The seat page's question.
         openSettings();
         m_dialogs->expect(QMessageBox::Yes);
-        settings()->ListSeatClick(); // its row is hidden by design: only the handler opens it
+        settings()->openSeatTable(); // its row is hidden by design
         m_dialogs->expect(QMessageBox::No);
         click(find(QStringLiteral("NavDelete")));
         QCOMPARE(m_dialogs->seen().last(), QStringLiteral("Datensatz löschen?"));
@@ -528,12 +528,12 @@ private slots:
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabMain"));
         QVERIFY(!control<ListRow>(settings(), QStringLiteral("ListSeat"))->isVisible());
 
-        // The seat row is hidden by design, so its handler is the only way in.
+        // The seat row is hidden by design: the window's own way in is the only one.
         m_dialogs->expect(QMessageBox::No);
-        settings()->ListSeatClick();
+        settings()->openSeatTable();
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabMain"));
         m_dialogs->expect(QMessageBox::Yes);
-        settings()->ListSeatClick();
+        settings()->openSeatTable();
         QCOMPARE(m_dialogs->seen().last(),
                  QStringLiteral("This is an expert setting, do you wish to continue?"));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSeat"));
@@ -572,7 +572,8 @@ private slots:
         choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
         QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(),
                  QStringLiteral("PSI verwenden"));
-        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
+        QCOMPARE(control<QLabel>(m_program->mainWindow(), QStringLiteral("LName"))->text(),
+                 QStringLiteral("Leckage Rechner"));
         cancel();
         QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("EN"));
         QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(), QStringLiteral("Use PSI"));

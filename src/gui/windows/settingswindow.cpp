@@ -162,14 +162,14 @@ void SettingsWindow::buildMainPage()
     defaults->setClickable(true);
     defaults->setProperty("action", true); // drawn as an action, not as a plain label
     ListSeat = addPageRow(more, "ListSeat");
-    ListSeat->hide(); // an expert page; nothing in the program opens its row
+    ListSeat->hide(); // an expert page; nothing in the program shows its row
     defaults->setProperty("last", true);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
     connect(save, &QPushButton::clicked, this, &SettingsWindow::BSaveClick);
     connect(cancel, &QPushButton::clicked, this, &SettingsWindow::BCancelClick);
     connect(defaults, &ListRow::clicked, this, &SettingsWindow::ListDefaultValuesClick);
-    connect(ListSeat, &ListRow::clicked, this, &SettingsWindow::ListSeatClick);
+    connect(ListSeat, &ListRow::clicked, this, &SettingsWindow::openSeatTable);
     connect(CBLanguage, &QComboBox::currentTextChanged, this, &SettingsWindow::CBLanguageChange);
 }
 
@@ -445,7 +445,7 @@ void SettingsWindow::ListOtherClick()
     tabControl()->slideTo(TabOther, SlidingPages::Direction::Forward);
 }
 
-void SettingsWindow::ListSeatClick()
+void SettingsWindow::openSeatTable()
 {
     if (!confirm(this, message(QStringLiteral("Message_ListSeatClick"))))
         return;
