@@ -409,6 +409,10 @@ private slots:
     {
         fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = 'DE', FirstRun = 0"));
         restartAsUser(QStringLiteral(","));
+        // The gear, a picture, is read out in German too.
+        QCOMPARE(
+            findControl(m_program->mainWindow(), QStringLiteral("Einstellungen"))->objectName(),
+            QStringLiteral("BSettings"));
         openSettings();
         m_dialogs->expect(QMessageBox::No);
         click(find(QStringLiteral("Standardwerte laden")));
@@ -441,8 +445,17 @@ private slots:
         openSettings();
         m_dialogs->expect(QMessageBox::Yes);
         settings()->openSeatTable(); // its row is hidden by design
+        // The navigator's symbols are read out by their German names.
+        QStringList spoken;
+        for (const QPushButton *button :
+             control<QWidget>(m_window, QStringLiteral("NavigatorBindSourceDB2"))
+                 ->findChildren<QPushButton *>())
+            spoken << button->accessibleName();
+        QCOMPARE(spoken, (QStringList{"Erster Datensatz", "Voriger Datensatz", "Nächster Datensatz",
+                                      "Letzter Datensatz", "Einfügen", "Löschen", "Bearbeiten",
+                                      "Übernehmen", "Abbrechen", "Aktualisieren"}));
         m_dialogs->expect(QMessageBox::No);
-        click(find(QStringLiteral("NavDelete")));
+        click(find(QStringLiteral("Löschen")));
         QCOMPARE(m_dialogs->seen().last(), QStringLiteral("Datensatz löschen?"));
         QCOMPARE(m_dialogs->buttons().last(),
                  (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
@@ -572,11 +585,14 @@ private slots:
         choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
         QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(),
                  QStringLiteral("PSI verwenden"));
+        QWidget *gear = findControl(m_program->mainWindow(), QStringLiteral("BSettings"));
+        QCOMPARE(gear->accessibleName(), QStringLiteral("Einstellungen"));
         QCOMPARE(control<QLabel>(m_program->mainWindow(), QStringLiteral("LName"))->text(),
                  QStringLiteral("Leckage Rechner"));
         cancel();
         QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("EN"));
         QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(), QStringLiteral("Use PSI"));
+        QCOMPARE(gear->accessibleName(), QStringLiteral("Settings"));
 
         openSettings();
         choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
