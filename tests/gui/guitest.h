@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "gui/models/livesettings.h"
 #include "gui/program.h"
 
 namespace kalvortest {
@@ -81,6 +82,28 @@ protected:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<kalvor::Program> m_program;
     std::unique_ptr<DialogAnswerer> m_dialogs;
+};
+
+// A settings file in a temporary folder and its store, for the models' tests without a window;
+// the live settings are the factory's. A test class derives from it, calls beginStore() in
+// init() and endStore() in cleanup(), which fails the test when the store told of a problem.
+class StoreFixture
+{
+protected:
+    void beginStore();
+    void endStore();
+    // The store (again) on the folder's file, with the decimal mark the windows would use.
+    void openStore(const QString &separator);
+    QString storePath() const;
+    kalvor::LiveSettingsSource live()
+    {
+        return [this] { return m_live; };
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<kalvor::SettingsStore> m_store;
+    QStringList m_problems;
+    kalvor::LiveSettings m_live;
 };
 
 // What a person does, through the real controls: found by object or accessible name, clicked
