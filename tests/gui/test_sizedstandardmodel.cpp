@@ -75,8 +75,9 @@ private slots:
     }
     void cleanup() { endStore(); }
 
-    // The worked checks: the limit as printed, in m³/h and converted, and the verdict
-    // of a measurement on either side of it.
+    // Worked checks of ISO 5208:2015, API 598 (9th edition), API 6D (25th edition, 2021) and
+    // MSS SP-61 (2019): the limit as printed, in m³/h and converted, and the verdict of a
+    // measurement on either side of it.
     void workedChecks_data()
     {
         QTest::addColumn<QString>("standard");
@@ -148,7 +149,8 @@ private slots:
         }
     }
 
-    // Every row of every standard at a few sizes and both media, against the tables:
+    // Every row of every standard at a few sizes and both media, against the tables of
+    // ISO 5208:2015, API 598 (9th edition), API 6D (2021) and MSS SP-61 (2019):
     // the printed volume and count are the factor × the size, the limit in m³/h the volume's,
     // else the count's at the standard's drop or the settings' bubble.
     void everyRow_data()
