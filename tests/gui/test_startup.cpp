@@ -511,16 +511,21 @@ private slots:
 
         click(findControl(main, QStringLiteral("BStandard12266")));
         QVERIFY(m_program->en12266Window()->isVisible());
-        control<QPushButton>(m_program->en12266Window(), QStringLiteral("BBack"))->click();
+        click(findControl(m_program->en12266Window(), QStringLiteral("BBack")));
         QVERIFY(!m_program->en12266Window()->isVisible());
 
-        // Left on its case page (set directly: how it got there is not the point).
-        m_program->iec60534Window()->tabControl()->setCurrentIndex(1);
+        // Left on a case page and closed by its frame, which only hides it, IEC 60534-4 opens
+        // on its first page again.
+        Iec60534Window *iec = m_program->iec60534Window();
         click(findControl(main, QStringLiteral("BStandard60534_4")));
-        QVERIFY(m_program->iec60534Window()->isVisible());
-        QCOMPARE(m_program->iec60534Window()->tabControl()->currentIndex(), 0);
-        m_program->iec60534Window()->close(); // the frame's close button only hides
-        QVERIFY(!m_program->iec60534Window()->isVisible());
+        choose(control<QComboBox>(iec, QStringLiteral("CBLeakClass")), 1);
+        QCOMPARE(iec->tabControl()->currentIndex(), 1);
+        iec->close();
+        QVERIFY(!iec->isVisible());
+        click(findControl(main, QStringLiteral("BStandard60534_4")));
+        QVERIFY(iec->isVisible());
+        QCOMPARE(iec->tabControl()->currentIndex(), 0);
+        iec->close();
 
         auto *gear = main->findChild<QWidget *>(QStringLiteral("BSettings"));
         QCOMPARE(gear->accessibleName(), QStringLiteral("Settings"));
@@ -574,7 +579,7 @@ private slots:
         // The calculator reads the settings model: the settings window is not made for it.
         QVERIFY(!window("FormSettings")->isBuilt());
         QVERIFY(!window("FormStandard60534_4")->isBuilt());
-        control<QPushButton>(en, QStringLiteral("BBack"))->click();
+        click(findControl(en, QStringLiteral("BBack")));
 
         // Nothing was changed, so nothing changes in the file, the unopened window's inputs
         // included.
