@@ -103,8 +103,8 @@ void Program::connectWindows()
                              if (m_data->records()->add(record).ok())
                                  calculator->recordSaved();
                          });
-        QObject::connect(m_settings.get(), &SettingsModel::changed, calculator,
-                         &CalculatorWindow::settingsChanged);
+        QObject::connect(m_settings.get(), &SettingsModel::changed, calculator->model(),
+                         &CalculatorModel::settingsChanged);
         QObject::connect(calculator, &CalculatorWindow::limitsTableRequested,
                          m_limitsTableWindow.get(), [this, bringUp](const LimitsTable &table) {
                              m_limitsTableWindow->setLanguage(m_translator->language());

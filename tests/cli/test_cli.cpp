@@ -538,7 +538,8 @@ TEST(Leakcalc, TheVerdictLineNeverContradictsItself)
             }
         }
     }
-    // The two: the limit as the plain command prints it, and 0.6003 against 0.6.
+    // Two worked checks of EN 12266 (rates B and D): the limit as the plain command prints it,
+    // and 0.6003 against 0.6.
     EXPECT_EQ(leakcalc({"en12266", "--rate", "B", "--dn", "10", "--medium", "liquid", "--measured",
                         "0.0000004"})
                   .out,

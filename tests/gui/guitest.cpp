@@ -21,6 +21,8 @@
 #include <QStyleOptionFrame>
 #include <QtTest>
 
+#include "core/settings/schema.h"
+#include "data/settingsstore.h"
 #include "gui/widgets/numberfield.h"
 #include "gui/widgets/phoneform.h"
 #include "gui/windows/mainwindow.h"
@@ -106,6 +108,11 @@ void ProgramFixture::startAsUser(const QString &separator, const QString &langua
         start(separator);
     else
         m_program = std::make_unique<kalvor::Program>(folder, separator);
+    showAsUser(language);
+}
+
+void ProgramFixture::showAsUser(const QString &language)
+{
     QWidget *menu = m_program->mainWindow();
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -146,6 +153,35 @@ QWidget *ProgramFixture::openFromMenu(const QString &button)
     return opened;
 }
 
+void StoreFixture::beginStore()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_problems.clear();
+    m_live = kalvor::LiveSettings{};
+    openStore(QStringLiteral("."));
+}
+
+void StoreFixture::endStore()
+{
+    m_store.reset();
+    QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(u'\n')));
+}
+
+void StoreFixture::openStore(const QString &separator)
+{
+    m_store.reset();
+    m_store = std::make_unique<kalvor::SettingsStore>(
+        m_folder->path(), separator, [this](const kalvor::DataProblem &problem) {
+            m_problems << problem.text(kalvor::Language::English);
+        });
+    m_live.editors = kalvor::factorySettingsTexts(separator.toStdString());
+}
+
+QString StoreFixture::storePath() const
+{
+    return m_folder->filePath(QStringLiteral("KalvorCalc.db"));
+}
+
 QWidget *findControl(QWidget *window, const QString &name)
 {
     QWidget *found = window->findChild<QWidget *>(name);
@@ -178,6 +214,12 @@ void activate(QWidget *window)
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowActive(window))
         QTest::qFail("the window does not become active", __FILE__, __LINE__);
+}
+
+void activateAgain(QWidget *window)
+{
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(window);
 }
 
 void click(QWidget *widget)

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "gui/models/livesettings.h"
 #include "gui/program.h"
 
 namespace kalvortest {
@@ -71,6 +72,9 @@ protected:
     void startAsUser(const QString &separator = QStringLiteral("."),
                      const QString &language = QStringLiteral("English"),
                      const QString &folder = QString());
+    // Shows the main menu of a started program as a user finds it; at a first run the language
+    // is picked in the chooser ("English" or "Deutsch").
+    void showAsUser(const QString &language = QStringLiteral("English"));
     // Clicks a main-menu button ("BStandard12266", "BStandard60534_4", "BOtherStandards",
     // "BSettings", "BRecords") and returns the window it opened, ready for the keyboard.
     QWidget *openFromMenu(const QString &button);
@@ -78,6 +82,28 @@ protected:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<kalvor::Program> m_program;
     std::unique_ptr<DialogAnswerer> m_dialogs;
+};
+
+// A settings file in a temporary folder and its store, for the models' tests without a window;
+// the live settings are the factory's. A test class derives from it, calls beginStore() in
+// init() and endStore() in cleanup(), which fails the test when the store told of a problem.
+class StoreFixture
+{
+protected:
+    void beginStore();
+    void endStore();
+    // The store (again) on the folder's file, with the decimal mark the windows would use.
+    void openStore(const QString &separator);
+    QString storePath() const;
+    kalvor::LiveSettingsSource live()
+    {
+        return [this] { return m_live; };
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<kalvor::SettingsStore> m_store;
+    QStringList m_problems;
+    kalvor::LiveSettings m_live;
 };
 
 // What a person does, through the real controls: found by object or accessible name, clicked
@@ -89,6 +115,9 @@ template <typename T> T *control(QWidget *window, const QString &name)
 }
 // Gives the window the keyboard, as clicking its frame does.
 void activate(QWidget *window);
+// The window loses the keyboard and gets it back, as when the user comes back from another
+// program: it is activated anew.
+void activateAgain(QWidget *window);
 void click(QWidget *widget);
 // Clicks into a field (an editor, or the text of an editable list), selects what it holds and
 // types the text; the field keeps the focus.

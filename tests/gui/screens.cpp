@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -73,11 +74,17 @@ int main(int argc, char **argv)
     SettingsWindow *settings = program.settingsWindow();
     const char *pages[] = {"settings-main", "settings-liquid", "settings-gas", "settings-other",
                            "settings-seat"};
+    settings->tabControl()->setAnimated(false);
     for (int page = 0; page < 5; ++page) {
-        settings->tabControl()->setCurrentIndex(page);
-        if (page == 4) { // as the seat page opens
-            control<QTableView>(settings, QStringLiteral("SeatGrid"))->setColumnHidden(0, true);
-            settings->FormResize();
+        if (page == 4) { // as an expert opens it: the question answered Yes
+            settings->tabControl()->setCurrentIndex(0);
+            QTimer::singleShot(100, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Yes)->click();
+            });
+            settings->openSeatTable();
+        } else {
+            settings->tabControl()->setCurrentIndex(page);
         }
         shoot(settings, QString::fromLatin1(pages[page]));
     }
@@ -302,11 +309,12 @@ int main(int argc, char **argv)
     auto *grid = control<QTableView>(records, QStringLiteral("RecordsGrid"));
     grid->selectRow(0);
     shoot(records, QStringLiteral("records-selected"));
-    records->ListShowRecordClick();
+    auto *showRecord = control<ListRow>(records, QStringLiteral("ListShowRecord"));
+    showRecord->clicked();
     shoot(records, QStringLiteral("record-largest"));
-    records->BBack2Click();
+    control<QPushButton>(records, QStringLiteral("BBack2"))->click();
     grid->selectRow(grid->model()->rowCount() - 1);
-    records->ListShowRecordClick();
+    showRecord->clicked();
     shoot(records, QStringLiteral("record"));
     // The same sheet further down: the settings and the working with its formulas.
     QScrollBar *sheetScroll =

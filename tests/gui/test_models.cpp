@@ -3,7 +3,6 @@
 // and what is kept in the settings file between runs.
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -13,8 +12,10 @@
 #include "data/settingsstore.h"
 #include "gui/models/en12266model.h"
 #include "gui/models/iec60534model.h"
+#include "guitest.h"
 
 using namespace kalvor;
+using kalvortest::StoreFixture;
 using Kind = CalculatorModel::VerdictState::Kind;
 using Input = Iec60534Model::Input;
 
@@ -37,20 +38,11 @@ int measuredIn(const char *entry)
 
 } // namespace
 
-class ModelsTest : public QObject
+class ModelsTest : public QObject, public StoreFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<SettingsStore> m_store;
-    QStringList m_problems;
-    LiveSettings m_live;
-
-    LiveSettingsSource live()
-    {
-        return [this] { return m_live; };
-    }
     std::unique_ptr<En12266Model> en(const QString &separator = QStringLiteral("."))
     {
         auto model = std::make_unique<En12266Model>(m_store.get(), live(), separator);
@@ -75,29 +67,9 @@ private:
         return model;
     }
 
-    // The program's store and windows share one decimal mark.
-    void openStore(const QString &separator)
-    {
-        m_store.reset();
-        m_store = std::make_unique<SettingsStore>(
-            m_folder->path(), separator,
-            [this](const DataProblem &problem) { m_problems << problem.text(Language::English); });
-        m_live.editors = factorySettingsTexts(separator.toStdString());
-    }
-
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_problems.clear();
-        m_live = LiveSettings{};
-        openStore(QStringLiteral("."));
-    }
-    void cleanup()
-    {
-        m_store.reset();
-        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(u'\n')));
-    }
+    void init() { beginStore(); }
+    void cleanup() { endStore(); }
 
     // The limit in every unit, worked out by hand from 0.0054 m³/h; a unit chosen before the
     // run, after it, or chosen again gives the same text.

@@ -409,6 +409,10 @@ private slots:
     {
         fileExec(path(), QStringLiteral("UPDATE Settings SET LanguageID = 'DE', FirstRun = 0"));
         restartAsUser(QStringLiteral(","));
+        // The gear, a picture, is read out in German too.
+        QCOMPARE(
+            findControl(m_program->mainWindow(), QStringLiteral("Einstellungen"))->objectName(),
+            QStringLiteral("BSettings"));
         openSettings();
         m_dialogs->expect(QMessageBox::No);
         click(find(QStringLiteral("Standardwerte laden")));
@@ -440,9 +444,18 @@ private slots:
         // The seat page's question.
         openSettings();
         m_dialogs->expect(QMessageBox::Yes);
-        settings()->ListSeatClick(); // its row is hidden by design: only the handler opens it
+        settings()->openSeatTable(); // its row is hidden by design
+        // The navigator's symbols are read out by their German names.
+        QStringList spoken;
+        for (const QPushButton *button :
+             control<QWidget>(m_window, QStringLiteral("NavigatorBindSourceDB2"))
+                 ->findChildren<QPushButton *>())
+            spoken << button->accessibleName();
+        QCOMPARE(spoken, (QStringList{"Erster Datensatz", "Voriger Datensatz", "Nächster Datensatz",
+                                      "Letzter Datensatz", "Einfügen", "Löschen", "Bearbeiten",
+                                      "Übernehmen", "Abbrechen", "Aktualisieren"}));
         m_dialogs->expect(QMessageBox::No);
-        click(find(QStringLiteral("NavDelete")));
+        click(find(QStringLiteral("Löschen")));
         QCOMPARE(m_dialogs->seen().last(), QStringLiteral("Datensatz löschen?"));
         QCOMPARE(m_dialogs->buttons().last(),
                  (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
@@ -528,12 +541,12 @@ private slots:
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabMain"));
         QVERIFY(!control<ListRow>(settings(), QStringLiteral("ListSeat"))->isVisible());
 
-        // The seat row is hidden by design, so its handler is the only way in.
+        // The seat row is hidden by design: the window's own way in is the only one.
         m_dialogs->expect(QMessageBox::No);
-        settings()->ListSeatClick();
+        settings()->openSeatTable();
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabMain"));
         m_dialogs->expect(QMessageBox::Yes);
-        settings()->ListSeatClick();
+        settings()->openSeatTable();
         QCOMPARE(m_dialogs->seen().last(),
                  QStringLiteral("This is an expert setting, do you wish to continue?"));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSeat"));
@@ -572,10 +585,14 @@ private slots:
         choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));
         QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(),
                  QStringLiteral("PSI verwenden"));
-        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
+        QWidget *gear = findControl(m_program->mainWindow(), QStringLiteral("BSettings"));
+        QCOMPARE(gear->accessibleName(), QStringLiteral("Einstellungen"));
+        QCOMPARE(control<QLabel>(m_program->mainWindow(), QStringLiteral("LName"))->text(),
+                 QStringLiteral("Leckage Rechner"));
         cancel();
         QCOMPARE(stored(QStringLiteral("LanguageID")).toString(), QStringLiteral("EN"));
         QCOMPARE(find(QStringLiteral("SwitchPSI"))->accessibleName(), QStringLiteral("Use PSI"));
+        QCOMPARE(gear->accessibleName(), QStringLiteral("Settings"));
 
         openSettings();
         choose(control<QComboBox>(m_window, QStringLiteral("Language")), QStringLiteral("DE"));

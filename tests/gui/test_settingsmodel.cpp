@@ -2,7 +2,6 @@
 // read before a save, Save and Cancel, the factory defaults, the seat table, and what another
 // copy of the program saved meanwhile.
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "data/settingsstore.h"
@@ -37,23 +36,18 @@ QString tableOf(const QString &column)
 
 } // namespace
 
-class SettingsModelTest : public QObject
+class SettingsModelTest : public QObject, public StoreFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<SettingsModel> m_model;
-    QStringList m_problems;
 
-    QString path() const { return m_folder->filePath(QStringLiteral("KalvorCalc.db")); }
+    QString path() const { return storePath(); }
     void open(const QString &separator = QStringLiteral("."))
     {
         m_model.reset();
-        m_store = std::make_unique<SettingsStore>(
-            m_folder->path(), separator,
-            [this](const DataProblem &problem) { m_problems << problem.text(Language::English); });
+        openStore(separator);
         m_model = std::make_unique<SettingsModel>(m_store.get());
     }
     QVariant stored(const QString &column)
@@ -68,15 +62,13 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_problems.clear();
-        open();
+        beginStore();
+        m_model = std::make_unique<SettingsModel>(m_store.get());
     }
     void cleanup()
     {
         m_model.reset();
-        m_store.reset();
-        QCOMPARE(m_problems, QStringList());
+        endStore();
     }
 
     // What a text handed in does: taken (and then stored by Save), left as it was, or refused

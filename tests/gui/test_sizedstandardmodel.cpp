@@ -2,7 +2,6 @@
 // printed and in m³/h, counts judged against counts and volumes against volumes, what had to be
 // assumed, no visible leakage, and what the working and the record carry.
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -13,8 +12,10 @@
 #include "core/units/leakrate.h"
 #include "data/settingsstore.h"
 #include "gui/models/sizedstandardmodel.h"
+#include "guitest.h"
 
 using namespace kalvor;
+using kalvortest::StoreFixture;
 using Kind = CalculatorModel::VerdictState::Kind;
 
 namespace {
@@ -41,23 +42,19 @@ bool near(double a, double b)
 
 } // namespace
 
-class SizedStandardModelTest : public QObject
+class SizedStandardModelTest : public QObject, public StoreFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<SettingsStore> m_store;
-    QStringList m_problems;
-    LiveSettings m_live;
     QStringList m_told;
 
     // A model on a standard, choice, size label and medium, calculated.
     std::unique_ptr<SizedStandardModel> calculated(const QString &standard, const QString &choice,
                                                    const QString &size, int medium)
     {
-        auto model = std::make_unique<SizedStandardModel>(
-            m_store.get(), [this] { return m_live; }, QStringLiteral("."));
+        auto model =
+            std::make_unique<SizedStandardModel>(m_store.get(), live(), QStringLiteral("."));
         connect(model.get(), &CalculatorModel::problem, this, [this](const CalcStatus &status) {
             m_told << QString::number(int(status.message));
         });
@@ -74,23 +71,14 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        m_problems.clear();
+        beginStore();
         m_told.clear();
-        m_live = LiveSettings{};
-        m_store = std::make_unique<SettingsStore>(
-            m_folder->path(), QStringLiteral("."),
-            [this](const DataProblem &problem) { m_problems << problem.text(Language::English); });
-        m_live.editors = factorySettingsTexts(".");
     }
-    void cleanup()
-    {
-        m_store.reset();
-        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join(u'\n')));
-    }
+    void cleanup() { endStore(); }
 
-    // Worked checks of each standard: the limit as printed, in m³/h and converted, and the verdict
-    // of a measurement on either side of it.
+    // Worked checks of ISO 5208:2015, API 598 (9th edition), API 6D (25th edition, 2021) and
+    // MSS SP-61 (2019): the limit as printed, in m³/h and converted, and the verdict of a
+    // measurement on either side of it.
     void workedChecks_data()
     {
         QTest::addColumn<QString>("standard");
@@ -162,7 +150,8 @@ private slots:
         }
     }
 
-    // Every row of every standard at a few sizes and both media, against the standards' tables:
+    // Every row of every standard at a few sizes and both media, against the tables of
+    // ISO 5208:2015, API 598 (9th edition), API 6D (2021) and MSS SP-61 (2019):
     // the printed volume and count are the factor × the size, the limit in m³/h the volume's,
     // else the count's at the standard's drop or the settings' bubble.
     void everyRow_data()

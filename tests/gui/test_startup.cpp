@@ -186,12 +186,10 @@ private slots:
         // The program works on the factory settings and never writes the file.
         QCOMPARE(control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasM"))->text(),
                  QStringLiteral("28.97"));
-        // Handlers called directly: what matters here is what reaches the file; the clicks
-        // and keys that lead there are tested in the calculators' and settings' tests.
-        m_program->mainWindow()->BSettingsClick();
-        control<Switch>(m_program->settingsWindow(), QStringLiteral("SwitchPSI"))->click();
-        m_program->settingsWindow()->BSaveClick();
-        m_program->languageWindow()->ListBoxItemEnglishClick();
+        showAsUser();
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        click(findControl(settings, QStringLiteral("SwitchPSI")));
+        click(findControl(settings, QStringLiteral("BSave")));
         m_program.reset();
         QCOMPARE(fileBytes(path()), before);
     }
@@ -234,23 +232,21 @@ private slots:
         QCOMPARE(control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasM"))->text(),
                  gasM);
 
-        // Handlers called directly: what matters here is what reaches the file; the clicks
-        // and keys that lead there are tested in the calculators' and settings' tests.
         // Both calculators work on what is there, and saving writes the first rows only.
-        m_program->mainWindow()->BStandard12266Click();
-        control<QPushButton>(m_program->en12266Window(), QStringLiteral("BCalculate"))->click();
-        control<QPushButton>(m_program->en12266Window(), QStringLiteral("BBack"))->click();
-        m_program->mainWindow()->BStandard60534_4Click();
-        control<PopupComboBox>(m_program->iec60534Window(), QStringLiteral("CBLeakClass"))
-            ->setCurrentIndex(6);
-        for (const char *button : {"BActivateLeakClass", "BClass1Calculate", "BCancelMain"})
-            control<QPushButton>(m_program->iec60534Window(), QLatin1String(button))->click();
-        m_program->mainWindow()->BSettingsClick();
-        control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasZ1"))
-            ->setText(QStringLiteral("0.99"));
-        emit control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasZ1"))
-            ->editingFinished();
-        m_program->settingsWindow()->BSaveClick();
+        showAsUser();
+        QWidget *en = openFromMenu(QStringLiteral("BStandard12266"));
+        click(findControl(en, QStringLiteral("BCalculate")));
+        click(findControl(en, QStringLiteral("BBack")));
+        QWidget *iec = openFromMenu(QStringLiteral("BStandard60534_4"));
+        choose(control<QComboBox>(iec, QStringLiteral("CBLeakClass")), 6); // opens the case
+        for (const char *button : {"BClass1Calculate", "BBack1", "BCancelMain"})
+            click(findControl(iec, QLatin1String(button)));
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        click(findControl(settings, QStringLiteral("ListGas")));
+        typeInto(findControl(settings, QStringLiteral("EGasZ1")), QStringLiteral("0.99"));
+        press(Qt::Key_Tab);
+        click(findControl(settings, QStringLiteral("BBack2")));
+        click(findControl(settings, QStringLiteral("BSave")));
         m_program.reset();
         m_dialogs->clear(); // the calculators' messages about empty or odd inputs
         QCOMPARE(fileValue(path(), QStringLiteral("PRAGMA integrity_check")).toString(),
@@ -283,7 +279,7 @@ private slots:
         QFETCH(bool, storedShown);
         start();
         m_program.reset();
-        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
+        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0, FirstRun = 0"));
         const QByteArray before = fileBytes(path());
 
         sqlite3 *other = nullptr;
@@ -301,11 +297,10 @@ private slots:
         QVERIFY(m_program->settingsStore()->usesFactoryFallback());
         QCOMPARE(control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasM"))->text(),
                  storedShown ? QStringLiteral("4") : QStringLiteral("28.97"));
-        // Handlers called directly: what matters here is what reaches the file; the clicks
-        // and keys that lead there are tested in the calculators' and settings' tests.
-        m_program->mainWindow()->BSettingsClick();
-        control<Switch>(m_program->settingsWindow(), QStringLiteral("SwitchCv"))->click();
-        m_program->settingsWindow()->BSaveClick();
+        showAsUser();
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        click(findControl(settings, QStringLiteral("SwitchCv")));
+        click(findControl(settings, QStringLiteral("BSave")));
         m_program.reset();
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
@@ -327,7 +322,7 @@ private slots:
         QFETCH(bool, wal);
         start();
         m_program.reset();
-        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0"));
+        fileExec(path(), QStringLiteral("UPDATE Settings SET GasM = 4.0, FirstRun = 0"));
         if (wal) {
             fileExec(path(), QStringLiteral("PRAGMA journal_mode = WAL"));
             QCOMPARE(fileBytes(path()).at(18), char(2)); // the header says WAL
@@ -339,11 +334,10 @@ private slots:
         m_dialogs->expect(QMessageBox::Ok);
         start();
         const QStringList seen = m_dialogs->seen();
-        // Handlers called directly: what matters here is what reaches the file; the clicks
-        // and keys that lead there are tested in the calculators' and settings' tests.
-        m_program->mainWindow()->BSettingsClick();
-        control<Switch>(m_program->settingsWindow(), QStringLiteral("SwitchCv"))->click();
-        m_program->settingsWindow()->BSaveClick();
+        showAsUser();
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        click(findControl(settings, QStringLiteral("SwitchCv")));
+        click(findControl(settings, QStringLiteral("BSave")));
         const QString gasM =
             control<QLineEdit>(m_program->settingsWindow(), QStringLiteral("EGasM"))->text();
         m_program.reset();
@@ -486,23 +480,26 @@ private slots:
         QVERIFY(m_program->languageWindow()->isVisible());
         QVERIFY(m_program->languageWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
         m_program->languageWindow()->hide();
-        m_program->mainWindow()->FormActivate();
+        activateAgain(m_program->mainWindow());
         QVERIFY(m_program->languageWindow()->isVisible());
 
-        QTest::mouseClick(m_program->languageWindow()->ListBoxItemDeutsch, Qt::LeftButton);
+        click(findControl(m_program->languageWindow(), QStringLiteral("ListBoxItemDeutsch")));
         QVERIFY(!m_program->languageWindow()->isVisible());
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT LanguageID FROM Settings")).toString(),
                  QStringLiteral("DE"));
         QCOMPARE(fileValue(path(), QStringLiteral("SELECT FirstRun FROM Settings")).toInt(), 0);
-        QCOMPARE(m_program->mainWindow()->LSelectStandard->text(), QStringLiteral("Norm wählen"));
-        m_program->mainWindow()->FormActivate();
+        QCOMPARE(
+            control<QLabel>(m_program->mainWindow(), QStringLiteral("LSelectStandard"))->text(),
+            QStringLiteral("Norm wählen"));
+        activateAgain(m_program->mainWindow());
         QVERIFY(!m_program->languageWindow()->isVisible());
 
         m_program.reset();
         start();
         m_program->mainWindow()->show();
         QVERIFY(!m_program->languageWindow()->isVisible());
-        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
+        QCOMPARE(control<QLabel>(m_program->mainWindow(), QStringLiteral("LName"))->text(),
+                 QStringLiteral("Leckage Rechner"));
     }
 
     void theMenuOpensTheWindows()
@@ -510,20 +507,25 @@ private slots:
         start();
         MainWindow *main = m_program->mainWindow();
         main->show();
-        QTest::mouseClick(m_program->languageWindow()->ListBoxItemEnglish, Qt::LeftButton);
+        click(findControl(m_program->languageWindow(), QStringLiteral("ListBoxItemEnglish")));
 
-        QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
+        click(findControl(main, QStringLiteral("BStandard12266")));
         QVERIFY(m_program->en12266Window()->isVisible());
-        control<QPushButton>(m_program->en12266Window(), QStringLiteral("BBack"))->click();
+        click(findControl(m_program->en12266Window(), QStringLiteral("BBack")));
         QVERIFY(!m_program->en12266Window()->isVisible());
 
-        // Left on its case page (set directly: how it got there is not the point).
-        m_program->iec60534Window()->tabControl()->setCurrentIndex(1);
-        QTest::mouseClick(main->BStandard60534_4, Qt::LeftButton);
-        QVERIFY(m_program->iec60534Window()->isVisible());
-        QCOMPARE(m_program->iec60534Window()->tabControl()->currentIndex(), 0);
-        m_program->iec60534Window()->close(); // the frame's close button only hides
-        QVERIFY(!m_program->iec60534Window()->isVisible());
+        // Left on a case page and closed by its frame, which only hides it, IEC 60534-4 opens
+        // on its first page again.
+        Iec60534Window *iec = m_program->iec60534Window();
+        click(findControl(main, QStringLiteral("BStandard60534_4")));
+        choose(control<QComboBox>(iec, QStringLiteral("CBLeakClass")), 1);
+        QCOMPARE(iec->tabControl()->currentIndex(), 1);
+        iec->close();
+        QVERIFY(!iec->isVisible());
+        click(findControl(main, QStringLiteral("BStandard60534_4")));
+        QVERIFY(iec->isVisible());
+        QCOMPARE(iec->tabControl()->currentIndex(), 0);
+        iec->close();
 
         auto *gear = main->findChild<QWidget *>(QStringLiteral("BSettings"));
         QCOMPARE(gear->accessibleName(), QStringLiteral("Settings"));
@@ -563,7 +565,7 @@ private slots:
         // names, the stored language.
         MainWindow *main = m_program->mainWindow();
         main->show();
-        QTest::mouseClick(main->BStandard12266, Qt::LeftButton);
+        click(findControl(main, QStringLiteral("BStandard12266")));
         auto *en = static_cast<En12266Window *>(window("FormStandard12266"));
         QVERIFY(en->isVisible());
         QCOMPARE(control<PopupComboBox>(en, QStringLiteral("EDN"))->currentText(),
@@ -577,7 +579,7 @@ private slots:
         // The calculator reads the settings model: the settings window is not made for it.
         QVERIFY(!window("FormSettings")->isBuilt());
         QVERIFY(!window("FormStandard60534_4")->isBuilt());
-        control<QPushButton>(en, QStringLiteral("BBack"))->click();
+        click(findControl(en, QStringLiteral("BBack")));
 
         // Nothing was changed, so nothing changes in the file, the unopened window's inputs
         // included.

@@ -217,10 +217,16 @@ private:
     QStringList fixedTexts() const
     {
         QStringList texts;
-        texts << m_program->mainWindow()->BStandard60534_4->text()
-              << m_program->mainWindow()->BStandard12266->text()
-              << m_program->languageWindow()->ListBoxItemDeutsch->text()
-              << m_program->languageWindow()->ListBoxItemEnglish->text()
+        texts << control<QPushButton>(m_program->mainWindow(), QStringLiteral("BStandard60534_4"))
+                     ->text()
+              << control<QPushButton>(m_program->mainWindow(), QStringLiteral("BStandard12266"))
+                     ->text()
+              << control<QPushButton>(m_program->languageWindow(),
+                                      QStringLiteral("ListBoxItemDeutsch"))
+                     ->text()
+              << control<QPushButton>(m_program->languageWindow(),
+                                      QStringLiteral("ListBoxItemEnglish"))
+                     ->text()
               << control<QComboBox>(m_program->settingsWindow(), QStringLiteral("CBLanguage"))
                      ->itemText(0)
               << control<QComboBox>(m_program->settingsWindow(), QStringLiteral("CBLanguage"))
@@ -380,8 +386,9 @@ private slots:
         const QString file = m_folder->filePath(QStringLiteral("KalvorCalc.db"));
         fileExec(file, QStringLiteral("UPDATE Settings SET LanguageID = 'XX'"));
         start();
-        QCOMPARE(m_program->mainWindow()->LSelectStandard->text(),
-                 QStringLiteral("Select standard"));
+        QCOMPARE(
+            control<QLabel>(m_program->mainWindow(), QStringLiteral("LSelectStandard"))->text(),
+            QStringLiteral("Select standard"));
         QCOMPARE(control<PopupComboBox>(m_program->iec60534Window(), QStringLiteral("CBLeakClass"))
                      ->itemText(0),
                  QStringLiteral("Gas - Flow Q"));
@@ -397,7 +404,7 @@ private slots:
     {
         m_program->mainWindow()->show();
         QVERIFY(m_program->languageWindow()->isVisible());
-        QTest::mouseClick(m_program->languageWindow()->ListBoxItemDeutsch, Qt::LeftButton);
+        click(findControl(m_program->languageWindow(), QStringLiteral("ListBoxItemDeutsch")));
         QVERIFY(!m_program->languageWindow()->isVisible());
         const QString file = m_folder->filePath(QStringLiteral("KalvorCalc.db"));
         QCOMPARE(fileValue(file, QStringLiteral("SELECT LanguageID FROM Settings")).toString(),
@@ -408,7 +415,8 @@ private slots:
         start();
         m_program->mainWindow()->show();
         QVERIFY(!m_program->languageWindow()->isVisible());
-        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
+        QCOMPARE(control<QLabel>(m_program->mainWindow(), QStringLiteral("LName"))->text(),
+                 QStringLiteral("Leckage Rechner"));
         QCOMPARE(control<QComboBox>(m_program->settingsWindow(), QStringLiteral("CBLanguage"))
                      ->currentText(),
                  QStringLiteral("DE"));
@@ -423,9 +431,11 @@ private slots:
         // The menu comes to the front again, and the chooser with it.
         QApplication::setActiveWindow(m_program->mainWindow());
         QTRY_VERIFY(m_program->languageWindow()->isVisible());
-        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("Leckage Rechner"));
-        QTest::mouseClick(m_program->languageWindow()->ListBoxItemEnglish, Qt::LeftButton);
-        QCOMPARE(m_program->mainWindow()->LName->text(), QStringLiteral("LEAK Calculator"));
+        QCOMPARE(control<QLabel>(m_program->mainWindow(), QStringLiteral("LName"))->text(),
+                 QStringLiteral("Leckage Rechner"));
+        click(findControl(m_program->languageWindow(), QStringLiteral("ListBoxItemEnglish")));
+        QCOMPARE(control<QLabel>(m_program->mainWindow(), QStringLiteral("LName"))->text(),
+                 QStringLiteral("LEAK Calculator"));
     }
 };
 

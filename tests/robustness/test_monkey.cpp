@@ -450,7 +450,8 @@ private:
             rememberTyped(editor);
     }
 
-    // What a user reaches through the windows' own controls, named by their handlers.
+    // What a user reaches through the windows' own controls, named by their handlers, pressed
+    // wherever they are (also on a page that is not in front).
     void callHandler()
     {
         MainWindow *main = m_program->mainWindow();
@@ -459,7 +460,7 @@ private:
         En12266Window *en = m_program->en12266Window();
         Iec60534Window *iec = m_program->iec60534Window();
         QList<std::pair<QString, Action>> actions;
-        // Each handler runs in the window whose control calls it.
+        // Each control is pressed in the window it is on.
         const auto add = [&](QWidget *window, const char *name, Action action) {
             if (window->isVisible())
                 actions.push_back({QString::fromLatin1(name), [window, action = std::move(action)] {
@@ -467,30 +468,41 @@ private:
                                        action();
                                    }});
         };
-        add(main, "BStandard60534_4Click", [main] { main->BStandard60534_4Click(); });
-        add(main, "BStandard12266Click", [main] { main->BStandard12266Click(); });
-        add(main, "BSettingsClick", [main] { main->BSettingsClick(); });
-        add(main, "FormActivate", [main] { main->FormActivate(); });
-        add(chooser, "ListBoxItemDeutschClick", [chooser] { chooser->ListBoxItemDeutschClick(); });
-        add(chooser, "ListBoxItemEnglishClick", [chooser] { chooser->ListBoxItemEnglishClick(); });
-        // The calculators have no public handlers: their buttons are clicked, wherever they are.
-        const auto press = [](QWidget *window, const char *button) {
-            window->findChild<QAbstractButton *>(QLatin1String(button))->click();
+        const auto press = [](QWidget *window, const char *name) {
+            QWidget *control = window->findChild<QWidget *>(QLatin1String(name));
+            if (auto *button = qobject_cast<QAbstractButton *>(control))
+                button->click();
+            else // a row or a picture
+                QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
         };
-        add(en, "BCalculateClick", [en, press] { press(en, "BCalculate"); });
-        add(en, "12266 BBackClick", [en, press] { press(en, "BBack"); });
-        add(iec, "BActivateLeakClassClick", [iec, press] { press(iec, "BActivateLeakClass"); });
-        add(iec, "BClass1CalculateClick", [iec, press] { press(iec, "BClass1Calculate"); });
-        add(iec, "BBack1Click", [iec, press] { press(iec, "BBack1"); });
-        add(iec, "60534 BCancelClick", [iec, press] { press(iec, "BCancelMain"); });
-        add(settings, "ListDefaultValuesClick", [settings] { settings->ListDefaultValuesClick(); });
-        add(settings, "ListSeatClick", [settings] { settings->ListSeatClick(); });
-        add(settings, "BSaveClick", [settings] { settings->BSaveClick(); });
-        add(settings, "settings BCancelClick", [settings] { settings->BCancelClick(); });
-        add(settings, "settings BBackClick", [settings] { settings->BBackClick(); });
-        add(settings, "ListLiquidClick", [settings] { settings->ListLiquidClick(); });
-        add(settings, "ListGasClick", [settings] { settings->ListGasClick(); });
-        add(settings, "ListOtherClick", [settings] { settings->ListOtherClick(); });
+        const auto pressIn = [&](QWidget *window, const char *name, const char *control) {
+            add(window, name, [window, control, press] { press(window, control); });
+        };
+        pressIn(main, "BStandard60534_4Click", "BStandard60534_4");
+        pressIn(main, "BStandard12266Click", "BStandard12266");
+        pressIn(main, "BSettingsClick", "BSettings");
+        // The window system's word that the menu is in front again.
+        add(main, "FormActivate", [main] {
+            QEvent activation(QEvent::WindowActivate);
+            QApplication::sendEvent(main, &activation);
+        });
+        pressIn(chooser, "ListBoxItemDeutschClick", "ListBoxItemDeutsch");
+        pressIn(chooser, "ListBoxItemEnglishClick", "ListBoxItemEnglish");
+        pressIn(en, "BCalculateClick", "BCalculate");
+        pressIn(en, "12266 BBackClick", "BBack");
+        pressIn(iec, "BActivateLeakClassClick", "BActivateLeakClass");
+        pressIn(iec, "BClass1CalculateClick", "BClass1Calculate");
+        pressIn(iec, "BBack1Click", "BBack1");
+        pressIn(iec, "60534 BCancelClick", "BCancelMain");
+        pressIn(settings, "ListDefaultValuesClick", "ListDefaultValues");
+        // Its row is never shown: the window's own way in.
+        add(settings, "ListSeatClick", [settings] { settings->openSeatTable(); });
+        pressIn(settings, "BSaveClick", "BSave");
+        pressIn(settings, "settings BCancelClick", "BCancel");
+        pressIn(settings, "settings BBackClick", "BBack");
+        pressIn(settings, "ListLiquidClick", "ListLiquid");
+        pressIn(settings, "ListGasClick", "ListGas");
+        pressIn(settings, "ListOtherClick", "ListOther");
         add(settings, "CBLanguage DE", [settings] {
             kalvortest::control<QComboBox>(settings, QStringLiteral("CBLanguage"))
                 ->setCurrentIndex(0);

@@ -110,6 +110,18 @@ enum class TextId {
     // Why the settings file cannot be used, after its message.
     SettingsFileNotCreated, // %1: what the system said
     SettingsFolderNotWritable,
+    // What a screen reader says for a control that shows a picture or a symbol.
+    SettingsGear,
+    SeatFirst,
+    SeatPrior,
+    SeatNext,
+    SeatLast,
+    SeatInsert,
+    SeatDelete,
+    SeatEdit,
+    SeatPost,
+    SeatCancel,
+    SeatRefresh,
     Count // not a text: how many there are
 };
 

@@ -73,6 +73,17 @@ constexpr OwnText kEntries[] = {
      "sie fehlt und kann nicht angelegt werden (%1)"},
     {TextId::SettingsFolderNotWritable, "its folder cannot be written",
      "ihr Ordner kann nicht beschrieben werden"},
+    {TextId::SettingsGear, "Settings", "Einstellungen"},
+    {TextId::SeatFirst, "First", "Erster Datensatz"},
+    {TextId::SeatPrior, "Prior", "Voriger Datensatz"},
+    {TextId::SeatNext, "Next", "Nächster Datensatz"},
+    {TextId::SeatLast, "Last", "Letzter Datensatz"},
+    {TextId::SeatInsert, "Insert", "Einfügen"},
+    {TextId::SeatDelete, "Delete", "Löschen"},
+    {TextId::SeatEdit, "Edit", "Bearbeiten"},
+    {TextId::SeatPost, "Post", "Übernehmen"},
+    {TextId::SeatCancel, "Cancel", "Abbrechen"},
+    {TextId::SeatRefresh, "Refresh", "Aktualisieren"},
 };
 
 } // namespace

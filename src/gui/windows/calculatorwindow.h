@@ -44,9 +44,6 @@ public:
     void recordSaved();
     // The inputs and with them the record form and the measurement as typed.
     void storeValues();
-    // The settings changed (an edit ended, Save, Cancel, the defaults): the verdict is checked
-    // against them at once, not only when the window comes to the front.
-    void settingsChanged() { m_model->settingsChanged(); }
 
 signals:
     // "Save" on the record page: the program stores it.

@@ -15,17 +15,18 @@ class LanguageWindow : public PhoneForm
 public:
     explicit LanguageWindow(QWidget *parent = nullptr);
 
-    void ListBoxItemDeutschClick() { emit languagePicked(QStringLiteral("DE")); }
-    void ListBoxItemEnglishClick() { emit languagePicked(QStringLiteral("EN")); }
-
-    QPushButton *ListBoxItemDeutsch = nullptr;
-    QPushButton *ListBoxItemEnglish = nullptr;
-
 signals:
     void languagePicked(const QString &code);
 
 protected:
     void buildContents() override;
+
+private:
+    void ListBoxItemDeutschClick() { emit languagePicked(QStringLiteral("DE")); }
+    void ListBoxItemEnglishClick() { emit languagePicked(QStringLiteral("EN")); }
+
+    QPushButton *ListBoxItemDeutsch = nullptr;
+    QPushButton *ListBoxItemEnglish = nullptr;
 };
 
 } // namespace kalvor

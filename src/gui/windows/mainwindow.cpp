@@ -164,7 +164,9 @@ void MainWindow::buildContents()
     gear->setPixmap(picture("gear"));
     gear->setAlignment(Qt::AlignCenter);
     gear->setGeometry(3, 1, 72, 66);
-    gear->setAccessibleName(QStringLiteral("Settings"));
+    const auto nameGear = [this, gear] { gear->setAccessibleName(ownText(TextId::SettingsGear)); };
+    nameGear();
+    connect(this, &PhoneForm::languageChanged, gear, nameGear);
 
     auto *logo = new ClickableLabel(panel);
     logo->setObjectName(QStringLiteral("ImageLogo"));

@@ -21,20 +21,6 @@ class MainWindow : public PhoneForm
 public:
     explicit MainWindow(QWidget *parent = nullptr);
 
-    void FormActivate();
-    void BStandard60534_4Click();
-    void BStandard12266Click();
-    void BSettingsClick();
-    void BRecordsClick();
-    void ImageLogoClick();
-
-    QPushButton *BStandard60534_4 = nullptr;
-    QPushButton *BStandard12266 = nullptr;
-    QPushButton *BOtherStandards = nullptr;
-    QPushButton *BRecords = nullptr;
-    QLabel *LName = nullptr;
-    QLabel *LSelectStandard = nullptr;
-
 signals:
     void closed();
     // The menu's requests, carried out by the program, which knows the other windows.
@@ -52,8 +38,22 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void FormActivate();
+    void BStandard60534_4Click();
+    void BStandard12266Click();
+    void BSettingsClick();
+    void BRecordsClick();
+    void ImageLogoClick();
+
     void placeForHeight();
     void closeEvent(QCloseEvent *event) override;
+
+    QPushButton *BStandard60534_4 = nullptr;
+    QPushButton *BStandard12266 = nullptr;
+    QPushButton *BOtherStandards = nullptr;
+    QPushButton *BRecords = nullptr;
+    QLabel *LName = nullptr;
+    QLabel *LSelectStandard = nullptr;
 };
 
 } // namespace kalvor

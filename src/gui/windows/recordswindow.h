@@ -37,6 +37,10 @@ public:
     // The list, as the main menu opens it.
     void showList();
 
+protected:
+    void buildContents() override;
+
+private:
     void BBackClick();
     void BBack2Click();
     void BDeleteClick();
@@ -45,10 +49,6 @@ public:
     void ListExportPdfClick();
     void ListExportXlsxClick();
 
-protected:
-    void buildContents() override;
-
-private:
     void reload();
     void showRecord(std::int64_t id);
     void renderRecord();

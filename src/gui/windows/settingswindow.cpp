@@ -162,14 +162,14 @@ void SettingsWindow::buildMainPage()
     defaults->setClickable(true);
     defaults->setProperty("action", true); // drawn as an action, not as a plain label
     ListSeat = addPageRow(more, "ListSeat");
-    ListSeat->hide(); // an expert page; nothing in the program opens its row
+    ListSeat->hide(); // an expert page; nothing in the program shows its row
     defaults->setProperty("last", true);
     static_cast<QBoxLayout *>(page->layout())->addStretch();
 
     connect(save, &QPushButton::clicked, this, &SettingsWindow::BSaveClick);
     connect(cancel, &QPushButton::clicked, this, &SettingsWindow::BCancelClick);
     connect(defaults, &ListRow::clicked, this, &SettingsWindow::ListDefaultValuesClick);
-    connect(ListSeat, &ListRow::clicked, this, &SettingsWindow::ListSeatClick);
+    connect(ListSeat, &ListRow::clicked, this, &SettingsWindow::openSeatTable);
     connect(CBLanguage, &QComboBox::currentTextChanged, this, &SettingsWindow::CBLanguageChange);
 }
 
@@ -264,33 +264,39 @@ void SettingsWindow::buildSeatPage()
     auto *buttons = new QHBoxLayout(navigator);
     buttons->setContentsMargins(5, 5, 5, 5);
     buttons->setSpacing(2);
-    const auto addButton = [&](const QString &symbol, const QString &name, auto action) {
+    // A symbol on the button; its name, said and shown as a tip, in the current language.
+    const auto addButton = [&](const QString &symbol, const QString &name, TextId spoken,
+                               auto action) {
         auto *button = new QPushButton(symbol, navigator);
         button->setObjectName(QStringLiteral("Nav") + name);
         button->setProperty("role", "navigator");
-        button->setAccessibleName(name);
-        button->setToolTip(name);
+        const auto nameButton = [this, button, spoken] {
+            button->setAccessibleName(ownText(spoken));
+            button->setToolTip(ownText(spoken));
+        };
+        nameButton();
+        connect(this, &PhoneForm::languageChanged, button, nameButton);
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, action);
     };
     using Step = SettingsModel::SeatStep;
-    const auto addStep = [&](const QString &symbol, const QString &name, Step step) {
-        addButton(symbol, name, [this, step] { m_model->stepSeat(step); });
+    const auto addStep = [&](const QString &symbol, const QString &name, TextId spoken, Step step) {
+        addButton(symbol, name, spoken, [this, step] { m_model->stepSeat(step); });
     };
-    addStep(QStringLiteral("«"), QStringLiteral("First"), Step::First);
-    addStep(QStringLiteral("‹"), QStringLiteral("Prior"), Step::Prior);
-    addStep(QStringLiteral("›"), QStringLiteral("Next"), Step::Next);
-    addStep(QStringLiteral("»"), QStringLiteral("Last"), Step::Last);
-    addStep(QStringLiteral("+"), QStringLiteral("Insert"), Step::Insert);
-    addButton(QStringLiteral("−"), QStringLiteral("Delete"), [this] {
+    addStep(QStringLiteral("«"), QStringLiteral("First"), TextId::SeatFirst, Step::First);
+    addStep(QStringLiteral("‹"), QStringLiteral("Prior"), TextId::SeatPrior, Step::Prior);
+    addStep(QStringLiteral("›"), QStringLiteral("Next"), TextId::SeatNext, Step::Next);
+    addStep(QStringLiteral("»"), QStringLiteral("Last"), TextId::SeatLast, Step::Last);
+    addStep(QStringLiteral("+"), QStringLiteral("Insert"), TextId::SeatInsert, Step::Insert);
+    addButton(QStringLiteral("−"), QStringLiteral("Delete"), TextId::SeatDelete, [this] {
         if (m_model->seatCount() > 0 &&
             confirm(this, QString::fromStdString(messageText(MessageId::DeleteRecord, language()))))
             m_model->removeSeat();
     });
-    addStep(QStringLiteral("✎"), QStringLiteral("Edit"), Step::Edit);
-    addStep(QStringLiteral("✔"), QStringLiteral("Post"), Step::Post);
-    addStep(QStringLiteral("✖"), QStringLiteral("Cancel"), Step::Cancel);
-    addStep(QStringLiteral("↻"), QStringLiteral("Refresh"), Step::Reload);
+    addStep(QStringLiteral("✎"), QStringLiteral("Edit"), TextId::SeatEdit, Step::Edit);
+    addStep(QStringLiteral("✔"), QStringLiteral("Post"), TextId::SeatPost, Step::Post);
+    addStep(QStringLiteral("✖"), QStringLiteral("Cancel"), TextId::SeatCancel, Step::Cancel);
+    addStep(QStringLiteral("↻"), QStringLiteral("Refresh"), TextId::SeatRefresh, Step::Reload);
     static_cast<QBoxLayout *>(page->layout())->addWidget(navigator);
 
     QFrame *list = addList(page);
@@ -445,7 +451,7 @@ void SettingsWindow::ListOtherClick()
     tabControl()->slideTo(TabOther, SlidingPages::Direction::Forward);
 }
 
-void SettingsWindow::ListSeatClick()
+void SettingsWindow::openSeatTable()
 {
     if (!confirm(this, message(QStringLiteral("Message_ListSeatClick"))))
         return;

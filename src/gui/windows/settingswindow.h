@@ -30,16 +30,9 @@ public:
     explicit SettingsWindow(SettingsModel *model, QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
-    void BSaveClick();
-    void BCancelClick();
-    void BBackClick();
-    void ListLiquidClick();
-    void ListGasClick();
-    void ListOtherClick();
-    void ListSeatClick();
-    void ListDefaultValuesClick();
-    void CBLanguageChange();
-    void FormResize();
+    // The seat table, an expert's page that no row on screen opens: asks first, then slides to
+    // it.
+    void openSeatTable();
 
 signals:
     // A language was chosen in the box, or the stored one is back after Cancel or the defaults.
@@ -54,6 +47,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BSaveClick();
+    void BCancelClick();
+    void BBackClick();
+    void ListLiquidClick();
+    void ListGasClick();
+    void ListOtherClick();
+    void ListDefaultValuesClick();
+    void CBLanguageChange();
+    void FormResize();
+
     void buildMainPage();
     void buildEditorPages();
     void buildSeatPage();
