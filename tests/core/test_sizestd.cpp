@@ -36,12 +36,7 @@ std::optional<Step> findStep(const Result &result, std::string_view name, std::s
     return std::nullopt;
 }
 
-<<<<<<< HEAD
 // ISO 5208:2015's table (values as in 2008): mm³/s and drops or bubbles per second, per mm of DN.
-=======
-// ISO 5208:2015's table (values as in 2008): mm³/s and drops or bubbles per second, per mm of
-// DN.
->>>>>>> handlers
 struct IsoRow
 {
     const char *rate;
