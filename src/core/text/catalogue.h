@@ -109,7 +109,8 @@ enum class TextId {
     // Why the settings file cannot be used, after its message.
     SettingsFileNotCreated, // %1: what the system said
     SettingsFolderNotWritable,
-    Count // not a text: how many there are
+    PrintingNotPossible, // %1: why Qt's print support cannot be loaded
+    Count                // not a text: how many there are
 };
 
 struct OwnText

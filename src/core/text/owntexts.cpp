@@ -73,6 +73,7 @@ constexpr OwnText kEntries[] = {
      "sie fehlt und kann nicht angelegt werden (%1)"},
     {TextId::SettingsFolderNotWritable, "its folder cannot be written",
      "ihr Ordner kann nicht beschrieben werden"},
+    {TextId::PrintingNotPossible, "Printing is not possible: %1", "Drucken ist nicht möglich: %1"},
 };
 
 } // namespace
