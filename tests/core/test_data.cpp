@@ -1,5 +1,9 @@
 // Number text (cleaning, parsing, both display formats) and the seat-table interpolation.
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -170,6 +174,23 @@ TEST(ParseNumber, ReadsTheLocaleNotation)
         const std::optional<double> value = parseNumber(c.text, c.separator);
         ASSERT_TRUE(value.has_value()) << c.text;
         EXPECT_EQ(*value, c.expected) << c.text;
+    }
+}
+
+// Whole numbers are read without std::from_chars up to 15 digits: the same double, bit for bit,
+// on both sides of that length.
+TEST(ParseNumber, ReadsWholeNumbersAsFromChars)
+{
+    for (const char *text :
+         {"0", "7", "250", "00100", "4000", "999999999999999", "000000000000001",
+          "9007199254740993", "1234567890123456", "99999999999999999999", "18446744073709551616"}) {
+        double expected = 0;
+        std::from_chars(text, text + std::strlen(text), expected);
+        for (const char *separator : {".", ","}) {
+            const std::optional<double> value = parseNumber(text, separator);
+            ASSERT_TRUE(value.has_value()) << text;
+            EXPECT_EQ(std::bit_cast<uint64_t>(*value), std::bit_cast<uint64_t>(expected)) << text;
+        }
     }
 }
 

@@ -300,6 +300,17 @@ std::optional<double> parseNumber(std::string_view text, std::string_view separa
     if (i != end)
         return std::nullopt;
 
+    // A whole number of up to 15 digits, the usual size, is exact in a double: no rounding to
+    // find, so std::from_chars is not needed for it.
+    constexpr size_t kExactDigits = 15;
+    if (!separatorSeen && length <= kExactDigits && plain[0] != '-' &&
+        std::all_of(plain, plain + length, isDigit)) {
+        unsigned long long whole = 0;
+        for (size_t d = 0; d < length; ++d)
+            whole = whole * 10 + static_cast<unsigned>(plain[d] - '0');
+        return static_cast<double>(whole);
+    }
+
     const char *first = plain;
     const char *last = first + length;
     double value = 0;

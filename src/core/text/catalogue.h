@@ -122,7 +122,8 @@ enum class TextId {
     SeatPost,
     SeatCancel,
     SeatRefresh,
-    Count // not a text: how many there are
+    PrintingNotPossible, // %1: why Qt's print support cannot be loaded
+    Count                // not a text: how many there are
 };
 
 struct OwnText

@@ -84,6 +84,7 @@ constexpr OwnText kEntries[] = {
     {TextId::SeatPost, "Post", "Übernehmen"},
     {TextId::SeatCancel, "Cancel", "Abbrechen"},
     {TextId::SeatRefresh, "Refresh", "Aktualisieren"},
+    {TextId::PrintingNotPossible, "Printing is not possible: %1", "Drucken ist nicht möglich: %1"},
 };
 
 } // namespace

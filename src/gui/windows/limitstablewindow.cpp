@@ -5,14 +5,13 @@
 #include <QLabel>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "gui/export/printing.h"
 #include "gui/widgets/dialogs.h"
 #include "core/numbers/csv.h"
 #include "data/wholefile.h"
@@ -187,14 +186,10 @@ void LimitsTableWindow::exportPdf()
 
 void LimitsTableWindow::print()
 {
-    QPrinter printer;
-    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
     // The paper and the orientation are the user's; the margins stay the export's.
-    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
-    printOn(printer);
+    if (const std::optional<QString> problem = printWithDialog(
+            this, kPageMargins, [this](QPagedPaintDevice &printer) { printOn(printer); }))
+        showMessage(this, ownText(TextId::PrintingNotPossible).arg(*problem));
 }
 
 void LimitsTableWindow::printOn(QPagedPaintDevice &device) const
