@@ -156,6 +156,39 @@ private:
         click(findControl(m_window, QStringLiteral("ListShowRecord")));
         return control<QTextBrowser>(m_window, QStringLiteral("RecordText"))->toPlainText();
     }
+    // The first record as its reader meets it after a restart in a language: the sheet, the
+    // list's row, the CSV, the workbook's cells and the PDF's words, each in one line.
+    QStringList readEverywhere(bool german, QWidget *calculator, const TestRecord &stored)
+    {
+        const QString sheet = sheetAfterRestartIn(german, calculator).simplified();
+        QTableView *list = grid(QStringLiteral("RecordsGrid"));
+        QString row;
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            row += shownCell(list, 0, column) + u'\n';
+        const Language reader = german ? Language::German : Language::English;
+        const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
+        const QString book = m_folder->filePath(QStringLiteral("records.xlsx"));
+        if (!writeRecordsWorkbook(book, std::span(&stored, 1), reader).ok())
+            return {QStringLiteral("the workbook was not written")};
+        QString cells;
+        for (const QList<WorkbookCell> &cellRow : readWorkbook(book).rows) {
+            for (const WorkbookCell &cell : cellRow)
+                cells += cell.value + u'\n';
+        }
+        const QString pdf = m_folder->filePath(QStringLiteral("sheet.pdf"));
+        if (!writeTestSheets(pdf, std::span(&stored, 1), reader, separatorOf(german)).ok())
+            return {QStringLiteral("the PDF was not written")};
+        return {sheet, row, csv, cells, pdfText(pdf)};
+    }
+    // None of the texts that only the language of the saving says is read.
+    static void verifyNoTextOf(bool savedInGerman, const QStringList &readings)
+    {
+        const QStringList other = textsOnlyIn(savedInGerman ? Language::German : Language::English);
+        for (const QString &read : readings) {
+            for (const QString &text : other)
+                QVERIFY2(!containsText(read, text), qPrintable(text + u'\n' + read));
+        }
+    }
 
 private slots:
     void initTestCase() { QApplication::setDoubleClickInterval(100); }
@@ -493,14 +526,9 @@ private slots:
 
         // Read in the other language, with its decimal mark.
         const bool readInGerman = !savedInGerman;
-        const QString sheet = sheetAfterRestartIn(readInGerman, calculator);
-        const Language reader = readInGerman ? Language::German : Language::English;
-        const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
-        for (const QString &text :
-             textsOnlyIn(savedInGerman ? Language::German : Language::English)) {
-            QVERIFY2(!containsText(sheet, text), qPrintable(text + u'\n' + sheet));
-            QVERIFY2(!containsText(csv, text), qPrintable(text + u'\n' + csv));
-        }
+        const QStringList readings = readEverywhere(readInGerman, calculator, stored);
+        verifyNoTextOf(savedInGerman, readings);
+        const QString &sheet = readings.front();
         // What was said in words reads in the reader's words; numbers with the reader's mark.
         const QStringList expected = readInGerman ? QStringList{"Gas - Leckage Klasse VI",
                                                                 "3 Blasen gezählt / 60 s",
@@ -524,6 +552,54 @@ private slots:
                                                                 "L(ml/min) = 0.3 × Δp × F"};
         for (const QString &text : expected)
             QVERIFY2(sheet.contains(text), qPrintable(text + u'\n' + sheet));
+    }
+
+    // A record of EN 12266 with the size in inches, saved in one language with a count, reads
+    // wholly in the other: in the list, on the sheet, in the CSV, the workbook and the PDF.
+    void anEn12266RecordReadsInTheReadersLanguage_data()
+    {
+        QTest::addColumn<bool>("savedInGerman");
+        QTest::newRow("saved in German, read in English") << true;
+        QTest::newRow("saved in English, read in German") << false;
+    }
+    void anEn12266RecordReadsInTheReadersLanguage()
+    {
+        QFETCH(bool, savedInGerman);
+        startIn(savedInGerman);
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        click(findControl(settings, QStringLiteral("SwitchInch")));
+        click(findControl(settings, QStringLiteral("BSave")));
+        QTRY_VERIFY(!settings->isVisible());
+        QWidget *calculator = openFromMenu(QStringLiteral("BStandard12266"));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBLeakClass")), 3); // D
+        typeInto(findControl(calculator, QStringLiteral("EDN")), QStringLiteral("2"));
+        press(Qt::Key_Tab);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBTestMedium")), 1); // the gas
+        click(findControl(calculator, QStringLiteral("BCalculate")));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBMeasuredIn")), 11); // bubbles
+        typeInto(findControl(calculator, QStringLiteral("EMeasured")), QStringLiteral("3"));
+        press(Qt::Key_Tab);
+        typeInto(findControl(calculator, QStringLiteral("ESeconds")), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        click(findControl(calculator, QStringLiteral("ListSaveRecord")));
+        typeInto(findControl(calculator, QStringLiteral("EValveTag")), QStringLiteral("GV-2"));
+        click(findControl(calculator, QStringLiteral("BSaveRecord")));
+        QCOMPARE(storedRecords(), 1);
+        const TestRecord stored = store()->list().value().front();
+        QVERIFY(stored.verdict != Judgement::NotJudged);
+
+        const bool readInGerman = !savedInGerman;
+        const QStringList readings = readEverywhere(readInGerman, calculator, stored);
+        verifyNoTextOf(savedInGerman, readings);
+        const QStringList expected =
+            readInGerman
+                ? QStringList{"D, Luft", "2 Zoll", "3 Blasen gezählt / 60 s", "INCH verwenden ja"}
+                : QStringList{"D, Air", "2 inch", "3 Bubbles counted / 60 s", "Use INCH yes"};
+        for (const QString &text : expected)
+            QVERIFY2(readings[0].contains(text), qPrintable(text + u'\n' + readings[0]));
+        // The size's unit in the reader's words in every export.
+        for (const QString &read : readings.mid(2))
+            QVERIFY2(read.contains(expected[1]), qPrintable(expected[1] + u'\n' + read));
     }
 
     // A record of a standard held as data, saved in one language with a count, reads wholly in
@@ -606,30 +682,13 @@ private slots:
         QCOMPARE(stored.verdict, Judgement::Pass);
 
         const bool readInGerman = !savedInGerman;
-        const QString sheet = sheetAfterRestartIn(readInGerman, calculator).simplified();
-        const Language reader = readInGerman ? Language::German : Language::English;
-        const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
-        const QString book = m_folder->filePath(QStringLiteral("records.xlsx"));
-        QVERIFY(writeRecordsWorkbook(book, std::span(&stored, 1), reader).ok());
-        QString cells;
-        for (const QList<WorkbookCell> &row : readWorkbook(book).rows) {
-            for (const WorkbookCell &cell : row)
-                cells += cell.value + u'\n';
-        }
-        const QString pdf = m_folder->filePath(QStringLiteral("sheet.pdf"));
-        QVERIFY(
-            writeTestSheets(pdf, std::span(&stored, 1), reader, separatorOf(readInGerman)).ok());
-        const QString printed = pdfText(pdf);
-        const QStringList other = textsOnlyIn(savedInGerman ? Language::German : Language::English);
-        for (const QString &read : {sheet, csv, cells, printed}) {
-            for (const QString &text : other)
-                QVERIFY2(!containsText(read, text), qPrintable(text + u'\n' + read));
-        }
+        const QStringList readings = readEverywhere(readInGerman, calculator, stored);
+        verifyNoTextOf(savedInGerman, readings);
         const QStringList expected = readInGerman ? german : english;
         for (const QString &text : expected)
-            QVERIFY2(sheet.contains(text), qPrintable(text + u'\n' + sheet));
+            QVERIFY2(readings[0].contains(text), qPrintable(text + u'\n' + readings[0]));
         // The standard with its edition, in every export.
-        for (const QString &read : {csv, cells, printed})
+        for (const QString &read : readings.mid(2))
             QVERIFY2(read.contains(expected.front()), qPrintable(read));
     }
 
