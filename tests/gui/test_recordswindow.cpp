@@ -6,11 +6,14 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "data/settingsstore.h"
 #include "core/numbers/numbertext.h"
+#include "core/records/recordformat.h"
 #include "guitest.h"
 #include "core/text/catalogue.h"
 #include "gui/windows/recordswindow.h"
@@ -690,6 +693,93 @@ private slots:
         // The standard with its edition, in every export.
         for (const QString &read : readings.mid(2))
             QVERIFY2(read.contains(expected.front()), qPrintable(read));
+    }
+
+    // Every unit of a German record of the largest size, the longest words, is drawn whole on
+    // one line of the sheet on screen and of its PDF page (also run at 200 %).
+    void unitsAreDrawnWhole_data()
+    {
+        QTest::addColumn<int>("standard"); // in the list: ISO 5208, API 598, …
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("gas");
+        QTest::addColumn<QString>("unit"); // the longest of the record
+        QTest::newRow("API 598 metal, gas, NPS 48") << 1 << 1 << "NPS 48" << true << "Blasen/min";
+        QTest::newRow("API 598 metal, liquid, NPS 48")
+            << 1 << 1 << "NPS 48" << false << "Tropfen/min";
+        QTest::newRow("ISO 5208 G, gas, DN 1200") << 0 << 9 << "DN 1200" << true << "Blasen/s";
+    }
+    void unitsAreDrawnWhole()
+    {
+        QFETCH(int, standard);
+        QFETCH(int, choice);
+        QFETCH(QString, size);
+        QFETCH(bool, gas);
+        QFETCH(QString, unit);
+        startIn(true);
+        QWidget *calculator = openFromMenu(QStringLiteral("BOtherStandards"));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBStandard")), standard);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBSizedChoice")), choice);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBSize")), size);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBTestMedium")), gas ? 1 : 0);
+        click(findControl(calculator, QStringLiteral("BCalculate")));
+        // Counted as the standard counts: bubbles of a gas, drops of a liquid.
+        choose(control<QComboBox>(calculator, QStringLiteral("CBMeasuredIn")), gas ? 11 : 12);
+        typeInto(findControl(calculator, QStringLiteral("EMeasured")), QStringLiteral("150"));
+        press(Qt::Key_Tab);
+        typeInto(findControl(calculator, QStringLiteral("ESeconds")), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        click(findControl(calculator, QStringLiteral("ListSaveRecord")));
+        typeInto(findControl(calculator, QStringLiteral("EValveTag")), QStringLiteral("BV-48"));
+        click(findControl(calculator, QStringLiteral("BSaveRecord")));
+        QCOMPARE(storedRecords(), 1);
+        const TestRecord stored = store()->list().value().front();
+        QStringList units;
+        for (const auto *lines : {&stored.inputs, &stored.settings, &stored.steps}) {
+            for (const RecordLine &line : *lines) {
+                if (!line.unit.empty())
+                    units << QString::fromStdString(lineUnit(line.unit, Language::German));
+            }
+        }
+        QVERIFY2(units.contains(unit), qPrintable(units.join(u'|')));
+        QVERIFY2(units.contains(QStringLiteral("Zoll")), qPrintable(units.join(u'|')));
+
+        QVERIFY(sheetAfterRestartIn(true, calculator).contains(unit));
+        auto *sheet = control<QTextBrowser>(m_window, QStringLiteral("RecordText"));
+        int found = 0;
+        for (QTextBlock block = sheet->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            // A unit stands after its value, or alone in its cell; a step's name may wrap.
+            for (const QString &unit : units) {
+                const QString text = block.text();
+                if (!text.endsWith(unit))
+                    continue;
+                const qsizetype at = text.size() - unit.size();
+                if (at == 0 || text[at - 1] == QChar(0xa0)) {
+                    ++found;
+                    QVERIFY2(
+                        layout->lineForTextPosition(int(at)).lineNumber() ==
+                            layout->lineForTextPosition(int(at + unit.size() - 1)).lineNumber(),
+                        qPrintable(unit + QStringLiteral(" broken in: ") + block.text()));
+                }
+            }
+        }
+        QVERIFY(found >= units.size());
+
+        // On the page, in its own narrow column: each unit one word as printed, not two.
+        const QString pdf = m_folder->filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(writeTestSheets(pdf, std::span(&stored, 1), Language::German, ",").ok());
+        QProcess words;
+        words.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(words.waitForFinished());
+        QStringList printed;
+        static const QRegularExpression word(QStringLiteral("<word [^>]*>([^<]*)</word>"));
+        for (const QRegularExpressionMatch &match :
+             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput())))
+            printed << match.captured(1);
+        for (const QString &unit : units)
+            QVERIFY2(printed.contains(unit), qPrintable(unit + u'\n' + printed.join(u' ')));
     }
 
     // A record of a standard held as data saved by the version before keys: its English texts
