@@ -103,7 +103,7 @@ TEST(LeakcalcSized, WorkedChecks)
 
 TEST(LeakcalcSized, EveryRowOfTheTablesInJson)
 {
-    // ISO 5208, as the issue prints it: mm³/s and drops or bubbles per second, per mm of DN.
+    // ISO 5208's table: mm³/s and drops or bubbles per second, per mm of DN.
     struct IsoRow
     {
         std::string_view rate;
