@@ -183,6 +183,29 @@ private:
             return {QStringLiteral("the PDF was not written")};
         return {sheet, row, csv, cells, pdfText(pdf)};
     }
+    // Each unit on the sheet shown, after its value or alone in its cell, is laid out on one
+    // line; a step's name may wrap.
+    void verifyUnitsDrawnWhole(const QStringList &units)
+    {
+        auto *sheet = control<QTextBrowser>(m_window, QStringLiteral("RecordText"));
+        QVERIFY(sheet && sheet->isVisible());
+        QStringList found;
+        for (QTextBlock block = sheet->document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            for (const QString &unit : units) {
+                const qsizetype at = text.size() - unit.size();
+                if (!text.endsWith(unit) || (at > 0 && text[at - 1] != QChar(0xa0)))
+                    continue;
+                found << unit;
+                const QTextLayout *layout = block.layout();
+                QVERIFY2(layout->lineForTextPosition(int(at)).lineNumber() ==
+                             layout->lineForTextPosition(int(text.size() - 1)).lineNumber(),
+                         qPrintable(unit + QStringLiteral(" broken in: ") + text));
+            }
+        }
+        for (const QString &unit : units)
+            QVERIFY2(found.contains(unit), qPrintable(unit));
+    }
     // None of the texts that only the language of the saving says is read.
     static void verifyNoTextOf(bool savedInGerman, const QStringList &readings)
     {
@@ -745,26 +768,7 @@ private slots:
         QVERIFY2(units.contains(QStringLiteral("Zoll")), qPrintable(units.join(u'|')));
 
         QVERIFY(sheetAfterRestartIn(true, calculator).contains(unit));
-        auto *sheet = control<QTextBrowser>(m_window, QStringLiteral("RecordText"));
-        int found = 0;
-        for (QTextBlock block = sheet->document()->begin(); block.isValid(); block = block.next()) {
-            const QTextLayout *layout = block.layout();
-            // A unit stands after its value, or alone in its cell; a step's name may wrap.
-            for (const QString &unit : units) {
-                const QString text = block.text();
-                if (!text.endsWith(unit))
-                    continue;
-                const qsizetype at = text.size() - unit.size();
-                if (at == 0 || text[at - 1] == QChar(0xa0)) {
-                    ++found;
-                    QVERIFY2(
-                        layout->lineForTextPosition(int(at)).lineNumber() ==
-                            layout->lineForTextPosition(int(at + unit.size() - 1)).lineNumber(),
-                        qPrintable(unit + QStringLiteral(" broken in: ") + block.text()));
-                }
-            }
-        }
-        QVERIFY(found >= units.size());
+        verifyUnitsDrawnWhole(units);
 
         // On the page, in its own narrow column: each unit one word as printed, not two.
         const QString pdf = m_folder->filePath(QStringLiteral("sheet.pdf"));
@@ -780,6 +784,22 @@ private slots:
             printed << match.captured(1);
         for (const QString &unit : units)
             QVERIFY2(printed.contains(unit), qPrintable(unit + u'\n' + printed.join(u' ')));
+    }
+
+    // The longest numbers a record keeps beside the longest units: each unit still whole.
+    void longNumbersKeepTheirUnitsWhole()
+    {
+        startIn(true);
+        TestRecord record = savedRecord("BV-2", Judgement::Pass);
+        record.steps = {{"sized.CountLimit", "12345.67890123", "unit.dropsPerMinute", "1 × 2"},
+                        {"sized.CountLimit", "123456.7890123", "unit.bubblesPerMinute", ""},
+                        {"sized.CountLimit", "17.939999999999998", "unit.bubblesPerMinute", ""},
+                        {"sized.LeakLimit", "1.2345678901234567e-05", "unit.dropsPerSecond", ""}};
+        QVERIFY(store()->add(record).ok());
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        clickRow(grid(QStringLiteral("RecordsGrid")), 0);
+        click(findControl(m_window, QStringLiteral("ListShowRecord")));
+        verifyUnitsDrawnWhole({"Tropfen/min", "Blasen/min", "Tropfen/s"});
     }
 
     // A record of a standard held as data saved by the version before keys: its English texts

@@ -87,8 +87,12 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
             QString named = name(line);
             if (!line.formula.empty())
                 named += QStringLiteral("<br><font color=\"#6d6d72\">%1</font>").arg(formula(line));
-            // A value too long for its half of the column goes under its name, whole.
-            if (lineValue(line.value, language, separator).size() > 14)
+            // A value too long for its half of the column goes under its name, whole; so does
+            // one whose unit would not fit beside it, which would be broken ("Tropfen/" "min").
+            const QString valueText =
+                QString::fromStdString(lineValue(line.value, language, separator));
+            const QString unitText = QString::fromStdString(lineUnit(line.unit, language));
+            if (valueText.size() > 14 || valueText.size() + 1 + unitText.size() > 18)
                 html += QStringLiteral("<tr><td colspan=\"2\">%1<p align=\"right\" "
                                        "style=\"margin: 0px;\">%2</p></td></tr>")
                             .arg(named, shown);
