@@ -538,14 +538,11 @@ private slots:
                 QVERIFY2(!step.formula.empty(), step.name.c_str());
         }
         // The standard as its edition.
-        QVERIFY(record.standard.rfind("sized.edition.", 0) == 0);
-        QVERIFY2(standardText(record.standard, Language::English)
-                             .rfind(standard.toStdString() + ",", 0) == 0 ||
-                     standardText(record.standard, Language::English)
-                             .rfind(standard.toStdString() + " (", 0) == 0 ||
-                     standardText(record.standard, Language::English)
-                             .rfind(standard.toStdString() + ":", 0) == 0,
-                 record.standard.c_str());
+        const QString edition =
+            QString::fromStdString(standardText(record.standard, Language::English));
+        QVERIFY2(record.standard.rfind("sized.edition.", 0) == 0 && edition.startsWith(standard) &&
+                     edition.contains(QRegularExpression(QStringLiteral("20[0-9][0-9]"))),
+                 qPrintable(edition));
         QVERIFY(!record.programVersion.empty());
         QVERIFY(parseNumber(record.limitCubicMetresPerHour, "."));
 
