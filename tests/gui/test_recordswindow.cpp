@@ -6,11 +6,14 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "data/settingsstore.h"
 #include "core/numbers/numbertext.h"
+#include "core/records/recordformat.h"
 #include "guitest.h"
 #include "core/text/catalogue.h"
 #include "gui/windows/recordswindow.h"
@@ -155,6 +158,62 @@ private:
         clickRow(grid(QStringLiteral("RecordsGrid")), 0);
         click(findControl(m_window, QStringLiteral("ListShowRecord")));
         return control<QTextBrowser>(m_window, QStringLiteral("RecordText"))->toPlainText();
+    }
+    // The first record as its reader meets it after a restart in a language: the sheet, the
+    // list's row, the CSV, the workbook's cells and the PDF's words, each in one line.
+    QStringList readEverywhere(bool german, QWidget *calculator, const TestRecord &stored)
+    {
+        const QString sheet = sheetAfterRestartIn(german, calculator).simplified();
+        QTableView *list = grid(QStringLiteral("RecordsGrid"));
+        QString row;
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            row += shownCell(list, 0, column) + u'\n';
+        const Language reader = german ? Language::German : Language::English;
+        const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
+        const QString book = m_folder->filePath(QStringLiteral("records.xlsx"));
+        if (!writeRecordsWorkbook(book, std::span(&stored, 1), reader).ok())
+            return {QStringLiteral("the workbook was not written")};
+        QString cells;
+        for (const QList<WorkbookCell> &cellRow : readWorkbook(book).rows) {
+            for (const WorkbookCell &cell : cellRow)
+                cells += cell.value + u'\n';
+        }
+        const QString pdf = m_folder->filePath(QStringLiteral("sheet.pdf"));
+        if (!writeTestSheets(pdf, std::span(&stored, 1), reader, separatorOf(german)).ok())
+            return {QStringLiteral("the PDF was not written")};
+        return {sheet, row, csv, cells, pdfText(pdf)};
+    }
+    // Each unit on the sheet shown, after its value or alone in its cell, is laid out on one
+    // line; a step's name may wrap.
+    void verifyUnitsDrawnWhole(const QStringList &units)
+    {
+        auto *sheet = control<QTextBrowser>(m_window, QStringLiteral("RecordText"));
+        QVERIFY(sheet && sheet->isVisible());
+        QStringList found;
+        for (QTextBlock block = sheet->document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            for (const QString &unit : units) {
+                const qsizetype at = text.size() - unit.size();
+                if (!text.endsWith(unit) || (at > 0 && text[at - 1] != QChar(0xa0)))
+                    continue;
+                found << unit;
+                const QTextLayout *layout = block.layout();
+                QVERIFY2(layout->lineForTextPosition(int(at)).lineNumber() ==
+                             layout->lineForTextPosition(int(text.size() - 1)).lineNumber(),
+                         qPrintable(unit + QStringLiteral(" broken in: ") + text));
+            }
+        }
+        for (const QString &unit : units)
+            QVERIFY2(found.contains(unit), qPrintable(unit));
+    }
+    // None of the texts that only the language of the saving says is read.
+    static void verifyNoTextOf(bool savedInGerman, const QStringList &readings)
+    {
+        const QStringList other = textsOnlyIn(savedInGerman ? Language::German : Language::English);
+        for (const QString &read : readings) {
+            for (const QString &text : other)
+                QVERIFY2(!containsText(read, text), qPrintable(text + u'\n' + read));
+        }
     }
 
 private slots:
@@ -493,14 +552,9 @@ private slots:
 
         // Read in the other language, with its decimal mark.
         const bool readInGerman = !savedInGerman;
-        const QString sheet = sheetAfterRestartIn(readInGerman, calculator);
-        const Language reader = readInGerman ? Language::German : Language::English;
-        const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
-        for (const QString &text :
-             textsOnlyIn(savedInGerman ? Language::German : Language::English)) {
-            QVERIFY2(!containsText(sheet, text), qPrintable(text + u'\n' + sheet));
-            QVERIFY2(!containsText(csv, text), qPrintable(text + u'\n' + csv));
-        }
+        const QStringList readings = readEverywhere(readInGerman, calculator, stored);
+        verifyNoTextOf(savedInGerman, readings);
+        const QString &sheet = readings.front();
         // What was said in words reads in the reader's words; numbers with the reader's mark.
         const QStringList expected = readInGerman ? QStringList{"Gas - Leckage Klasse VI",
                                                                 "3 Blasen gezählt / 60 s",
@@ -524,6 +578,54 @@ private slots:
                                                                 "L(ml/min) = 0.3 × Δp × F"};
         for (const QString &text : expected)
             QVERIFY2(sheet.contains(text), qPrintable(text + u'\n' + sheet));
+    }
+
+    // A record of EN 12266 with the size in inches, saved in one language with a count, reads
+    // wholly in the other: in the list, on the sheet, in the CSV, the workbook and the PDF.
+    void anEn12266RecordReadsInTheReadersLanguage_data()
+    {
+        QTest::addColumn<bool>("savedInGerman");
+        QTest::newRow("saved in German, read in English") << true;
+        QTest::newRow("saved in English, read in German") << false;
+    }
+    void anEn12266RecordReadsInTheReadersLanguage()
+    {
+        QFETCH(bool, savedInGerman);
+        startIn(savedInGerman);
+        QWidget *settings = openFromMenu(QStringLiteral("BSettings"));
+        click(findControl(settings, QStringLiteral("SwitchInch")));
+        click(findControl(settings, QStringLiteral("BSave")));
+        QTRY_VERIFY(!settings->isVisible());
+        QWidget *calculator = openFromMenu(QStringLiteral("BStandard12266"));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBLeakClass")), 3); // D
+        typeInto(findControl(calculator, QStringLiteral("EDN")), QStringLiteral("2"));
+        press(Qt::Key_Tab);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBTestMedium")), 1); // the gas
+        click(findControl(calculator, QStringLiteral("BCalculate")));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBMeasuredIn")), 11); // bubbles
+        typeInto(findControl(calculator, QStringLiteral("EMeasured")), QStringLiteral("3"));
+        press(Qt::Key_Tab);
+        typeInto(findControl(calculator, QStringLiteral("ESeconds")), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        click(findControl(calculator, QStringLiteral("ListSaveRecord")));
+        typeInto(findControl(calculator, QStringLiteral("EValveTag")), QStringLiteral("GV-2"));
+        click(findControl(calculator, QStringLiteral("BSaveRecord")));
+        QCOMPARE(storedRecords(), 1);
+        const TestRecord stored = store()->list().value().front();
+        QVERIFY(stored.verdict != Judgement::NotJudged);
+
+        const bool readInGerman = !savedInGerman;
+        const QStringList readings = readEverywhere(readInGerman, calculator, stored);
+        verifyNoTextOf(savedInGerman, readings);
+        const QStringList expected =
+            readInGerman
+                ? QStringList{"D, Luft", "2 Zoll", "3 Blasen gezählt / 60 s", "INCH verwenden ja"}
+                : QStringList{"D, Air", "2 inch", "3 Bubbles counted / 60 s", "Use INCH yes"};
+        for (const QString &text : expected)
+            QVERIFY2(readings[0].contains(text), qPrintable(text + u'\n' + readings[0]));
+        // The size's unit in the reader's words in every export.
+        for (const QString &read : readings.mid(2))
+            QVERIFY2(read.contains(expected[1]), qPrintable(expected[1] + u'\n' + read));
     }
 
     // A record of a standard held as data, saved in one language with a count, reads wholly in
@@ -606,31 +708,98 @@ private slots:
         QCOMPARE(stored.verdict, Judgement::Pass);
 
         const bool readInGerman = !savedInGerman;
-        const QString sheet = sheetAfterRestartIn(readInGerman, calculator).simplified();
-        const Language reader = readInGerman ? Language::German : Language::English;
-        const QString csv = QString::fromStdString(recordsCsv(std::span(&stored, 1), reader));
-        const QString book = m_folder->filePath(QStringLiteral("records.xlsx"));
-        QVERIFY(writeRecordsWorkbook(book, std::span(&stored, 1), reader).ok());
-        QString cells;
-        for (const QList<WorkbookCell> &row : readWorkbook(book).rows) {
-            for (const WorkbookCell &cell : row)
-                cells += cell.value + u'\n';
-        }
-        const QString pdf = m_folder->filePath(QStringLiteral("sheet.pdf"));
-        QVERIFY(
-            writeTestSheets(pdf, std::span(&stored, 1), reader, separatorOf(readInGerman)).ok());
-        const QString printed = pdfText(pdf);
-        const QStringList other = textsOnlyIn(savedInGerman ? Language::German : Language::English);
-        for (const QString &read : {sheet, csv, cells, printed}) {
-            for (const QString &text : other)
-                QVERIFY2(!containsText(read, text), qPrintable(text + u'\n' + read));
-        }
+        const QStringList readings = readEverywhere(readInGerman, calculator, stored);
+        verifyNoTextOf(savedInGerman, readings);
         const QStringList expected = readInGerman ? german : english;
         for (const QString &text : expected)
-            QVERIFY2(sheet.contains(text), qPrintable(text + u'\n' + sheet));
+            QVERIFY2(readings[0].contains(text), qPrintable(text + u'\n' + readings[0]));
         // The standard with its edition, in every export.
-        for (const QString &read : {csv, cells, printed})
+        for (const QString &read : readings.mid(2))
             QVERIFY2(read.contains(expected.front()), qPrintable(read));
+    }
+
+    // Every unit of a German record of the largest size, the longest words, is drawn whole on
+    // one line of the sheet on screen and of its PDF page (also run at 200 %).
+    void unitsAreDrawnWhole_data()
+    {
+        QTest::addColumn<int>("standard"); // in the list: ISO 5208, API 598, …
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("gas");
+        QTest::addColumn<QString>("unit"); // the longest of the record
+        QTest::newRow("API 598 metal, gas, NPS 48") << 1 << 1 << "NPS 48" << true << "Blasen/min";
+        QTest::newRow("API 598 metal, liquid, NPS 48")
+            << 1 << 1 << "NPS 48" << false << "Tropfen/min";
+        QTest::newRow("ISO 5208 G, gas, DN 1200") << 0 << 9 << "DN 1200" << true << "Blasen/s";
+    }
+    void unitsAreDrawnWhole()
+    {
+        QFETCH(int, standard);
+        QFETCH(int, choice);
+        QFETCH(QString, size);
+        QFETCH(bool, gas);
+        QFETCH(QString, unit);
+        startIn(true);
+        QWidget *calculator = openFromMenu(QStringLiteral("BOtherStandards"));
+        choose(control<QComboBox>(calculator, QStringLiteral("CBStandard")), standard);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBSizedChoice")), choice);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBSize")), size);
+        choose(control<QComboBox>(calculator, QStringLiteral("CBTestMedium")), gas ? 1 : 0);
+        click(findControl(calculator, QStringLiteral("BCalculate")));
+        // Counted as the standard counts: bubbles of a gas, drops of a liquid.
+        choose(control<QComboBox>(calculator, QStringLiteral("CBMeasuredIn")), gas ? 11 : 12);
+        typeInto(findControl(calculator, QStringLiteral("EMeasured")), QStringLiteral("150"));
+        press(Qt::Key_Tab);
+        typeInto(findControl(calculator, QStringLiteral("ESeconds")), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        click(findControl(calculator, QStringLiteral("ListSaveRecord")));
+        typeInto(findControl(calculator, QStringLiteral("EValveTag")), QStringLiteral("BV-48"));
+        click(findControl(calculator, QStringLiteral("BSaveRecord")));
+        QCOMPARE(storedRecords(), 1);
+        const TestRecord stored = store()->list().value().front();
+        QStringList units;
+        for (const auto *lines : {&stored.inputs, &stored.settings, &stored.steps}) {
+            for (const RecordLine &line : *lines) {
+                if (!line.unit.empty())
+                    units << QString::fromStdString(lineUnit(line.unit, Language::German));
+            }
+        }
+        QVERIFY2(units.contains(unit), qPrintable(units.join(u'|')));
+        QVERIFY2(units.contains(QStringLiteral("Zoll")), qPrintable(units.join(u'|')));
+
+        QVERIFY(sheetAfterRestartIn(true, calculator).contains(unit));
+        verifyUnitsDrawnWhole(units);
+
+        // On the page, in its own narrow column: each unit one word as printed, not two.
+        const QString pdf = m_folder->filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(writeTestSheets(pdf, std::span(&stored, 1), Language::German, ",").ok());
+        QProcess words;
+        words.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(words.waitForFinished());
+        QStringList printed;
+        static const QRegularExpression word(QStringLiteral("<word [^>]*>([^<]*)</word>"));
+        for (const QRegularExpressionMatch &match :
+             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput())))
+            printed << match.captured(1);
+        for (const QString &unit : units)
+            QVERIFY2(printed.contains(unit), qPrintable(unit + u'\n' + printed.join(u' ')));
+    }
+
+    // The longest numbers a record keeps beside the longest units: each unit still whole.
+    void longNumbersKeepTheirUnitsWhole()
+    {
+        startIn(true);
+        TestRecord record = savedRecord("BV-2", Judgement::Pass);
+        record.steps = {{"sized.CountLimit", "12345.67890123", "unit.dropsPerMinute", "1 × 2"},
+                        {"sized.CountLimit", "123456.7890123", "unit.bubblesPerMinute", ""},
+                        {"sized.CountLimit", "17.939999999999998", "unit.bubblesPerMinute", ""},
+                        {"sized.LeakLimit", "1.2345678901234567e-05", "unit.dropsPerSecond", ""}};
+        QVERIFY(store()->add(record).ok());
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        clickRow(grid(QStringLiteral("RecordsGrid")), 0);
+        click(findControl(m_window, QStringLiteral("ListShowRecord")));
+        verifyUnitsDrawnWhole({"Tropfen/min", "Blasen/min", "Tropfen/s"});
     }
 
     // A record of a standard held as data saved by the version before keys: its English texts

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <memory>
 
+#include "core/numbers/numbertext.h"
 #include "core/records/recordformat.h"
 #include "core/settings/schema.h"
 #include "core/units/leakrate.h"
+#include "core/verdict/measurement.h"
+#include "data/recordstore.h"
 #include "data/settingsstore.h"
 #include "gui/models/sizedstandardmodel.h"
 #include "guitest.h"
@@ -38,6 +41,61 @@ Printed readPrinted(const QString &text)
 bool near(double a, double b)
 {
     return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// A line's number by its key; NaN when the record has none.
+double lineNumber(const std::vector<RecordLine> &lines, const std::string &name,
+                  const std::string &unit = {})
+{
+    double found = std::nan("");
+    for (const RecordLine &line : lines) {
+        if (line.name == name && (unit.empty() || line.unit == unit))
+            found = parseNumber(line.value, ".").value_or(std::nan(""));
+    }
+    return found;
+}
+
+// The verdict and share of the limit worked out again from what a record keeps: a count of
+// what the standard counts against its count per minute, anything else as m³/h against the
+// limit's, a count turned into a volume by the settings' volume of one the record names.
+std::pair<Judgement, std::string> recomputed(const TestRecord &record)
+{
+    double measured = 0;
+    double limit = parseNumber(record.limitCubicMetresPerHour, ".").value_or(-1);
+    static const QRegularExpression countForm(
+        QStringLiteral("^(\\S+) (bubbles|drops|ml) / (\\S+) s$"));
+    const QRegularExpressionMatch counted =
+        countForm.match(QString::fromStdString(record.measurement));
+    if (counted.hasMatch()) {
+        const double count = counted.captured(1).toDouble();
+        const double seconds = counted.captured(3).toDouble();
+        const QString thing = counted.captured(2);
+        const double perMinuteLimit =
+            lineNumber(record.steps, "sized.CountLimit",
+                       thing == u"bubbles" ? "unit.bubblesPerMinute" : "unit.dropsPerMinute");
+        if (thing != u"ml" && !std::isnan(perMinuteLimit)) {
+            measured = static_cast<double>(static_cast<long double>(count) * 60 / seconds);
+            limit = perMinuteLimit;
+        } else {
+            const CountVolumes volumes{lineNumber(record.settings, "set.BubbleMl", "ml"),
+                                       lineNumber(record.settings, "set.DropMl", "ml")};
+            measured = countedLeak(count,
+                                   thing == u"bubbles" ? CountedThing::Bubbles
+                                   : thing == u"drops" ? CountedThing::Drops
+                                                       : CountedThing::Millilitres,
+                                   seconds, volumes)
+                           .cubicMetresPerHour;
+        }
+    } else {
+        const qsizetype space = QString::fromStdString(record.measurement).indexOf(u' ');
+        const QString given = QString::fromStdString(record.measurement);
+        measured = measuredLeak(given.left(space).toDouble(),
+                                findLeakUnit(given.mid(space + 1).toStdString()))
+                       .cubicMetresPerHour;
+    }
+    const Verdict verdict = judgeLeak(measured, limit);
+    return {verdict.pass ? Judgement::Pass : Judgement::Fail,
+            verdict.percent ? formatPercent(*verdict.percent, verdict.pass, ".") : std::string()};
 }
 
 } // namespace
@@ -347,6 +405,144 @@ private slots:
         api->setMeasured(QStringLiteral("4.81"));
         QVERIFY(!api->verdict().verdict.pass);
         QCOMPARE(api->limitAssumption(Language::German), QStringLiteral("bei 0.3 ml je Blase"));
+    }
+
+    // A record saved and read back keeps what its verdict rests on: the settings' volume of one
+    // under its settings-editor label with its unit wherever the limit or the count needed it,
+    // the counting convention, each worked step with its formula; and its verdict and share of
+    // the limit come again from its fields alone.
+    void aRecordRecomputesFromItsFields_data()
+    {
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("medium");
+        QTest::addColumn<int>("measuredIn");
+        QTest::addColumn<QString>("measured");    // in 60 s when counted; empty for nothing
+        QTest::addColumn<QStringList>("volumes"); // the settings' volumes the record must name
+        QTest::addColumn<int>("verdict");         // a Judgement
+        const int ml = findLeakUnit("ml/min");
+        const auto pass = int(Judgement::Pass);
+        const auto fail = int(Judgement::Fail);
+        QTest::newRow("ISO 5208 CC gas, bubbles as printed")
+            << "ISO 5208"
+            << "Rate CC"
+            << "DN 100" << 1 << kBubbles << "2044" << QStringList{"set.BubbleMl"} << pass;
+        QTest::newRow("ISO 5208 CC gas, a volume")
+            << "ISO 5208"
+            << "Rate CC"
+            << "DN 100" << 1 << ml << "140" << QStringList{} << fail;
+        QTest::newRow("API 598 metal gas, bubbles as printed")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 4" << 1 << kBubbles << "17" << QStringList{"set.BubbleMl"} << fail;
+        QTest::newRow("API 598 metal gas, a volume at the assumed bubble")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 4" << 1 << ml << "3.1" << QStringList{"set.BubbleMl"} << pass;
+        QTest::newRow("API 598 metal gas, nothing measured")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 4" << 1 << ml << "" << QStringList{"set.BubbleMl"} << int(Judgement::NotJudged);
+        QTest::newRow("API 598 metal liquid, drops as printed")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 4" << 0 << kDrops << "8" << QStringList{"set.DropMl"} << pass;
+        QTest::newRow("API 598 metal liquid, a volume at 16 drops per ml")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 4" << 0 << ml << "0.51" << QStringList{} << fail;
+        QTest::newRow("API 598 check liquid, drops at the assumed drop")
+            << "API 598"
+            << "Metal-seated check valve"
+            << "NPS 6" << 0 << kDrops << "300" << QStringList{"set.DropMl"} << pass;
+        QTest::newRow("MSS SP-61 gas, bubbles at the assumed bubble")
+            << "MSS SP-61"
+            << "All valves"
+            << "NPS 2" << 1 << kBubbles << "500" << QStringList{"set.BubbleMl"} << fail;
+        QTest::newRow("API 6D metal liquid, drops as printed")
+            << "API 6D"
+            << "Metal-seated"
+            << "DN 100" << 0 << kDrops << "9.6" << QStringList{"set.DropMl"} << pass;
+        QTest::newRow("ISO 5208 A gas, none seen")
+            << "ISO 5208"
+            << "Rate A"
+            << "DN 1200" << 1 << kBubbles << "0" << QStringList{"set.BubbleMl"} << pass;
+        QTest::newRow("API 598 resilient gas, one bubble")
+            << "API 598"
+            << "Resilient-seated"
+            << "NPS 48" << 1 << kBubbles << "1" << QStringList{"set.BubbleMl"} << fail;
+        QTest::newRow("API 598 metal liquid NPS 2, none seen")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 2" << 0 << kDrops << "0" << QStringList{"set.DropMl"} << pass;
+        QTest::newRow("API 6D soft, a volume")
+            << "API 6D"
+            << "Soft-seated"
+            << "DN 100" << 0 << ml << "0.001" << QStringList{} << fail;
+    }
+    void aRecordRecomputesFromItsFields()
+    {
+        QFETCH(QString, standard);
+        QFETCH(QString, choice);
+        QFETCH(QString, size);
+        QFETCH(int, medium);
+        QFETCH(int, measuredIn);
+        QFETCH(QString, measured);
+        QFETCH(QStringList, volumes);
+        QFETCH(int, verdict);
+        m_live.volumes = {0.2, 0.05}; // not the factory's, to be seen where they are used
+        auto model = calculated(standard, choice, size, medium);
+        model->setMeasuredIn(measuredIn);
+        model->setMeasured(measured);
+        model->setSeconds(QStringLiteral("60"));
+        const std::optional<TestRecord> made = model->record();
+        QVERIFY(made);
+        QVERIFY(m_store->records()->add(*made).ok());
+        const TestRecord record = m_store->records()->list().value().front();
+
+        // The settings' volumes under their labels, with their unit, each once.
+        QStringList named;
+        for (const RecordLine &line : record.settings) {
+            if (line.name.rfind("set.", 0) != 0)
+                continue;
+            named << QString::fromStdString(line.name);
+            QCOMPARE(line.unit, std::string("ml"));
+            QCOMPARE(parseNumber(line.value, "."),
+                     std::optional(line.name == "set.BubbleMl" ? 0.2 : 0.05));
+        }
+        QCOMPARE(named, volumes);
+        // What the counting rests on reads as the volume named.
+        for (const RecordLine &line : record.settings) {
+            if (line.name == "sized.Counting" && line.value.rfind("sized.At", 0) == 0 &&
+                line.value.rfind("sized.AtDropsPerMl", 0) != 0)
+                QVERIFY2(volumes.contains(line.value.rfind("sized.AtBubbleMl", 0) == 0
+                                              ? QStringLiteral("set.BubbleMl")
+                                              : QStringLiteral("set.DropMl")),
+                         line.value.c_str());
+        }
+        // Each worked limit says how.
+        for (const RecordLine &step : record.steps) {
+            if (step.name == "sized.LeakLimit" || step.name == "sized.CountLimit")
+                QVERIFY2(!step.formula.empty(), step.name.c_str());
+        }
+        // The standard as its edition.
+        const QString edition =
+            QString::fromStdString(standardText(record.standard, Language::English));
+        QVERIFY2(record.standard.rfind("sized.edition.", 0) == 0 && edition.startsWith(standard) &&
+                     edition.contains(QRegularExpression(QStringLiteral("20[0-9][0-9]"))),
+                 qPrintable(edition));
+        QVERIFY(!record.programVersion.empty());
+        QVERIFY(parseNumber(record.limitCubicMetresPerHour, "."));
+
+        QCOMPARE(int(record.verdict), verdict);
+        if (record.verdict == Judgement::NotJudged) {
+            QVERIFY(record.measurement.empty());
+            return;
+        }
+        const auto [again, percent] = recomputed(record);
+        QCOMPARE(record.verdict, again);
+        QCOMPARE(record.percent, percent);
     }
 
     // Another standard takes the same valve in its own series; the other size is shown beside.

@@ -71,6 +71,9 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
     const auto formula = [&](const RecordLine &line) {
         return escaped(formulaText(line.formula, language, separator));
     };
+    const auto unit = [&](const RecordLine &line) {
+        return escaped(lineUnit(line.unit, language));
+    };
     bool formulas = false;
     for (const RecordLine &line : lines)
         formulas = formulas || !line.formula.empty();
@@ -80,12 +83,16 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
         for (const RecordLine &line : lines) {
             QString shown = value(line);
             if (!line.unit.empty())
-                shown += QStringLiteral("&nbsp;") + escaped(lineUnit(line.unit, language));
+                shown += QStringLiteral("&nbsp;") + unit(line);
             QString named = name(line);
             if (!line.formula.empty())
                 named += QStringLiteral("<br><font color=\"#6d6d72\">%1</font>").arg(formula(line));
-            // A value too long for its half of the column goes under its name, whole.
-            if (lineValue(line.value, language, separator).size() > 14)
+            // A value too long for its half of the column goes under its name, whole; so does
+            // one whose unit would not fit beside it, which would be broken ("Tropfen/" "min").
+            const QString valueText =
+                QString::fromStdString(lineValue(line.value, language, separator));
+            const QString unitText = QString::fromStdString(lineUnit(line.unit, language));
+            if (valueText.size() > 14 || valueText.size() + 1 + unitText.size() > 18)
                 html += QStringLiteral("<tr><td colspan=\"2\">%1<p align=\"right\" "
                                        "style=\"margin: 0px;\">%2</p></td></tr>")
                             .arg(named, shown);
@@ -112,8 +119,10 @@ QString linesTable(const char *title, const std::vector<RecordLine> &lines, Lang
         html += QStringLiteral("<tr><td>%1</td>").arg(name(line));
         if (formulas)
             html += QStringLiteral("<td>%1</td>").arg(formula(line));
-        html += QStringLiteral("<td align=\"right\">%1</td><td>%2</td></tr>")
-                    .arg(value(line), escaped(lineUnit(line.unit, language)));
+        // A unit reads whole, never "Blasen/" over "min": its column takes the room it needs.
+        html += QStringLiteral("<td align=\"right\">%1</td>"
+                               "<td style=\"white-space: nowrap;\">%2</td></tr>")
+                    .arg(value(line), unit(line));
     }
     return html + QStringLiteral("</table>");
 }

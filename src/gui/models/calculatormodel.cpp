@@ -323,16 +323,18 @@ std::optional<TestRecord> CalculatorModel::record() const
         const Judged judged = judge(measured->leak.cubicMetresPerHour, measured->counted);
         const Verdict &verdict = judged.verdict;
         record.measurement = measured->given;
-        if (measured->volume)
+        // A volume the count or the verdict rests on that the record does not name yet (the
+        // limit's own may have).
+        const auto named = [&](const std::string &key) {
+            return std::any_of(record.settings.begin(), record.settings.end(),
+                               [&](const RecordLine &line) { return line.name == key; });
+        };
+        if (measured->volume && !named(measured->volume->name))
             record.settings.push_back(*measured->volume);
-        // A volume the verdict rests on that the count did not already name.
         const auto assumed = [&](CountedThing thing, std::optional<double> millilitres) {
-            if (!millilitres)
-                return;
-            const std::string key = countVolumeKey(thing);
-            if (std::none_of(record.settings.begin(), record.settings.end(),
-                             [&](const RecordLine &line) { return line.name == key; }))
-                record.settings.push_back({key, machineNumber(*millilitres), "ml", ""});
+            if (millilitres && !named(countVolumeKey(thing)))
+                record.settings.push_back(
+                    {countVolumeKey(thing), machineNumber(*millilitres), "ml", ""});
         };
         assumed(CountedThing::Bubbles, judged.assumedBubbleMl);
         assumed(CountedThing::Drops, judged.assumedDropMl);

@@ -123,8 +123,9 @@ public:
     // The limits of the current choice over its size range, in the unit chosen.
     virtual LimitRows limitRows() = 0;
 
-    // A working step's name and unit in a language; a calculator whose steps are not catalogue
-    // terms names them itself.
+    // A working step's name and unit in a language: a term's key as the catalogue reads it; a
+    // calculator whose keys carry fillings ("sized.CountFactor|unit.dropsPerSecond|DN") reads
+    // them itself.
     virtual std::string_view stepName(const WorkingStep &step, Language language) const
     {
         return step.name(language);

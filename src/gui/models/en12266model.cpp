@@ -119,8 +119,9 @@ TestRecord En12266Model::recordOfInputs() const
     const auto key = [](const char *row) { return inputKey(Screen::Standard12266, row); };
     record.inputs = {
         {key("ListClass"), rate, "", ""},
-        {key("ListDN"), formatRoundTrip(number(m_dn).value_or(0), "."), sizeUnit().toStdString(),
-         ""},
+        // The unit as a term's key, read in the reader's language ("Zoll").
+        {key("ListDN"), formatRoundTrip(number(m_dn).value_or(0), "."),
+         m_useMm ? "mm" : "unit.inch", ""},
         {key("ListMedium"), mediumName, "", ""},
     };
     record.settings = {{settingKey(SettingsColumn::USEINCH), m_useMm ? "no" : "yes", "", ""}};

@@ -362,6 +362,14 @@ TestRecord SizedStandardModel::recordOfInputs() const
     for (std::string &assumption : sizestd::assumptionKeys(
              m_result.assumedBubbleMl, m_result.assumedDropMl, m_result.conventionDropsPerMl, "."))
         record.settings.push_back({"sized.Counting", std::move(assumption), "", ""});
+    // A settings volume the limit rests on, under its settings-editor label, measured or not.
+    for (const auto &[thing, millilitres] :
+         {std::pair{CountedThing::Bubbles, m_result.assumedBubbleMl},
+          std::pair{CountedThing::Drops, m_result.assumedDropMl}}) {
+        if (millilitres)
+            record.settings.push_back(
+                {countVolumeKey(thing), formatRoundTrip(*millilitres, "."), "ml", ""});
+    }
     return record;
 }
 
