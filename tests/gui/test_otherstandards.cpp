@@ -3,16 +3,74 @@
 // printed and in m³/h drawn whole, the verdict of a count, the working and the limits table, in
 // English and German.
 #include <QLabel>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "data/recordstore.h"
 #include "gui/widgets/listrow.h"
+#include "gui/widgets/popupcombobox.h"
 #include "gui/windows/limitstablewindow.h"
+#include "gui/windows/mainwindow.h"
 #include "guitest.h"
 
 using namespace kalvor;
 using namespace kalvortest;
+
+namespace {
+
+// What is wrong with what a closed list draws of its entry, or an empty text when it draws the
+// entry whole, in a size that can be read, inside its text area. A name clipped at the area's
+// edge also leaves ink in the area's last columns.
+QString drawnProblem(QComboBox *combo)
+{
+    const auto *popup = qobject_cast<PopupComboBox *>(combo);
+    if (!popup)
+        return QStringLiteral("not a list of this program");
+    const QString text = combo->currentText();
+    const PopupComboBox::Shown shown = popup->shownEntry();
+    if (shown.lines.join(u' ') != text)
+        return QStringLiteral("'%1' is drawn as '%2'").arg(text, shown.lines.join(u'|'));
+    if (QFontInfo(shown.font).pixelSize() < 11)
+        return QStringLiteral("'%1' is drawn at %2 px")
+            .arg(text)
+            .arg(QFontInfo(shown.font).pixelSize());
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.subControls = QStyle::SC_All;
+    const QRect area = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics metrics(shown.font);
+    for (const QString &line : shown.lines) {
+        if (metrics.horizontalAdvance(line) > area.width())
+            return QStringLiteral("'%1' needs %2 px, the list shows %3")
+                .arg(line)
+                .arg(metrics.horizontalAdvance(line))
+                .arg(area.width());
+    }
+    if (shown.lines.size() * metrics.lineSpacing() > area.height())
+        return QStringLiteral("'%1' needs %2 lines, the list is %3 px high")
+            .arg(text)
+            .arg(shown.lines.size())
+            .arg(area.height());
+    const QImage drawn = combo->grab().toImage();
+    for (int x = area.right() - 1; x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (drawn.pixelColor(x, y).lightness() <= 160)
+                return QStringLiteral("'%1' is cut at the edge").arg(text);
+    return {};
+}
+
+// Whether a control lies wholly inside the view of its window's scrolled page.
+bool inView(QWidget *control)
+{
+    auto *box = control->window()->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+    QWidget *viewport = box->viewport();
+    const QRect place(control->mapTo(viewport, QPoint(0, 0)), control->size());
+    return control->isVisible() && viewport->rect().contains(place);
+}
+
+} // namespace
 
 class OtherStandardsTest : public QObject, public ProgramFixture
 {
@@ -26,6 +84,21 @@ private:
     QString shown(const QString &name) { return field(name)->text(); }
     QString label(const QString &name) { return control<QLabel>(m_window, name)->text(); }
     void calculate() { click(findControl(m_window, QStringLiteral("BCalculate"))); }
+    // Tab until the named control has the focus; the controls passed on the way are kept.
+    QStringList tabTo(const QString &name)
+    {
+        QStringList passed;
+        for (int i = 0; i < 40; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            if (focused && focused->objectName() == name)
+                return passed;
+            passed << (focused ? focused->objectName() : QString());
+            press(Qt::Key_Tab);
+        }
+        QTest::qFail(qPrintable(QStringLiteral("Tab never reaches '%1'").arg(name)), __FILE__,
+                     __LINE__);
+        return passed;
+    }
     void pick(const QString &standard, const QString &choice, const QString &size,
               const QString &medium)
     {
@@ -53,11 +126,14 @@ private:
     }
 
 private slots:
+    // A list opened by a click takes the next click after this long: the tests wait it out.
+    void initTestCase() { QApplication::setDoubleClickInterval(100); }
     void init()
     {
         begin();
         // German with a comma for its own test, which starts so itself.
-        if (QByteArray(QTest::currentTestFunction()).startsWith("german"))
+        if (QByteArray(QTest::currentTestFunction()).startsWith("german") ||
+            QByteArray(QTest::currentDataTag()).startsWith("German"))
             startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
         else
             startAsUser();
@@ -191,6 +267,177 @@ private slots:
         // The same valve in the standard's own series.
         QCOMPARE(size->currentText(), QStringLiteral("NPS 48"));
         QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("DN 1200"));
+    }
+
+    // Every entry of every list is drawn whole when chosen, stepped through by the arrow keys:
+    // each standard's rates or seat types ("Metallisch dichtende Rückschlagarmatur" on two
+    // lines) and sizes, the standards, the media and both unit lists.
+    void everyEntryDrawnWhole_data()
+    {
+        QTest::addColumn<int>("unused");
+        QTest::newRow("English") << 0;
+        QTest::newRow("German") << 0;
+    }
+    void everyEntryDrawnWhole()
+    {
+        QStringList problems;
+        int seen = 0;
+        const auto stepThrough = [&](const QString &name) {
+            tabTo(name);
+            QComboBox *combo = list(name);
+            press(Qt::Key_Home);
+            for (int entry = 0; entry < combo->count(); ++entry, ++seen) {
+                if (combo->currentIndex() != entry)
+                    problems << name + QStringLiteral(": the arrow keys skip entry %1").arg(entry);
+                if (const QString problem = drawnProblem(combo); !problem.isEmpty())
+                    problems << problem;
+                press(Qt::Key_Down);
+            }
+        };
+        for (int standard = 0; standard < list(QStringLiteral("CBStandard"))->count(); ++standard) {
+            tabTo(QStringLiteral("CBStandard"));
+            press(Qt::Key_Home);
+            for (int i = 0; i < standard; ++i)
+                press(Qt::Key_Down);
+            stepThrough(QStringLiteral("CBSizedChoice"));
+            stepThrough(QStringLiteral("CBSize"));
+        }
+        for (const char *name :
+             {"CBStandard", "CBTestMedium", "CBConversionFactor", "CBMeasuredIn"})
+            stepThrough(QLatin1String(name));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        QVERIFY(seen > 100);
+    }
+
+    // At the largest size, gas and liquid, every limit, every conversion and the verdict of a
+    // huge count are drawn whole, as is the note under the verdict.
+    void largestLimitsDrawnWhole_data()
+    {
+        QTest::addColumn<QList<int>>("inputs"); // standard, choice, medium
+        const auto row = [](const char *name, QList<int> inputs) {
+            for (const char *language : {"English", "German"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(language, name))) << inputs;
+        };
+        row("ISO 5208 rate G gas", {0, 9, 1});
+        row("ISO 5208 rate G liquid", {0, 9, 0});
+        row("API 598 check valve gas", {1, 2, 1});
+        row("API 598 metal-seated gas", {1, 1, 1});
+        row("API 6D metal-seated gas", {2, 1, 1});
+        row("MSS SP-61 gas", {3, 0, 1});
+    }
+    void largestLimitsDrawnWhole()
+    {
+        QFETCH(QList<int>, inputs);
+        choose(list(QStringLiteral("CBStandard")), inputs[0]);
+        choose(list(QStringLiteral("CBSizedChoice")), inputs[1]);
+        QComboBox *size = list(QStringLiteral("CBSize"));
+        choose(size, size->count() - 1);
+        choose(list(QStringLiteral("CBTestMedium")), inputs[2]);
+        calculate();
+        QStringList problems;
+        const auto check = [&](const QString &name) {
+            if (field(name)->isVisible())
+                problems << shownProblem(field(name));
+        };
+        for (const char *name : {"ELeak", "EVolumeLimit", "ECountLimit"})
+            check(QLatin1String(name));
+        tabTo(QStringLiteral("CBConversionFactor"));
+        press(Qt::Key_Home);
+        for (int unit = 0; unit < list(QStringLiteral("CBConversionFactor"))->count(); ++unit) {
+            check(QStringLiteral("EConvertedResult"));
+            press(Qt::Key_Down);
+        }
+        QComboBox *measuredIn = list(QStringLiteral("CBMeasuredIn"));
+        choose(measuredIn, measuredIn->count() - 3); // bubbles counted
+        typeInto(findControl(m_window, QStringLiteral("EMeasured")), QStringLiteral("99999999"));
+        typeInto(findControl(m_window, QStringLiteral("ESeconds")), QStringLiteral("1"));
+        press(Qt::Key_Tab);
+        check(QStringLiteral("EVerdict"));
+        QVERIFY(result(QStringLiteral("EVerdict")).contains(QStringLiteral("%")));
+        for (const char *name : {"LVerdictNote", "LOtherSize", "LEdition"}) {
+            auto *label = control<QLabel>(m_window, QLatin1String(name));
+            const bool fits = label->wordWrap()
+                                  ? label->heightForWidth(label->width()) <= label->height()
+                                  : label->fontMetrics().horizontalAdvance(label->text()) <=
+                                        label->contentsRect().width();
+            if (label->isVisible() && !fits)
+                problems << QStringLiteral("'%1' is cut").arg(label->text());
+        }
+        problems.removeAll(QString());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // By keys alone: the menu's button by Tab and Enter, each list by its arrow keys in the
+    // order of the rows, Calculate by Enter, a count typed, the working opened by Enter and
+    // scrolled by the wheel to its end, Escape back.
+    void byKeysAlone_data()
+    {
+        QTest::addColumn<QStringList>("shown"); // limit, verdict, note
+        QTest::newRow("English") << QStringList{"2.016", "Pass · 2.23 %", "at 0.15 ml per bubble"};
+        QTest::newRow("German") << QStringList{"2,016", "Bestanden · 2,23 %",
+                                               "bei 0,15 ml je Blase"};
+    }
+    void byKeysAlone()
+    {
+        QFETCH(QStringList, shown);
+        m_window->hide();
+        QWidget *menu = m_program->mainWindow();
+        activate(menu);
+        for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != "BOtherStandards";
+             ++i)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([this] { return m_window->isVisible(); }));
+        activate(m_window);
+        tabTo(QStringLiteral("CBStandard"));
+        press(Qt::Key_Home);
+        press(Qt::Key_Down); // API 598
+        press(Qt::Key_Tab);
+        press(Qt::Key_End); // its check valves
+        press(Qt::Key_Tab);
+        press(Qt::Key_End); // NPS 48
+        press(Qt::Key_Tab);
+        press(Qt::Key_Down); // the test liquid, then the gas
+        press(Qt::Key_Down);
+        QCOMPARE(tabTo(QStringLiteral("BCalculate")), QStringList{"CBTestMedium"});
+        press(Qt::Key_Return);
+        QCOMPARE(result(QStringLiteral("ELeak")), shown[0]);
+        QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("DN 1200"));
+        QCOMPARE(tabTo(QStringLiteral("CBMeasuredIn")),
+                 QStringList({"BCalculate", "ELeak", "CBConversionFactor", "EConvertedResult"}));
+        press(Qt::Key_End); // millilitres collected, then drops and bubbles counted
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5000"));
+        press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        QCOMPARE(result(QStringLiteral("EVerdict")), shown[1]);
+        QCOMPARE(label(QStringLiteral("LVerdictNote")), shown[2]);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ListWorking"));
+        press(Qt::Key_Return);
+        QWidget *back = findControl(m_window, QStringLiteral("BWorkingBack"));
+        QVERIFY(QTest::qWaitFor([back] { return back->isVisible(); }));
+        // Scrolled to its end, the working shows its last step, not the emptiness below it;
+        // it fits the window, so its Back stays in view.
+        const QList<QLabel *> notes =
+            m_window->findChildren<QLabel *>(QStringLiteral("LWorkingNote"));
+        QVERIFY(!notes.isEmpty());
+        turnWheel(m_window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"))->viewport(),
+                  -20);
+        QVERIFY(inView(back));
+        QList<QWidget *> steps;
+        for (ListRow *row : m_window->findChildren<ListRow *>())
+            if (row->isVisible() && back->window()->isAncestorOf(row) &&
+                row->parentWidget()->parentWidget() ==
+                    m_window->findChild<QWidget *>(QStringLiteral("TabWorking")))
+                steps << row;
+        QVERIFY(!steps.isEmpty());
+        QVERIFY(inView(steps.last()));
+        press(Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor(
+            [this] { return findControl(m_window, QStringLiteral("BCalculate"))->isVisible(); }));
     }
 
     // Save Record keeps the edition, both sizes, the count and the bubble the verdict rests on.
