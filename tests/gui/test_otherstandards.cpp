@@ -2,8 +2,11 @@
 // the main menu, standard, rate or seat type, size and medium picked, Calculate, the limit as
 // printed and in m³/h drawn whole, the verdict of a count, the working and the limits table, in
 // English and German.
+#include <QAccessible>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -53,9 +56,11 @@ QString drawnProblem(QComboBox *combo)
             .arg(text)
             .arg(shown.lines.size())
             .arg(area.height());
+    // In the picture's own pixels: at 200 % there are four to each of the list's.
     const QImage drawn = combo->grab().toImage();
-    for (int x = area.right() - 1; x <= area.right(); ++x)
-        for (int y = area.top(); y <= area.bottom(); ++y)
+    const int scale = qRound(drawn.devicePixelRatio());
+    for (int x = (area.right() - 1) * scale; x < (area.right() + 1) * scale; ++x)
+        for (int y = area.top() * scale; y < (area.bottom() + 1) * scale; ++y)
             if (drawn.pixelColor(x, y).lightness() <= 160)
                 return QStringLiteral("'%1' is cut at the edge").arg(text);
     return {};
@@ -419,25 +424,134 @@ private slots:
         press(Qt::Key_Return);
         QWidget *back = findControl(m_window, QStringLiteral("BWorkingBack"));
         QVERIFY(QTest::qWaitFor([back] { return back->isVisible(); }));
-        // Scrolled to its end, the working shows its last step, not the emptiness below it;
-        // it fits the window, so its Back stays in view.
-        const QList<QLabel *> notes =
-            m_window->findChildren<QLabel *>(QStringLiteral("LWorkingNote"));
-        QVERIFY(!notes.isEmpty());
-        turnWheel(m_window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"))->viewport(),
-                  -20);
-        QVERIFY(inView(back));
+        // Scrolled to its end, the working shows its last step, not the emptiness below it: a
+        // page that fits keeps its Back in view, a longer one ends at the view's bottom.
+        auto *box = m_window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+        turnWheel(box->viewport(), -20);
         QList<QWidget *> steps;
-        for (ListRow *row : m_window->findChildren<ListRow *>())
-            if (row->isVisible() && back->window()->isAncestorOf(row) &&
-                row->parentWidget()->parentWidget() ==
-                    m_window->findChild<QWidget *>(QStringLiteral("TabWorking")))
+        for (ListRow *row : m_window->findChild<QWidget *>(QStringLiteral("TabWorking"))
+                                ->findChildren<ListRow *>())
+            if (row->isVisible())
                 steps << row;
-        QVERIFY(!steps.isEmpty());
+        QVERIFY(steps.size() >= 4);
         QVERIFY(inView(steps.last()));
+        const int below =
+            box->viewport()->height() -
+            steps.last()->mapTo(box->viewport(), QPoint(0, steps.last()->height())).y();
+        if (box->verticalScrollBar()->value() == 0)
+            QVERIFY(inView(back));
+        else
+            QVERIFY2(below < 40, qPrintable(QString::number(below)));
         press(Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor(
             [this] { return findControl(m_window, QStringLiteral("BCalculate"))->isVisible(); }));
+    }
+
+    // Every control and result is named by its row's text in the window's language, the
+    // edition and the other size as they read, also after a size picked by keys.
+    void everyControlNamedAsItReads_data()
+    {
+        QTest::addColumn<QStringList>("names"); // object name, accessible name, …
+        QTest::newRow("English") << QStringList{"BBack",
+                                                "Back",
+                                                "CBStandard",
+                                                "Standard",
+                                                "LEdition",
+                                                "ISO 5208:2015 (values as in 2008)",
+                                                "CBSizedChoice",
+                                                "Leakage Rate",
+                                                "CBSize",
+                                                "Nominal Size",
+                                                "LOtherSize",
+                                                "NPS 48",
+                                                "CBTestMedium",
+                                                "Test Medium",
+                                                "BCalculate",
+                                                "Calculate Results",
+                                                "ELeak",
+                                                "Leak Limit",
+                                                "EVolumeLimit",
+                                                "Volume Limit",
+                                                "ECountLimit",
+                                                "Count Limit",
+                                                "CBConversionFactor",
+                                                "Convert to",
+                                                "EConvertedResult",
+                                                "Converted Leak",
+                                                "CBMeasuredIn",
+                                                "Measured In",
+                                                "EMeasured",
+                                                "Measured Leak",
+                                                "ESeconds",
+                                                "Time [s]",
+                                                "EVerdict",
+                                                "Verdict"};
+        QTest::newRow("German") << QStringList{"BBack",
+                                               "Zurück",
+                                               "CBStandard",
+                                               "Norm",
+                                               "LEdition",
+                                               "ISO 5208:2015 (Werte wie 2008)",
+                                               "CBSizedChoice",
+                                               "Leckrate",
+                                               "CBSize",
+                                               "Nennweite",
+                                               "LOtherSize",
+                                               "NPS 48",
+                                               "CBTestMedium",
+                                               "Prüfmedium",
+                                               "BCalculate",
+                                               "Berechnung starten",
+                                               "ELeak",
+                                               "Max. Leckage",
+                                               "EVolumeLimit",
+                                               "Max. Volumen",
+                                               "ECountLimit",
+                                               "Max. Anzahl",
+                                               "CBConversionFactor",
+                                               "Umrechnen in",
+                                               "EConvertedResult",
+                                               "Umgerechnet",
+                                               "CBMeasuredIn",
+                                               "Gemessen in",
+                                               "EMeasured",
+                                               "Messwert",
+                                               "ESeconds",
+                                               "Zeit [s]",
+                                               "EVerdict",
+                                               "Ergebnis"};
+    }
+    void everyControlNamedAsItReads()
+    {
+        QFETCH(QStringList, names);
+        tabTo(QStringLiteral("CBSizedChoice"));
+        press(Qt::Key_End); // rate G
+        press(Qt::Key_Tab);
+        press(Qt::Key_End); // DN 1200
+        press(Qt::Key_Tab);
+        press(Qt::Key_End); // the test gas
+        calculate();
+        QComboBox *measuredIn = list(QStringLiteral("CBMeasuredIn"));
+        choose(measuredIn, measuredIn->count() - 3); // bubbles counted
+        typeInto(findControl(m_window, QStringLiteral("EMeasured")), QStringLiteral("5000"));
+        typeInto(findControl(m_window, QStringLiteral("ESeconds")), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        QStringList named;
+        for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QComboBox *>(widget) ||
+                                 qobject_cast<QLineEdit *>(widget) ||
+                                 qobject_cast<QAbstractButton *>(widget);
+            if (!widget->isVisible() || !(control || names.contains(widget->objectName())))
+                continue;
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(widget);
+            named << widget->objectName() + u'=' + (reader ? reader->text(QAccessible::Name) : "");
+        }
+        QStringList expected;
+        for (qsizetype i = 0; i + 1 < names.size(); i += 2)
+            expected << names[i] + u'=' + names[i + 1];
+        named.sort();
+        expected.sort();
+        QCOMPARE(named, expected);
     }
 
     // Save Record keeps the edition, both sizes, the count and the bubble the verdict rests on.
@@ -469,32 +583,58 @@ private slots:
             QVERIFY2(lines.contains(QLatin1String(expected)), qPrintable(lines.join(u' ')));
     }
 
-    // The limits table over the standard's own series, the printed count in its column.
+    // The limits table over the standard's own series, the printed count in its column; its
+    // title names the edition and, where its limits in m³/h rest on one, the bubble or drop
+    // volume, drawn whole.
+    void limitsTableOverTheSeries_data()
+    {
+        QTest::addColumn<QList<int>>("inputs");  // standard, choice, medium
+        QTest::addColumn<QStringList>("series"); // first and last size, a size, its count
+        QTest::addColumn<int>("countColumn");    // bubbles 2, drops 3
+        QTest::addColumn<QString>("title");
+        QTest::newRow("API 598 metal-seated gas")
+            << QList<int>{1, 1, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", "16"} << 2
+            << "API 598, 9th edition (2009) and later · Metal-seated · Air · at 0.15 ml per "
+               "bubble";
+        QTest::newRow("German, API 598 metal-seated liquid")
+            << QList<int>{1, 1, 0} << QStringList{"NPS ½", "NPS 48", "NPS 4", "8"} << 3
+            << "API 598, 9. Ausgabe (2009) und später · Metallisch dichtend · Wasser · bei 16 "
+               "Tropfen je ml (nach der Norm)";
+        QTest::newRow("German, API 598 check valve gas")
+            << QList<int>{1, 2, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", ""} << 2
+            << "API 598, 9. Ausgabe (2009) und später · Metallisch dichtende "
+               "Rückschlagarmatur · Luft";
+        QTest::newRow("ISO 5208 rate E gas")
+            << QList<int>{0, 6, 1} << QStringList{"DN 10", "DN 1200", "DN 100", "27502.2"} << 2
+            << "ISO 5208:2015 (values as in 2008) · Rate E · Air";
+        QTest::newRow("MSS SP-61 gas")
+            << QList<int>{3, 0, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", ""} << 2
+            << "MSS SP-61 (2019) · All valves · Air";
+    }
     void limitsTableOverTheSeries()
     {
-        pick("API 598", "Metal-seated", "NPS 4", "Air");
+        QFETCH(QList<int>, inputs);
+        QFETCH(QStringList, series);
+        QFETCH(int, countColumn);
+        QFETCH(QString, title);
+        choose(list(QStringLiteral("CBStandard")), inputs[0]);
+        choose(list(QStringLiteral("CBSizedChoice")), inputs[1]);
+        choose(list(QStringLiteral("CBTestMedium")), inputs[2]);
         click(findControl(m_window, QStringLiteral("ListLimitsTable")));
         LimitsTableWindow *window = m_program->limitsTableWindow();
         QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }));
         auto *grid = control<QTableWidget>(window, QStringLiteral("LimitsGrid"));
-        QStringList npsFour;
-        QString last;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            last = grid->item(row, 0)->text();
-            if (last == QLatin1String("NPS 4")) {
-                for (int column = 0; column < grid->columnCount(); ++column)
-                    npsFour << (grid->item(row, column) ? grid->item(row, column)->text() : "");
-            }
-        }
-        QCOMPARE(last, QStringLiteral("NPS 48"));
-        QVERIFY2(npsFour.contains(QStringLiteral("16")), qPrintable(npsFour.join(u'|')));
-        QVERIFY(control<QLabel>(window, QStringLiteral("LLimitsChoice"))
-                    ->text()
-                    .contains(QStringLiteral("API 598, 9th edition (2009) and later")));
-        // Its limits in m³/h rest on the settings' bubble, and the title says so.
-        QVERIFY(control<QLabel>(window, QStringLiteral("LLimitsChoice"))
-                    ->text()
-                    .contains(QStringLiteral("at 0.15 ml per bubble")));
+        const auto text = [grid](int row, int column) {
+            return grid->item(row, column) ? grid->item(row, column)->text() : QString();
+        };
+        QCOMPARE(text(0, 0), series[0]);
+        QCOMPARE(text(grid->rowCount() - 1, 0), series[1]);
+        const QList<QTableWidgetItem *> found = grid->findItems(series[2], Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(text(found[0]->row(), countColumn), series[3]);
+        auto *shownTitle = control<QLabel>(window, QStringLiteral("LLimitsChoice"));
+        QCOMPARE(shownTitle->text(), title);
+        QVERIFY(shownTitle->heightForWidth(shownTitle->width()) <= shownTitle->height());
     }
 };
 

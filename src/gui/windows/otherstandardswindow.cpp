@@ -148,8 +148,6 @@ void OtherStandardsWindow::showTexts()
                                  : key == "seat_type" ? TextId::OtherSeatType
                                                       : TextId::OtherValves));
     m_sizeRow->setText(ownText(TextId::OtherSize));
-    m_otherSize->setText(model->otherSize());
-    m_otherSize->setAccessibleName(model->otherSize());
     m_volumeRow->setText(ownText(TextId::OtherVolumeLimit));
     m_countRow->setText(ownText(TextId::OtherCountLimit));
     showPrinted();
@@ -159,7 +157,9 @@ void OtherStandardsWindow::showPrinted()
 {
     if (!m_volume)
         return;
+    // Named as it reads, whenever the size changes.
     m_otherSize->setText(model()->otherSize());
+    m_otherSize->setAccessibleName(m_otherSize->text());
     const SizedStandardModel::Printed printed = model()->printedLimit(language());
     m_volume->setText(printed.volume);
     m_count->setText(printed.count);
