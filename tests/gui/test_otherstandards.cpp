@@ -314,8 +314,8 @@ private slots:
         QVERIFY(seen > 100);
     }
 
-    // At the largest size, gas and liquid, every limit, every conversion and the verdict of a
-    // huge count are drawn whole, as is the note under the verdict.
+    // At the largest size, gas and liquid, every limit, every conversion, the verdict of a
+    // huge count and the working's values are drawn whole, as is the note under the verdict.
     void largestLimitsDrawnWhole_data()
     {
         QTest::addColumn<QList<int>>("inputs"); // standard, choice, medium
@@ -368,6 +368,18 @@ private slots:
             if (label->isVisible() && !fits)
                 problems << QStringLiteral("'%1' is cut").arg(label->text());
         }
+        // The working's values too.
+        click(findControl(m_window, QStringLiteral("ListWorking")));
+        QWidget *working = m_window->findChild<QWidget *>(QStringLiteral("TabWorking"));
+        QVERIFY(QTest::qWaitFor([working] { return working->isVisible(); }));
+        int values = 0;
+        for (QLineEdit *value : working->findChildren<QLineEdit *>()) {
+            if (value->isVisible()) {
+                problems << shownProblem(value);
+                ++values;
+            }
+        }
+        QVERIFY(values >= 4);
         problems.removeAll(QString());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
