@@ -459,6 +459,33 @@ private slots:
             [this] { return findControl(m_window, QStringLiteral("BCalculate"))->isVisible(); }));
     }
 
+    // The wheel leaves every list's entry as it was, and scrolls the page.
+    void wheelChangesNoEntry()
+    {
+        pick("ISO 5208", "Rate G", "DN 1200", "Air");
+        calculate();
+        const QStringList names = {"CBStandard",   "CBSizedChoice",      "CBSize",
+                                   "CBTestMedium", "CBConversionFactor", "CBMeasuredIn"};
+        QStringList before;
+        for (const QString &name : names)
+            before << list(name)->currentText();
+        QStringList after;
+        for (const QString &name : names) {
+            turnWheel(list(name), -3);
+            turnWheel(list(name), 2);
+            after << list(name)->currentText();
+        }
+        QCOMPARE(after, before);
+        QTest::qWait(20); // the rows the run showed are laid out, as between a person's actions
+        auto *box = m_window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+        for (int notch = 0; notch < 30; ++notch)
+            turnWheel(box->viewport(), -1);
+        QVERIFY(inView(findControl(m_window, QStringLiteral("ListSaveRecord"))));
+        for (int notch = 0; notch < 30; ++notch)
+            turnWheel(box->viewport(), 1);
+        QVERIFY(inView(findControl(m_window, QStringLiteral("BBack"))));
+    }
+
     // Every control and result is named by its row's text in the window's language, the
     // edition and the other size as they read, also after a size picked by keys.
     void everyControlNamedAsItReads_data()
