@@ -593,6 +593,30 @@ private slots:
         QCOMPARE(named, expected);
     }
 
+    // The record form's texts, as long as a bench writes them and left by Tab, are drawn whole
+    // from their first letter, smaller where need be.
+    void recordFormReadsFromTheStart()
+    {
+        pick("API 598", "Metal-seated check valve", "NPS 48", "Air");
+        calculate();
+        click(findControl(m_window, QStringLiteral("ListSaveRecord")));
+        QWidget *tag = findControl(m_window, QStringLiteral("EValveTag"));
+        QVERIFY(QTest::qWaitFor([tag] { return tag->hasFocus(); }));
+        QTest::keyClicks(tag, QStringLiteral("XV-4711-NPS48-RS-02"));
+        press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SN-2026-000123"));
+        press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mueller-Luedenscheidt"));
+        press(Qt::Key_Tab);
+        QStringList problems;
+        for (const char *name : {"EValveTag", "ESerialNumber", "EOperator"})
+            problems << shownProblem(field(QLatin1String(name)));
+        problems.removeAll(QString());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        QCOMPARE(field(QStringLiteral("EOperator"))->text(),
+                 QStringLiteral("Mueller-Luedenscheidt"));
+    }
+
     // Save Record keeps the edition, both sizes, the count and the bubble the verdict rests on.
     void savedRecordCarriesTheEdition()
     {
