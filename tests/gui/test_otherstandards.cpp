@@ -66,6 +66,22 @@ QString drawnProblem(QComboBox *combo)
     return {};
 }
 
+// The rows' texts that are cut where they are drawn.
+QStringList cutRowTexts(QWidget *window)
+{
+    QStringList cut;
+    for (const ListRow *row : window->findChildren<ListRow *>()) {
+        for (const QLabel *label : row->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text() != row->text() || label->wordWrap())
+                continue;
+            if (label->fontMetrics().horizontalAdvance(label->text()) >
+                label->contentsRect().width())
+                cut << label->text();
+        }
+    }
+    return cut;
+}
+
 // Whether a control lies wholly inside the view of its window's scrolled page.
 bool inView(QWidget *control)
 {
@@ -276,7 +292,8 @@ private slots:
 
     // Every entry of every list is drawn whole when chosen, stepped through by the arrow keys:
     // each standard's rates or seat types ("Metallisch dichtende Rückschlagarmatur" on two
-    // lines) and sizes, the standards, the media and both unit lists.
+    // lines) and sizes, the standards, the media and both unit lists; so are the rows' texts
+    // beside them ("Leakage Rate").
     void everyEntryDrawnWhole_data()
     {
         QTest::addColumn<int>("unused");
@@ -306,6 +323,7 @@ private slots:
                 press(Qt::Key_Down);
             stepThrough(QStringLiteral("CBSizedChoice"));
             stepThrough(QStringLiteral("CBSize"));
+            problems << cutRowTexts(m_window);
         }
         for (const char *name :
              {"CBStandard", "CBTestMedium", "CBConversionFactor", "CBMeasuredIn"})
@@ -359,6 +377,7 @@ private slots:
         press(Qt::Key_Tab);
         check(QStringLiteral("EVerdict"));
         QVERIFY(result(QStringLiteral("EVerdict")).contains(QStringLiteral("%")));
+        problems << cutRowTexts(m_window);
         for (const char *name : {"LVerdictNote", "LOtherSize", "LEdition"}) {
             auto *label = control<QLabel>(m_window, QLatin1String(name));
             const bool fits = label->wordWrap()

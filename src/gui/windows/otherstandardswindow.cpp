@@ -73,8 +73,9 @@ void OtherStandardsWindow::buildContents()
     m_edition->setContentsMargins(15, 4, 15, 6);
     list->layout()->addWidget(m_edition);
 
-    // Wider than the other lists: "Resilient-seated" whole beside "Leakage Rate".
-    m_choice = combo(QStringLiteral("CBSizedChoice"), ListRow::kWideWidth + 24);
+    // A little wider than the other lists, for "Resilient-seated" on one line and "Metallisch
+    // dichtende Rückschlagarmatur" on two, with "Leakage Rate" whole beside it.
+    m_choice = combo(QStringLiteral("CBSizedChoice"), ListRow::kWideWidth + 12);
     m_choiceRow = addRow(list, QStringLiteral("ListSizedChoice"), QString(), m_choice);
     // Narrower than a number editor, for the other size beside it: "DN 1200" fits.
     m_size = combo(QStringLiteral("CBSize"), ListRow::kInputWidth - 16);
