@@ -144,7 +144,7 @@ std::string sizedNote()
 {
     std::string text = "STANDARD  the limits of these standards, each by its size in DN or NPS\n"
                        "      (ISO 6708: DN 100 is NPS 4; --dn and --nps take either, and the\n"
-                       "      labels DN 100 and NPS 1\u00bc):\n";
+                       "      labels DN 100 and NPS 1\u00bc; --nps also 1 1/4, 1-1/4, 1/2):\n";
     for (const sizestd::SizeStandard &standard : sizestd::sizeStandards())
         text += "      " + std::string(standard.command) +
                 std::string(10 - std::min<size_t>(standard.command.size(), 9), ' ') +

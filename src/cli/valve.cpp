@@ -466,6 +466,51 @@ Outcome Outcome::of(const CalcStatus &status)
 
 namespace {
 
+// Digits alone, as a whole number of at most nine digits.
+std::optional<int> wholeNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+// An NPS as a bench writes it where "¼" cannot be typed: "1/2", "1 1/4", "1-1/4", and "1 ¼".
+// Its value, whether or not it is a nominal size (the run says the nearest); nothing for any
+// other text.
+std::optional<double> npsOfWrittenFraction(std::string_view text)
+{
+    if (const std::optional<double> label = sizestd::npsOfLabel(text))
+        return label;
+    const size_t gap = text.find_first_of(" -");
+    std::string_view whole =
+        gap == std::string_view::npos ? std::string_view() : text.substr(0, gap);
+    std::string_view fraction = gap == std::string_view::npos ? text : text.substr(gap + 1);
+    double wholeValue = 0;
+    if (gap != std::string_view::npos) {
+        const std::optional<int> number = wholeNumber(whole);
+        if (!number)
+            return std::nullopt;
+        wholeValue = *number;
+        // "1 ¼": the label with a blank.
+        if (text[gap] == ' ') {
+            if (const std::optional<double> part = sizestd::npsOfLabel(fraction); part && *part < 1)
+                return wholeValue + *part;
+        }
+    }
+    const size_t slash = fraction.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> numerator = wholeNumber(fraction.substr(0, slash));
+    const std::optional<int> denominator = wholeNumber(fraction.substr(slash + 1));
+    if (!numerator || !denominator || *denominator == 0 || *numerator >= *denominator)
+        return std::nullopt;
+    return wholeValue + double(*numerator) / double(*denominator);
+}
+
 // A standard held as data, once its texts are checked: the limit, then the verdict.
 void computeSizedValve(const Valve &valve, const ValveTexts &texts, const RunSettings &settings,
                        std::optional<double> label, double measuredValue, double count,
@@ -618,7 +663,7 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         const std::string_view prefix = sizeKey == Key::Nps ? "NPS " : "DN ";
         if (given.starts_with(prefix) && given.size() > prefix.size())
             given.remove_prefix(prefix.size());
-        sizedLabel = sizeKey == Key::Nps ? sizestd::npsOfLabel(given) : std::nullopt;
+        sizedLabel = sizeKey == Key::Nps ? npsOfWrittenFraction(given) : std::nullopt;
         if (sizedLabel)
             result.dn.assign(given);
         else

@@ -269,6 +269,73 @@ TEST(LeakcalcSized, RefusesWhatItCannotAnswer)
     EXPECT_NE(help.out.find("ISO 5208:2015 (values as in 2008)"), std::string::npos);
 }
 
+// An NPS as labels print it, as a bench without "¼" on its keys writes it, and what is no
+// size at all; the same text in a batch's nps column.
+TEST(LeakcalcSized, SizesAsABenchWritesThem)
+{
+    struct Case
+    {
+        const char *nps;
+        int code;
+        const char *answer; // API 598 check valve, liquid, in ml/min; else the message
+        const char *batchMessage = nullptr; // where a batch row says it otherwise
+    };
+    const Case cases[] = {
+        {"½", 0, "1.5"},
+        {"NPS ½", 0, "1.5"},
+        {"1/2", 0, "1.5"},
+        {"⅛", 0, "0.375"},
+        {"1¼", 0, "3.75"},
+        {"1 1/4", 0, "3.75"},
+        {"1-1/4", 0, "3.75"},
+        {"1 ¼", 0, "3.75"},
+        {"NPS 4 1/2", 0, "13.5"},
+        {"5/8", 1, "NPS 0.625 is not a nominal size (nearest: NPS ½ or NPS ¾)."},
+        {"0/4", 1, "NPS 0 is not a nominal size (nearest: NPS ⅛)."},
+        {"3/2", 1, "'3/2' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not '3/2'"},
+        {"1/0", 1, "'1/0' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not '1/0'"},
+        {" 1/2", 1, "' 1/2' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not ' 1/2'"},
+        {"1 /2", 1, "'1 /2' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not '1 /2'"},
+        {"", 1, "'' is not a valid floating point value", "column 'dn' and column 'nps' are empty"},
+        {"-4", 1, "'-4' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not '-4'"},
+        {"NaN", 1, "'NaN' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not 'NaN'"},
+        {"inf", 1, "'inf' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not 'inf'"},
+        {"1e400", 1, "'1e400' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not '1e400'"},
+        {"４", 1, "'４' is not a valid floating point value",
+         "column 'nps' must be a number like 3.5, not '４'"},
+        {"99999999999999999999999999999999999999", 1, "The result is too large to show"},
+    };
+    std::string list = "tag,standard,seat_type,nps,medium,unit\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nps);
+        const Outcome outcome = leakcalc({"api598", "--seat", "check", "--nps", c.nps, "--medium",
+                                          "liquid", "--unit", "ml/min"});
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(c.code == 0 ? outcome.out : outcome.err, std::string(c.answer) + "\n");
+        list += std::string("V,api598,check,\"") + c.nps + "\",liquid,ml/min\n";
+    }
+    const Outcome batch = leakcalc({"batch"}, list);
+    const auto records = csvRecords(batch.out);
+    ASSERT_EQ(records.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].nps);
+        const std::vector<std::string> &row = records[i + 1];
+        const char *message = cases[i].batchMessage ? cases[i].batchMessage : cases[i].answer;
+        if (cases[i].code == 0)
+            EXPECT_EQ(row[7], cases[i].answer);
+        else
+            EXPECT_NE(row.back().find(message), std::string::npos) << row.back();
+    }
+}
+
 TEST(LeakcalcSized, EveryTableRowIsTheSingleCommand)
 {
     const std::vector<std::vector<std::string_view>> choices = {

@@ -2,18 +2,97 @@
 // the main menu, standard, rate or seat type, size and medium picked, Calculate, the limit as
 // printed and in m³/h drawn whole, the verdict of a count, the working and the limits table, in
 // English and German.
+#include <QAccessible>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "core/records/recordformat.h"
 #include "data/recordstore.h"
 #include "gui/widgets/listrow.h"
+#include "gui/widgets/popupcombobox.h"
 #include "gui/windows/limitstablewindow.h"
+#include "gui/windows/mainwindow.h"
 #include "guitest.h"
 
 using namespace kalvor;
 using namespace kalvortest;
+
+namespace {
+
+// What is wrong with what a closed list draws of its entry, or an empty text when it draws the
+// entry whole, in a size that can be read, inside its text area. A name clipped at the area's
+// edge also leaves ink in the area's last columns.
+QString drawnProblem(QComboBox *combo)
+{
+    const auto *popup = qobject_cast<PopupComboBox *>(combo);
+    if (!popup)
+        return QStringLiteral("not a list of this program");
+    const QString text = combo->currentText();
+    const PopupComboBox::Shown shown = popup->shownEntry();
+    if (shown.lines.join(u' ') != text)
+        return QStringLiteral("'%1' is drawn as '%2'").arg(text, shown.lines.join(u'|'));
+    if (QFontInfo(shown.font).pixelSize() < 11)
+        return QStringLiteral("'%1' is drawn at %2 px")
+            .arg(text)
+            .arg(QFontInfo(shown.font).pixelSize());
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.subControls = QStyle::SC_All;
+    const QRect area = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics metrics(shown.font);
+    for (const QString &line : shown.lines) {
+        if (metrics.horizontalAdvance(line) > area.width())
+            return QStringLiteral("'%1' needs %2 px, the list shows %3")
+                .arg(line)
+                .arg(metrics.horizontalAdvance(line))
+                .arg(area.width());
+    }
+    if (shown.lines.size() * metrics.lineSpacing() > area.height())
+        return QStringLiteral("'%1' needs %2 lines, the list is %3 px high")
+            .arg(text)
+            .arg(shown.lines.size())
+            .arg(area.height());
+    // In the picture's own pixels: at 200 % there are four to each of the list's.
+    const QImage drawn = combo->grab().toImage();
+    const int scale = qRound(drawn.devicePixelRatio());
+    for (int x = (area.right() - 1) * scale; x < (area.right() + 1) * scale; ++x)
+        for (int y = area.top() * scale; y < (area.bottom() + 1) * scale; ++y)
+            if (drawn.pixelColor(x, y).lightness() <= 160)
+                return QStringLiteral("'%1' is cut at the edge").arg(text);
+    return {};
+}
+
+// The rows' texts that are cut where they are drawn.
+QStringList cutRowTexts(QWidget *window)
+{
+    QStringList cut;
+    for (const ListRow *row : window->findChildren<ListRow *>()) {
+        for (const QLabel *label : row->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text() != row->text() || label->wordWrap())
+                continue;
+            if (label->fontMetrics().horizontalAdvance(label->text()) >
+                label->contentsRect().width())
+                cut << label->text();
+        }
+    }
+    return cut;
+}
+
+// Whether a control lies wholly inside the view of its window's scrolled page.
+bool inView(QWidget *control)
+{
+    auto *box = control->window()->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+    QWidget *viewport = box->viewport();
+    const QRect place(control->mapTo(viewport, QPoint(0, 0)), control->size());
+    return control->isVisible() && viewport->rect().contains(place);
+}
+
+} // namespace
 
 class OtherStandardsTest : public QObject, public ProgramFixture
 {
@@ -27,6 +106,21 @@ private:
     QString shown(const QString &name) { return field(name)->text(); }
     QString label(const QString &name) { return control<QLabel>(m_window, name)->text(); }
     void calculate() { click(findControl(m_window, QStringLiteral("BCalculate"))); }
+    // Tab until the named control has the focus; the controls passed on the way are kept.
+    QStringList tabTo(const QString &name)
+    {
+        QStringList passed;
+        for (int i = 0; i < 40; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            if (focused && focused->objectName() == name)
+                return passed;
+            passed << (focused ? focused->objectName() : QString());
+            press(Qt::Key_Tab);
+        }
+        QTest::qFail(qPrintable(QStringLiteral("Tab never reaches '%1'").arg(name)), __FILE__,
+                     __LINE__);
+        return passed;
+    }
     void pick(const QString &standard, const QString &choice, const QString &size,
               const QString &medium)
     {
@@ -54,11 +148,14 @@ private:
     }
 
 private slots:
+    // A list opened by a click takes the next click after this long: the tests wait it out.
+    void initTestCase() { QApplication::setDoubleClickInterval(100); }
     void init()
     {
         begin();
         // German with a comma for its own test, which starts so itself.
-        if (QByteArray(QTest::currentTestFunction()).startsWith("german"))
+        if (QByteArray(QTest::currentTestFunction()).startsWith("german") ||
+            QByteArray(QTest::currentDataTag()).startsWith("German"))
             startAsUser(QStringLiteral(","), QStringLiteral("Deutsch"));
         else
             startAsUser();
@@ -194,6 +291,352 @@ private slots:
         QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("DN 1200"));
     }
 
+    // Every entry of every list is drawn whole when chosen, stepped through by the arrow keys:
+    // each standard's rates or seat types ("Metallisch dichtende Rückschlagarmatur" on two
+    // lines) and sizes, the standards, the media and both unit lists; so are the rows' texts
+    // beside them ("Leakage Rate").
+    void everyEntryDrawnWhole_data()
+    {
+        QTest::addColumn<int>("unused");
+        QTest::newRow("English") << 0;
+        QTest::newRow("German") << 0;
+    }
+    void everyEntryDrawnWhole()
+    {
+        QStringList problems;
+        int seen = 0;
+        const auto stepThrough = [&](const QString &name) {
+            tabTo(name);
+            QComboBox *combo = list(name);
+            press(Qt::Key_Home);
+            for (int entry = 0; entry < combo->count(); ++entry, ++seen) {
+                if (combo->currentIndex() != entry)
+                    problems << name + QStringLiteral(": the arrow keys skip entry %1").arg(entry);
+                if (const QString problem = drawnProblem(combo); !problem.isEmpty())
+                    problems << problem;
+                press(Qt::Key_Down);
+            }
+        };
+        for (int standard = 0; standard < list(QStringLiteral("CBStandard"))->count(); ++standard) {
+            tabTo(QStringLiteral("CBStandard"));
+            press(Qt::Key_Home);
+            for (int i = 0; i < standard; ++i)
+                press(Qt::Key_Down);
+            stepThrough(QStringLiteral("CBSizedChoice"));
+            stepThrough(QStringLiteral("CBSize"));
+            problems << cutRowTexts(m_window);
+        }
+        for (const char *name :
+             {"CBStandard", "CBTestMedium", "CBConversionFactor", "CBMeasuredIn"})
+            stepThrough(QLatin1String(name));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        QVERIFY(seen > 100);
+    }
+
+    // At the largest size, gas and liquid, every limit, every conversion, the verdict of a
+    // huge count and the working's values are drawn whole, as is the note under the verdict.
+    void largestLimitsDrawnWhole_data()
+    {
+        QTest::addColumn<QList<int>>("inputs"); // standard, choice, medium
+        const auto row = [](const char *name, QList<int> inputs) {
+            for (const char *language : {"English", "German"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(language, name))) << inputs;
+        };
+        row("ISO 5208 rate G gas", {0, 9, 1});
+        row("ISO 5208 rate G liquid", {0, 9, 0});
+        row("API 598 check valve gas", {1, 2, 1});
+        row("API 598 metal-seated gas", {1, 1, 1});
+        row("API 6D metal-seated gas", {2, 1, 1});
+        row("MSS SP-61 gas", {3, 0, 1});
+    }
+    void largestLimitsDrawnWhole()
+    {
+        QFETCH(QList<int>, inputs);
+        choose(list(QStringLiteral("CBStandard")), inputs[0]);
+        choose(list(QStringLiteral("CBSizedChoice")), inputs[1]);
+        QComboBox *size = list(QStringLiteral("CBSize"));
+        choose(size, size->count() - 1);
+        choose(list(QStringLiteral("CBTestMedium")), inputs[2]);
+        calculate();
+        QStringList problems;
+        const auto check = [&](const QString &name) {
+            if (field(name)->isVisible())
+                problems << shownProblem(field(name));
+        };
+        for (const char *name : {"ELeak", "EVolumeLimit", "ECountLimit"})
+            check(QLatin1String(name));
+        tabTo(QStringLiteral("CBConversionFactor"));
+        press(Qt::Key_Home);
+        for (int unit = 0; unit < list(QStringLiteral("CBConversionFactor"))->count(); ++unit) {
+            check(QStringLiteral("EConvertedResult"));
+            press(Qt::Key_Down);
+        }
+        QComboBox *measuredIn = list(QStringLiteral("CBMeasuredIn"));
+        choose(measuredIn, measuredIn->count() - 3); // bubbles counted
+        typeInto(findControl(m_window, QStringLiteral("EMeasured")), QStringLiteral("99999999"));
+        typeInto(findControl(m_window, QStringLiteral("ESeconds")), QStringLiteral("1"));
+        press(Qt::Key_Tab);
+        check(QStringLiteral("EVerdict"));
+        QVERIFY(result(QStringLiteral("EVerdict")).contains(QStringLiteral("%")));
+        problems << cutRowTexts(m_window);
+        for (const char *name : {"LVerdictNote", "LOtherSize", "LEdition"}) {
+            auto *label = control<QLabel>(m_window, QLatin1String(name));
+            const bool fits = label->wordWrap()
+                                  ? label->heightForWidth(label->width()) <= label->height()
+                                  : label->fontMetrics().horizontalAdvance(label->text()) <=
+                                        label->contentsRect().width();
+            if (label->isVisible() && !fits)
+                problems << QStringLiteral("'%1' is cut").arg(label->text());
+        }
+        // The working's values too.
+        click(findControl(m_window, QStringLiteral("ListWorking")));
+        QWidget *working = m_window->findChild<QWidget *>(QStringLiteral("TabWorking"));
+        QVERIFY(QTest::qWaitFor([working] { return working->isVisible(); }));
+        int values = 0;
+        for (QLineEdit *value : working->findChildren<QLineEdit *>()) {
+            if (value->isVisible()) {
+                problems << shownProblem(value);
+                ++values;
+            }
+        }
+        QVERIFY(values >= 4);
+        problems.removeAll(QString());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // By keys alone: the menu's button by Tab and Enter, each list by its arrow keys in the
+    // order of the rows, Calculate by Enter, a count typed, the working opened by Enter and
+    // scrolled by the wheel to its end, Escape back.
+    void byKeysAlone_data()
+    {
+        QTest::addColumn<QStringList>("shown"); // limit, verdict, note
+        QTest::newRow("English") << QStringList{"2.016", "Pass · 2.23 %", "at 0.15 ml per bubble"};
+        QTest::newRow("German") << QStringList{"2,016", "Bestanden · 2,23 %",
+                                               "bei 0,15 ml je Blase"};
+    }
+    void byKeysAlone()
+    {
+        QFETCH(QStringList, shown);
+        m_window->hide();
+        QWidget *menu = m_program->mainWindow();
+        activate(menu);
+        for (int i = 0; i < 10 && QApplication::focusWidget()->objectName() != "BOtherStandards";
+             ++i)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([this] { return m_window->isVisible(); }));
+        activate(m_window);
+        tabTo(QStringLiteral("CBStandard"));
+        press(Qt::Key_Home);
+        press(Qt::Key_Down); // API 598
+        press(Qt::Key_Tab);
+        press(Qt::Key_End); // its check valves
+        press(Qt::Key_Tab);
+        press(Qt::Key_End); // NPS 48
+        press(Qt::Key_Tab);
+        press(Qt::Key_Down); // the test liquid, then the gas
+        press(Qt::Key_Down);
+        QCOMPARE(tabTo(QStringLiteral("BCalculate")), QStringList{"CBTestMedium"});
+        press(Qt::Key_Return);
+        QCOMPARE(result(QStringLiteral("ELeak")), shown[0]);
+        QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("DN 1200"));
+        QCOMPARE(tabTo(QStringLiteral("CBMeasuredIn")),
+                 QStringList({"BCalculate", "ELeak", "CBConversionFactor", "EConvertedResult"}));
+        press(Qt::Key_End); // millilitres collected, then drops and bubbles counted
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5000"));
+        press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        QCOMPARE(result(QStringLiteral("EVerdict")), shown[1]);
+        QCOMPARE(label(QStringLiteral("LVerdictNote")), shown[2]);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ListWorking"));
+        press(Qt::Key_Return);
+        QWidget *back = findControl(m_window, QStringLiteral("BWorkingBack"));
+        QVERIFY(QTest::qWaitFor([back] { return back->isVisible(); }));
+        // Scrolled to its end, the working shows its last step, not the emptiness below it: a
+        // page that fits keeps its Back in view, a longer one ends at the view's bottom.
+        auto *box = m_window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+        turnWheel(box->viewport(), -20);
+        QList<QWidget *> steps;
+        for (ListRow *row : m_window->findChild<QWidget *>(QStringLiteral("TabWorking"))
+                                ->findChildren<ListRow *>())
+            if (row->isVisible())
+                steps << row;
+        QVERIFY(steps.size() >= 4);
+        QVERIFY(inView(steps.last()));
+        const int below =
+            box->viewport()->height() -
+            steps.last()->mapTo(box->viewport(), QPoint(0, steps.last()->height())).y();
+        if (box->verticalScrollBar()->value() == 0)
+            QVERIFY(inView(back));
+        else
+            QVERIFY2(below < 40, qPrintable(QString::number(below)));
+        press(Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor(
+            [this] { return findControl(m_window, QStringLiteral("BCalculate"))->isVisible(); }));
+    }
+
+    // The wheel leaves every list's entry as it was, and scrolls the page.
+    void wheelChangesNoEntry()
+    {
+        pick("ISO 5208", "Rate G", "DN 1200", "Air");
+        calculate();
+        const QStringList names = {"CBStandard",   "CBSizedChoice",      "CBSize",
+                                   "CBTestMedium", "CBConversionFactor", "CBMeasuredIn"};
+        QStringList before;
+        for (const QString &name : names)
+            before << list(name)->currentText();
+        QStringList after;
+        for (const QString &name : names) {
+            turnWheel(list(name), -3);
+            turnWheel(list(name), 2);
+            after << list(name)->currentText();
+        }
+        QCOMPARE(after, before);
+        QTest::qWait(20); // the rows the run showed are laid out, as between a person's actions
+        auto *box = m_window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+        for (int notch = 0; notch < 30; ++notch)
+            turnWheel(box->viewport(), -1);
+        QVERIFY(inView(findControl(m_window, QStringLiteral("ListSaveRecord"))));
+        for (int notch = 0; notch < 30; ++notch)
+            turnWheel(box->viewport(), 1);
+        QVERIFY(inView(findControl(m_window, QStringLiteral("BBack"))));
+    }
+
+    // Every control and result is named by its row's text in the window's language, the
+    // edition and the other size as they read, also after a size picked by keys.
+    void everyControlNamedAsItReads_data()
+    {
+        QTest::addColumn<QStringList>("names"); // object name, accessible name, …
+        QTest::newRow("English") << QStringList{"BBack",
+                                                "Back",
+                                                "CBStandard",
+                                                "Standard",
+                                                "LEdition",
+                                                "ISO 5208:2015 (values as in 2008)",
+                                                "CBSizedChoice",
+                                                "Leakage Rate",
+                                                "CBSize",
+                                                "Nominal Size",
+                                                "LOtherSize",
+                                                "NPS 48",
+                                                "CBTestMedium",
+                                                "Test Medium",
+                                                "BCalculate",
+                                                "Calculate Results",
+                                                "ELeak",
+                                                "Leak Limit",
+                                                "EVolumeLimit",
+                                                "Volume Limit",
+                                                "ECountLimit",
+                                                "Count Limit",
+                                                "CBConversionFactor",
+                                                "Convert to",
+                                                "EConvertedResult",
+                                                "Converted Leak",
+                                                "CBMeasuredIn",
+                                                "Measured In",
+                                                "EMeasured",
+                                                "Measured Leak",
+                                                "ESeconds",
+                                                "Time [s]",
+                                                "EVerdict",
+                                                "Verdict"};
+        QTest::newRow("German") << QStringList{"BBack",
+                                               "Zurück",
+                                               "CBStandard",
+                                               "Norm",
+                                               "LEdition",
+                                               "ISO 5208:2015 (Werte wie 2008)",
+                                               "CBSizedChoice",
+                                               "Leckrate",
+                                               "CBSize",
+                                               "Nennweite",
+                                               "LOtherSize",
+                                               "NPS 48",
+                                               "CBTestMedium",
+                                               "Prüfmedium",
+                                               "BCalculate",
+                                               "Berechnung starten",
+                                               "ELeak",
+                                               "Max. Leckage",
+                                               "EVolumeLimit",
+                                               "Max. Volumen",
+                                               "ECountLimit",
+                                               "Max. Anzahl",
+                                               "CBConversionFactor",
+                                               "Umrechnen in",
+                                               "EConvertedResult",
+                                               "Umgerechnet",
+                                               "CBMeasuredIn",
+                                               "Gemessen in",
+                                               "EMeasured",
+                                               "Messwert",
+                                               "ESeconds",
+                                               "Zeit [s]",
+                                               "EVerdict",
+                                               "Ergebnis"};
+    }
+    void everyControlNamedAsItReads()
+    {
+        QFETCH(QStringList, names);
+        tabTo(QStringLiteral("CBSizedChoice"));
+        press(Qt::Key_End); // rate G
+        press(Qt::Key_Tab);
+        press(Qt::Key_End); // DN 1200
+        press(Qt::Key_Tab);
+        press(Qt::Key_End); // the test gas
+        calculate();
+        QComboBox *measuredIn = list(QStringLiteral("CBMeasuredIn"));
+        choose(measuredIn, measuredIn->count() - 3); // bubbles counted
+        typeInto(findControl(m_window, QStringLiteral("EMeasured")), QStringLiteral("5000"));
+        typeInto(findControl(m_window, QStringLiteral("ESeconds")), QStringLiteral("60"));
+        press(Qt::Key_Tab);
+        QStringList named;
+        for (QWidget *widget : m_window->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QComboBox *>(widget) ||
+                                 qobject_cast<QLineEdit *>(widget) ||
+                                 qobject_cast<QAbstractButton *>(widget);
+            if (!widget->isVisible() || !(control || names.contains(widget->objectName())))
+                continue;
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(widget);
+            named << widget->objectName() + u'=' + (reader ? reader->text(QAccessible::Name) : "");
+        }
+        QStringList expected;
+        for (qsizetype i = 0; i + 1 < names.size(); i += 2)
+            expected << names[i] + u'=' + names[i + 1];
+        named.sort();
+        expected.sort();
+        QCOMPARE(named, expected);
+    }
+
+    // The record form's texts, as long as a bench writes them and left by Tab, are drawn whole
+    // from their first letter, smaller where need be.
+    void recordFormReadsFromTheStart()
+    {
+        pick("API 598", "Metal-seated check valve", "NPS 48", "Air");
+        calculate();
+        click(findControl(m_window, QStringLiteral("ListSaveRecord")));
+        QWidget *tag = findControl(m_window, QStringLiteral("EValveTag"));
+        QVERIFY(QTest::qWaitFor([tag] { return tag->hasFocus(); }));
+        QTest::keyClicks(tag, QStringLiteral("XV-4711-NPS48-RS-02"));
+        press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SN-2026-000123"));
+        press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mueller-Luedenscheidt"));
+        press(Qt::Key_Tab);
+        QStringList problems;
+        for (const char *name : {"EValveTag", "ESerialNumber", "EOperator"})
+            problems << shownProblem(field(QLatin1String(name)));
+        problems.removeAll(QString());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        QCOMPARE(field(QStringLiteral("EOperator"))->text(),
+                 QStringLiteral("Mueller-Luedenscheidt"));
+    }
+
     // Save Record keeps the edition, both sizes, the count and the bubble the verdict rests on.
     void savedRecordCarriesTheEdition()
     {
@@ -225,32 +668,58 @@ private slots:
             QVERIFY2(lines.contains(QLatin1String(expected)), qPrintable(lines.join(u' ')));
     }
 
-    // The limits table over the standard's own series, the printed count in its column.
+    // The limits table over the standard's own series, the printed count in its column; its
+    // title names the edition and, where its limits in m³/h rest on one, the bubble or drop
+    // volume, drawn whole.
+    void limitsTableOverTheSeries_data()
+    {
+        QTest::addColumn<QList<int>>("inputs");  // standard, choice, medium
+        QTest::addColumn<QStringList>("series"); // first and last size, a size, its count
+        QTest::addColumn<int>("countColumn");    // bubbles 2, drops 3
+        QTest::addColumn<QString>("title");
+        QTest::newRow("API 598 metal-seated gas")
+            << QList<int>{1, 1, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", "16"} << 2
+            << "API 598, 9th edition (2009) and later · Metal-seated · Air · at 0.15 ml per "
+               "bubble";
+        QTest::newRow("German, API 598 metal-seated liquid")
+            << QList<int>{1, 1, 0} << QStringList{"NPS ½", "NPS 48", "NPS 4", "8"} << 3
+            << "API 598, 9. Ausgabe (2009) und später · Metallisch dichtend · Wasser · bei 16 "
+               "Tropfen je ml (nach der Norm)";
+        QTest::newRow("German, API 598 check valve gas")
+            << QList<int>{1, 2, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", ""} << 2
+            << "API 598, 9. Ausgabe (2009) und später · Metallisch dichtende "
+               "Rückschlagarmatur · Luft";
+        QTest::newRow("ISO 5208 rate E gas")
+            << QList<int>{0, 6, 1} << QStringList{"DN 10", "DN 1200", "DN 100", "27502.2"} << 2
+            << "ISO 5208:2015 (values as in 2008) · Rate E · Air";
+        QTest::newRow("MSS SP-61 gas")
+            << QList<int>{3, 0, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", ""} << 2
+            << "MSS SP-61 (2019) · All valves · Air";
+    }
     void limitsTableOverTheSeries()
     {
-        pick("API 598", "Metal-seated", "NPS 4", "Air");
+        QFETCH(QList<int>, inputs);
+        QFETCH(QStringList, series);
+        QFETCH(int, countColumn);
+        QFETCH(QString, title);
+        choose(list(QStringLiteral("CBStandard")), inputs[0]);
+        choose(list(QStringLiteral("CBSizedChoice")), inputs[1]);
+        choose(list(QStringLiteral("CBTestMedium")), inputs[2]);
         click(findControl(m_window, QStringLiteral("ListLimitsTable")));
         LimitsTableWindow *window = m_program->limitsTableWindow();
         QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }));
         auto *grid = control<QTableWidget>(window, QStringLiteral("LimitsGrid"));
-        QStringList npsFour;
-        QString last;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            last = grid->item(row, 0)->text();
-            if (last == QLatin1String("NPS 4")) {
-                for (int column = 0; column < grid->columnCount(); ++column)
-                    npsFour << (grid->item(row, column) ? grid->item(row, column)->text() : "");
-            }
-        }
-        QCOMPARE(last, QStringLiteral("NPS 48"));
-        QVERIFY2(npsFour.contains(QStringLiteral("16")), qPrintable(npsFour.join(u'|')));
-        QVERIFY(control<QLabel>(window, QStringLiteral("LLimitsChoice"))
-                    ->text()
-                    .contains(QStringLiteral("API 598, 9th edition (2009) and later")));
-        // Its limits in m³/h rest on the settings' bubble, and the title says so.
-        QVERIFY(control<QLabel>(window, QStringLiteral("LLimitsChoice"))
-                    ->text()
-                    .contains(QStringLiteral("at 0.15 ml per bubble")));
+        const auto text = [grid](int row, int column) {
+            return grid->item(row, column) ? grid->item(row, column)->text() : QString();
+        };
+        QCOMPARE(text(0, 0), series[0]);
+        QCOMPARE(text(grid->rowCount() - 1, 0), series[1]);
+        const QList<QTableWidgetItem *> found = grid->findItems(series[2], Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(text(found[0]->row(), countColumn), series[3]);
+        auto *shownTitle = control<QLabel>(window, QStringLiteral("LLimitsChoice"));
+        QCOMPARE(shownTitle->text(), title);
+        QVERIFY(shownTitle->heightForWidth(shownTitle->width()) <= shownTitle->height());
     }
 };
 

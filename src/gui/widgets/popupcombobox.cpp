@@ -1,5 +1,7 @@
 #include "popupcombobox.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -132,6 +134,62 @@ void PopupComboBox::wheelEvent(QWheelEvent *event)
     event->ignore(); // to the scroll box around it
 }
 
+PopupComboBox::Shown PopupComboBox::shownEntry() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect area =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int width = area.width() - 4;
+    const QString text = currentText();
+    // A long name ("Flüssigkeit - N.-Durchfluss Q") is drawn down to four fifths of the font;
+    // one longer still ("Metallisch dichtende Rückschlagarmatur") on two lines broken at a
+    // blank, the longer line as short as it can be. Only what fits neither is cut with "…": a
+    // clipped name reads as another one.
+    QFont font = this->font();
+    const qreal full = QFontInfo(font).pointSizeF();
+    const auto fits = [&](const QStringList &lines) {
+        const QFontMetrics metrics(font);
+        if (lines.size() > 1 && lines.size() * metrics.lineSpacing() > area.height())
+            return false;
+        for (const QString &line : lines)
+            if (metrics.horizontalAdvance(line) > width)
+                return false;
+        return true;
+    };
+    const auto twoLines = [&] {
+        const QFontMetrics metrics(font);
+        QStringList best;
+        int bestWidth = 0;
+        for (qsizetype blank = text.indexOf(u' '); blank > 0;
+             blank = text.indexOf(u' ', blank + 1)) {
+            const QStringList lines = {text.left(blank), text.mid(blank + 1)};
+            const int longer =
+                std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));
+            if (best.isEmpty() || longer < bestWidth) {
+                best = lines;
+                bestWidth = longer;
+            }
+        }
+        return best;
+    };
+    qreal smallest = full;
+    for (qreal size = full; size >= full * 0.8; size -= 0.5) {
+        font.setPointSizeF(size);
+        smallest = size;
+        if (fits({text}))
+            return {{text}, font};
+    }
+    for (qreal size = full; size >= full * 0.8; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QStringList lines = twoLines();
+        if (!lines.isEmpty() && fits(lines))
+            return {lines, font};
+    }
+    font.setPointSizeF(smallest);
+    return {{QFontMetrics(font).elidedText(text, Qt::ElideRight, width)}, font};
+}
+
 void PopupComboBox::paintEvent(QPaintEvent *event)
 {
     if (isEditable()) {
@@ -142,22 +200,9 @@ void PopupComboBox::paintEvent(QPaintEvent *event)
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    // A long name ("Flüssigkeit - N.-Durchfluss Q") is drawn down to four fifths of the font,
-    // then cut with "…": a clipped name reads as another one.
-    const int width =
-        style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
-            .width() -
-        4;
-    QFont shown = font();
-    const qreal full = QFontInfo(shown).pointSizeF();
-    for (qreal size = full; size >= full * 0.8; size -= 0.5) {
-        shown.setPointSizeF(size);
-        if (QFontMetrics(shown).horizontalAdvance(option.currentText) <= width)
-            break;
-    }
-    painter.setFont(shown);
-    option.currentText = QFontMetrics(shown).elidedText(option.currentText, Qt::ElideRight, width);
+    const Shown shown = shownEntry();
+    painter.setFont(shown.font);
+    option.currentText = shown.lines.join(u'\n');
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 

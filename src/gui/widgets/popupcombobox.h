@@ -12,13 +12,22 @@ namespace kalvor {
 //  - As a number editor (setNumberEditor), it is free text with presets: no completion to a
 //    preset while typing, no arrow key that swaps the typed number for one; picking a preset
 //    from the drop-down is the only way to take one.
-//  - A chosen entry wider than the box is drawn smaller, then cut with "…", never clipped.
+//  - A chosen entry wider than the box is drawn smaller, then on two lines, and only then cut
+//    with "…", never clipped.
 class PopupComboBox : public QComboBox
 {
     Q_OBJECT
 
 public:
     explicit PopupComboBox(QWidget *parent = nullptr);
+
+    // What the closed box draws of its entry: the lines, in this font.
+    struct Shown
+    {
+        QStringList lines;
+        QFont font;
+    };
+    Shown shownEntry() const;
 
     // Makes the box an editable number field with the given presets and no entry chosen.
     void setNumberEditor(const QStringList &presets);

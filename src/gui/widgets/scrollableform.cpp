@@ -10,6 +10,7 @@
 #include <QInputMethod>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,6 +18,25 @@
 #include "gui/widgets/slidingpages.h"
 
 namespace kalvor {
+
+namespace {
+
+// A page of the form. A stack asks each of its pages for its height at a width, whatever their
+// size policy, and takes the tallest: a page out of view answers nothing, so that a short page
+// (the working beside a long calculator) does not scroll on into emptiness.
+class FormPage : public QWidget
+{
+public:
+    int heightForWidth(int width) const override
+    {
+        const auto *pages = qobject_cast<const QStackedWidget *>(parentWidget());
+        if (pages && pages->currentWidget() != this)
+            return 0;
+        return QWidget::heightForWidth(width);
+    }
+};
+
+} // namespace
 
 ScrollableForm::ScrollableForm(const QString &objectName, const QString &tabControlName,
                                QWidget *parent)
@@ -129,7 +149,7 @@ bool ScrollableForm::eventFilter(QObject *watched, QEvent *event)
 
 QWidget *ScrollableForm::addPage(const QString &objectName)
 {
-    auto *page = new QWidget;
+    auto *page = new FormPage;
     page->setObjectName(objectName);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);

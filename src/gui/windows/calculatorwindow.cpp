@@ -201,7 +201,9 @@ void CalculatorWindow::addResultPages(int resultsPage)
             &QPushButton::clicked, this, &CalculatorWindow::saveRecord);
     QFrame *list = addList(record);
     const auto addText = [&](const char *row, const QString &name) {
-        auto *editor = new QLineEdit;
+        // Left, a long tag or name reads from its start, drawn smaller where that makes it fit.
+        auto *editor = new NumberField;
+        editor->setShrinkToFit(11);
         editor->setObjectName(name);
         editor->setFixedWidth(ListRow::kWideWidth);
         editor->setMaxLength(200);

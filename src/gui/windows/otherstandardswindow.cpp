@@ -73,8 +73,9 @@ void OtherStandardsWindow::buildContents()
     m_edition->setContentsMargins(15, 4, 15, 6);
     list->layout()->addWidget(m_edition);
 
-    // Wider than the other lists: "Resilient-seated" whole beside "Leakage Rate".
-    m_choice = combo(QStringLiteral("CBSizedChoice"), ListRow::kWideWidth + 24);
+    // A little wider than the other lists, for "Resilient-seated" on one line and "Metallisch
+    // dichtende Rückschlagarmatur" on two, with "Leakage Rate" whole beside it.
+    m_choice = combo(QStringLiteral("CBSizedChoice"), ListRow::kWideWidth + 12);
     m_choiceRow = addRow(list, QStringLiteral("ListSizedChoice"), QString(), m_choice);
     // Narrower than a number editor, for the other size beside it: "DN 1200" fits.
     m_size = combo(QStringLiteral("CBSize"), ListRow::kInputWidth - 16);
@@ -148,8 +149,6 @@ void OtherStandardsWindow::showTexts()
                                  : key == "seat_type" ? TextId::OtherSeatType
                                                       : TextId::OtherValves));
     m_sizeRow->setText(ownText(TextId::OtherSize));
-    m_otherSize->setText(model->otherSize());
-    m_otherSize->setAccessibleName(model->otherSize());
     m_volumeRow->setText(ownText(TextId::OtherVolumeLimit));
     m_countRow->setText(ownText(TextId::OtherCountLimit));
     showPrinted();
@@ -159,7 +158,9 @@ void OtherStandardsWindow::showPrinted()
 {
     if (!m_volume)
         return;
+    // Named as it reads, whenever the size changes.
     m_otherSize->setText(model()->otherSize());
+    m_otherSize->setAccessibleName(m_otherSize->text());
     const SizedStandardModel::Printed printed = model()->printedLimit(language());
     m_volume->setText(printed.volume);
     m_count->setText(printed.count);
