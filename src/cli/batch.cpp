@@ -202,7 +202,7 @@ std::string_view withDecimalPoint(std::string_view text, std::string &room)
 std::string rowMessage(const ValveResult &result, const ValveTexts &read, char decimalMark)
 {
     const CalcStatus &status = result.status;
-    const auto quoted = [&](Key key) { return "'" + printable(read[key].value_or("")) + "'"; };
+    const auto quoted = [&](Key key) { return '\'' + printable(read[key].value_or("")) + '\''; };
     const auto empty = [](Key key) { return columnName(key) + " is empty"; };
     if (status.message == MessageId::InvalidNumber && result.numberProblem) {
         const Key key = *result.numberProblem;

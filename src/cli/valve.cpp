@@ -376,7 +376,7 @@ std::string columnProblem(const ValveProblem &problem, Standard standard, const 
     using Kind = ValveProblem::Kind;
     const Key key = problem.key;
     const std::optional<std::string_view> text = texts[key];
-    const std::string quoted = "'" + printable(text.value_or("")) + "'";
+    const std::string quoted = '\'' + printable(text.value_or("")) + '\'';
     switch (problem.kind) {
     case Kind::OtherStandard:
         return columnName(key) + " must be empty for " +

@@ -407,19 +407,21 @@ DataValue<std::vector<TestRecord>> RecordStore::select(std::optional<std::int64_
     // Read newest first; a row that is too large to read stops the reading, stands in the list
     // as unreadable, and the reading goes on below it.
     while (records.size() < size_t(kMaxRecords)) {
-        const std::optional<std::int64_t> below =
-            records.empty() ? std::nullopt : std::optional(records.back().id);
-        const QString where = only    ? QStringLiteral("WHERE %1 = ?1").arg(id)
-                              : below ? QStringLiteral("WHERE %1 < ?1").arg(id)
-                                      : QString();
+        // The one record asked for, else those below the last one read (a plain number: GCC
+        // 12 takes an optional's unset value for one read, -Wmaybe-uninitialized).
+        const bool bounded = only || !records.empty();
+        const std::int64_t bound = only.value_or(records.empty() ? 0 : records.back().id);
+        const QString where = only      ? QStringLiteral("WHERE %1 = ?1").arg(id)
+                              : bounded ? QStringLiteral("WHERE %1 < ?1").arg(id)
+                                        : QString();
         auto query =
             m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4 DESC LIMIT %5")
                                       .arg(columnList(detail == Detail::Summary), table, where, id)
                                       .arg(kMaxRecords - qint64(records.size())));
         if (!query.ok())
             return query.result();
-        if (only || below)
-            query.value()->bind(1, qint64(only ? *only : *below));
+        if (bounded)
+            query.value()->bind(1, qint64(bound));
         while (query.value()->next())
             records.push_back(readRow(*query.value()));
         const DataResult read = query.value()->finished();

@@ -24,8 +24,8 @@ class Translator;
 
 // The program's single instances, created in one place: the main menu, the language chooser,
 // the data module on the settings file in databaseFolder, the settings model and its editor, the
-// two calculators and the test records, in that order; destroyed with the main menu first and the
-// rest in reverse.
+// three calculators, the test records and the limits table, in that order; destroyed with the
+// main menu first and the rest in reverse.
 class Program
 {
 public:

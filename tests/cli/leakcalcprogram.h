@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -89,10 +90,15 @@ inline std::string linuxText(std::string_view text)
     return linuxLineEnds(text);
 }
 
+// How long one run may take before it is stopped: ordinary runs end within a second or two,
+// under Wine on a loaded machine within a few; a hung run fails instead of blocking the tests.
+inline constexpr std::chrono::seconds kRunLimit{90};
+
 // Runs a command (its program and arguments) with input on its standard input; what it writes
-// goes to out and err as it is. Returns the exit code, -1 when it did not exit.
+// goes to out and err as it is. Returns the exit code, -1 when it did not exit. A run that takes
+// longer than kRunLimit is killed: a failure, or told through hung when the caller asks.
 inline int runCommand(std::vector<std::string> words, std::string_view input, std::string &out,
-                      std::string &err)
+                      std::string &err, bool *hung = nullptr)
 {
     std::vector<char *> argv;
     for (std::string &word : words)
@@ -139,6 +145,8 @@ inline int runCommand(std::vector<std::string> words, std::string_view input, st
     // ends, which a process it started (a Wine server) may hold open for longer.
     int status = 0;
     bool exited = false;
+    bool killed = false;
+    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
     int open = 2;
     while (open > 0 || (writeEnd >= 0 && !exited)) {
         pollfd fds[3] = {{output[0], POLLIN, 0}, {error[0], POLLIN, 0}, {writeEnd, POLLOUT, 0}};
@@ -170,6 +178,12 @@ inline int runCommand(std::vector<std::string> words, std::string_view input, st
         }
         if (!exited && waitpid(child, &status, WNOHANG) == child)
             exited = true;
+        if (!exited && std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            exited = killed = true;
+        }
     }
     for (const int descriptor : {writeEnd, output[0], error[0]}) {
         if (descriptor >= 0)
@@ -177,7 +191,13 @@ inline int runCommand(std::vector<std::string> words, std::string_view input, st
     }
     while (!exited && waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    EXPECT_TRUE(WIFEXITED(status)) << words[0];
+    if (hung != nullptr)
+        *hung = killed;
+    if (killed && hung == nullptr) {
+        ADD_FAILURE() << words[0] << " did not end within " << kRunLimit.count() << " s";
+    } else if (!killed) {
+        EXPECT_TRUE(WIFEXITED(status)) << words[0];
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -189,20 +209,28 @@ inline int runProgram(std::span<const std::string_view> args, std::string_view i
     std::vector<std::string> words = programWords(leakcalcProgram());
     words.insert(words.end(), args.begin(), args.end());
     std::string rawOut, rawErr;
-    int code = runCommand(words, input, rawOut, rawErr);
-    // Wine's own failures (its server gone, a start that ends silently) are not the program's,
-    // which never ends without a word: tried again, and told.
+    bool hung = false;
+    const bool windows = runsWindowsProgram();
+    int code = runCommand(words, input, rawOut, rawErr, windows ? &hung : nullptr);
+    // Wine's own failures (its server gone, a start that ends silently or hangs under load, its
+    // loader's assertion) are not the program's, which never ends without a word: tried again,
+    // and told. A run that hangs every time fails.
     const auto wineFailed = [&] {
-        return rawErr.starts_with("wine: ") ||
+        return hung || rawErr.starts_with("wine: ") ||
                rawErr.find("wine client error") != std::string::npos ||
+               rawErr.find("Inconsistency detected by ld.so") != std::string::npos ||
                (rawOut.empty() && rawErr.empty() && !args.empty() && args[0] != "batch");
     };
-    for (int again = 0; again < 2 && runsWindowsProgram() && wineFailed(); ++again) {
-        std::fprintf(stderr, "Wine failed (exit %d), run again: %s\n", code, rawErr.c_str());
+    for (int again = 0; again < 2 && windows && wineFailed(); ++again) {
+        std::fprintf(stderr, "Wine failed (%s), run again: %s\n",
+                     hung ? "hung" : ("exit " + std::to_string(code)).c_str(), rawErr.c_str());
         rawOut.clear();
         rawErr.clear();
-        code = runCommand(words, input, rawOut, rawErr);
+        code = runCommand(words, input, rawOut, rawErr, &hung);
     }
+    if (hung)
+        ADD_FAILURE() << words[0] << " did not end within " << kRunLimit.count()
+                      << " s, three times";
     out += kalvor::cli::writesCsv(args) ? rawOut : linuxText(rawOut);
     err += linuxText(rawErr);
     return code;

@@ -112,8 +112,9 @@ void expectRowsAsSingleCalls(std::string_view input, const Outcome &outcome,
         ASSERT_EQ(row.size(), expectedHeader.size());
         for (size_t i = 0; i < header.size(); ++i) {
             if (std::find(kAnswerColumns.begin(), kAnswerColumns.end(), header[i]) ==
-                kAnswerColumns.end())
+                kAnswerColumns.end()) {
                 EXPECT_EQ(row[i], in[r][i]) << header[i];
+            }
         }
         const std::string status = at(row, "status");
         const std::string message = at(row, "message");

@@ -47,10 +47,14 @@ add_test(NAME wine.start COMMAND sh -c "'${KALVOR_WINE}' --server -k 2>/dev/null
 '${KALVOR_WINE}' --server -w; \
 '${KALVOR_WINE}' --server -p600 </dev/null >/dev/null 2>&1; \
 '${KALVOR_WINE}' wineboot --init </dev/null >/dev/null 2>&1")
-set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
+# Wine can hang under load (once a run for twelve minutes), so nothing here waits without end:
+# the start (a new prefix takes a minute at most), each run (the tests stop one after kRunLimit
+# and run it again), each test program (wine.cli takes 2 to 5 minutes here, the others
+# seconds), and the stop, which also ends whatever Windows program a timed-out test left behind.
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 # A server that already ended by itself is as good as one stopped here.
 add_test(NAME wine.stop COMMAND sh -c "'${KALVOR_WINE}' --server -k 2>/dev/null || true")
-set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
 # Each test program once as a whole (its output counts the cases), and the comparison of
 # leakcalc.exe with the Linux leakcalc over a random valve list and single commands.
@@ -65,5 +69,6 @@ foreach(program cli batch program samebytes)
     add_test(NAME wine.${program} COMMAND test_${program})
     set_tests_properties(wine.${program} PROPERTIES
         ENVIRONMENT "LEAKCALC_COMMAND=${KALVOR_WINDOWS_LEAKCALC};LEAKCALC_WRAPPER=${KALVOR_WINE}"
-        FIXTURES_REQUIRED wine)
+        FIXTURES_REQUIRED wine TIMEOUT 300)
 endforeach()
+set_tests_properties(wine.cli PROPERTIES TIMEOUT 1200)

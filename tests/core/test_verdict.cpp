@@ -2,6 +2,7 @@
 // of a size series.
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -381,7 +382,9 @@ TEST(LimitsFile, WritesTheRowsInMachineFormAfterTheFixedColumns)
     const std::vector<LimitRow> rows = iec60534LimitsTable(
         iec60534::LeakCase::GasVI, "3,5", "0", configuration, findLeakUnit("ml/min"), {}, ",");
     LimitsFile file;
-    file.fixed = {{{"p_in", true}, "3,5"}, {{"medium", false}, "Luft, trocken"}};
+    for (auto [name, number, value] :
+         {std::tuple{"p_in", true, "3,5"}, std::tuple{"medium", false, "Luft, trocken"}})
+        file.fixed.push_back({{name, number}, value});
     file.unit = "ml/min";
     file.separator = ",";
     file.language = Language::German;

@@ -121,6 +121,8 @@ size_t leakPlacesFast(long double magnitude, char (&places)[32])
     const auto rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5L ? 1 : 0);
     char digits[24];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, rounded);
+    if (ec != std::errc())
+        return 0;
     const auto count = static_cast<size_t>(end - digits);
     const size_t zeros = count < kLeakDecimals + 1 ? kLeakDecimals + 1 - count : 0;
     std::memset(places, '0', zeros);
@@ -240,10 +242,7 @@ std::string formatRoundTrip(double value, std::string_view separator)
 {
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, ec == std::errc() ? end : buffer);
-    if (const size_t point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, separator);
-    return text;
+    return swapDecimalMark(std::string(buffer, ec == std::errc() ? end : buffer), ".", separator);
 }
 
 std::optional<double> parseNumber(std::string_view text, std::string_view separator)

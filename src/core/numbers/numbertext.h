@@ -42,6 +42,24 @@ std::string formatStored(double value, std::string_view separator);
 // The shortest text that parses back to exactly the same double.
 std::string formatRoundTrip(double value, std::string_view separator);
 
+// A number text with its first decimal mark `from` written as `to` ("." and the separator of
+// the user's regional settings, either way round); a text without one is returned as it is.
+// Built without std::string::replace, which GCC 12 wrongly warns about (-Wrestrict).
+inline std::string swapDecimalMark(std::string text, std::string_view from, std::string_view to)
+{
+    const size_t at = from.empty() ? std::string::npos : text.find(from);
+    if (at == std::string::npos || from == to)
+        return text;
+    if (from.size() == to.size()) {
+        to.copy(text.data() + at, to.size());
+        return text;
+    }
+    std::string swapped;
+    swapped.reserve(text.size() - from.size() + to.size());
+    swapped.append(text, 0, at).append(to).append(text, at + from.size());
+    return swapped;
+}
+
 // Parses a number in the locale notation: optional blanks around it, an optional sign, digits
 // with at most one separator, an optional exponent. No digit grouping, no "inf" or "nan".
 // Values too small for a double become 0; values too large for one are refused.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/numbers/numbertext.h"
 #include "core/standards/workingstep.h"
 
 namespace kalvor {
@@ -352,12 +353,9 @@ std::string measurementText(std::string_view measurement, Language language,
 
 std::string localNumber(std::string_view text, std::string_view separator)
 {
-    std::string shown(text);
     if (!isMachineNumber(text))
-        return shown;
-    if (const size_t point = shown.find('.'); point != std::string::npos)
-        shown.replace(point, 1, separator);
-    return shown;
+        return std::string(text);
+    return swapDecimalMark(std::string(text), ".", separator);
 }
 
 std::string localNumbersIn(std::string_view text, std::string_view separator)

@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include "core/numbers/numbertext.h"
+
 namespace kalvor {
 
 namespace {
@@ -37,10 +39,8 @@ SettingsTexts factorySettingsTexts(std::string_view separator)
     for (int i = 0; i < kSettingsColumnCount; ++i) {
         const ColumnInfo &column = kSettingsColumns[static_cast<size_t>(i)];
         std::string text(column.defaults);
-        if (column.type == ColumnType::Float) {
-            if (const size_t point = text.find('.'); point != std::string::npos)
-                text.replace(point, 1, separator);
-        }
+        if (column.type == ColumnType::Float)
+            text = swapDecimalMark(std::move(text), ".", separator);
         defaults.texts[static_cast<size_t>(i)] = std::move(text);
     }
     return defaults;

@@ -11,11 +11,7 @@ namespace {
 // A number text with the rows' decimal mark, with a point.
 std::string withPoint(std::string text, std::string_view separator)
 {
-    if (!separator.empty() && separator != ".") {
-        if (const size_t at = text.find(separator); at != std::string::npos)
-            text.replace(at, separator.size(), ".");
-    }
-    return text;
+    return swapDecimalMark(std::move(text), separator, ".");
 }
 
 } // namespace

@@ -13,10 +13,7 @@ namespace {
 
 std::string withSeparator(std::string_view text, std::string_view separator)
 {
-    std::string result(text);
-    if (const size_t point = result.find('.'); point != std::string::npos)
-        result.replace(point, 1, separator);
-    return result;
+    return swapDecimalMark(std::string(text), ".", separator);
 }
 
 // The texts of a row whose run gave a limit.

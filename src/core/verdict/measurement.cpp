@@ -137,9 +137,7 @@ bool fifteenDigits(long double value, char (&digits)[16], int &exponent)
 
 std::string withSeparator(std::string text, std::string_view separator)
 {
-    if (const size_t point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, separator);
-    return text;
+    return swapDecimalMark(std::move(text), ".", separator);
 }
 
 constexpr int kMostDecimals = 340;

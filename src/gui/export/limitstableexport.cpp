@@ -8,16 +8,19 @@ LimitsFile limitsTableFile(const LimitsTable &table, Language language)
 {
     const auto text = [](const QString &value) { return value.toStdString(); };
     LimitsFile file;
-    file.fixed = {
-        {{"standard", false}, text(table.standard)},
-        {{"class", false}, text(table.choice)},
-        {{"medium", false}, text(table.medium)},
-        {{"p_in", true}, text(table.inletPressure)},
-        {{"p_out", true}, text(table.outletPressure)},
-        {{"pressure_unit", false}, text(table.pressureUnit)},
-        {{"bubble_ml", true}, formatRoundTrip(table.volumes.bubbleMl, ".")},
-        {{"drop_ml", true}, formatRoundTrip(table.volumes.dropMl, ".")},
+    // One by one: from a braced list of them GCC 12 at -O3 takes the list's strings for unset
+    // when it destroys them (-Wmaybe-uninitialized).
+    const auto add = [&file](const char *name, bool number, std::string value) {
+        file.fixed.push_back({{name, number}, std::move(value)});
     };
+    add("standard", false, text(table.standard));
+    add("class", false, text(table.choice));
+    add("medium", false, text(table.medium));
+    add("p_in", true, text(table.inletPressure));
+    add("p_out", true, text(table.outletPressure));
+    add("pressure_unit", false, text(table.pressureUnit));
+    add("bubble_ml", true, formatRoundTrip(table.volumes.bubbleMl, "."));
+    add("drop_ml", true, formatRoundTrip(table.volumes.dropMl, "."));
     file.unit = text(table.unit);
     file.separator = text(table.separator);
     file.language = language;

@@ -63,11 +63,8 @@ RecordForm CalculatorModel::form() const
     // never rewritten into a form the editor would not take ("1e-05").
     const auto typed = [&](const QString &typedText) {
         std::string text = typedText.toStdString();
-        if (parseNumber(text, separator) && separator != ".") {
-            if (const size_t mark = text.find(separator); mark != std::string::npos)
-                text.replace(mark, separator.size(), ".");
-        }
-        return text;
+        return parseNumber(text, separator) ? swapDecimalMark(std::move(text), separator, ".")
+                                            : text;
     };
     return {m_valveTag.toStdString(), m_serialNumber.toStdString(),
             m_operator.toStdString(), m_measuredIn,

@@ -116,7 +116,6 @@ void SizedStandardModel::setStandard(int index)
     m_choice = 0;
     const sizestd::SizeBasis after = current().basis;
     if (after != before) {
-        // The same valve, where the other series has it.
         // The same valve where the other series has it, else the first size of 4 inches.
         m_size = defaultSize(after);
         const std::vector<SeriesSize> sizes = series(after);
