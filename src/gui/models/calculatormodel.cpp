@@ -141,8 +141,7 @@ void CalculatorModel::setUnit(int index)
 
 void CalculatorModel::convert()
 {
-    if (const std::optional<std::string> text =
-            convertedLeakText(limit(), m_unit, m_separator.toStdString()))
+    if (const std::optional<std::string> text = limitInUnit(m_unit, m_separator.toStdString()))
         m_convertedText = QString::fromStdString(*text);
     changed();
 }
@@ -260,6 +259,11 @@ std::optional<CalculatorModel::TypedMeasurement> CalculatorModel::typedMeasureme
         Counted{*value, thing, *seconds}};
 }
 
+std::optional<std::string> CalculatorModel::limitInUnit(int unit, std::string_view separator) const
+{
+    return convertedLeakText(limit(), unit, separator);
+}
+
 CalculatorModel::Judged CalculatorModel::judge(double measuredCubicMetresPerHour,
                                                const std::optional<Counted> &) const
 {
@@ -313,7 +317,7 @@ std::optional<TestRecord> CalculatorModel::record() const
              std::string(step.unit), step.formula});
     record.limitCubicMetresPerHour = machineNumber(limit());
     const int unit = m_unit >= 0 ? m_unit : 0;
-    if (const std::optional<std::string> converted = convertedLeakText(limit(), unit, "."))
+    if (const std::optional<std::string> converted = limitInUnit(unit, "."))
         record.limit = *converted;
     record.unit = std::string(kLeakUnits[static_cast<size_t>(unit)].text);
 

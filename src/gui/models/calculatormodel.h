@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QObject>
@@ -174,6 +175,9 @@ protected:
                          const std::optional<Counted> &counted) const;
     // The limit of the last run, in m³/h.
     virtual double limit() const = 0;
+    // The last limit in a unit of the list as the converted editor shows it: nothing for no
+    // unit, an empty text for a value too large to show.
+    virtual std::optional<std::string> limitInUnit(int unit, std::string_view separator) const;
     // What a run reads (inputs, choices, settings): the limit counts while these stand.
     virtual QStringList inputState() const = 0;
     // The standard, the choice and the inputs as a record keeps them.
