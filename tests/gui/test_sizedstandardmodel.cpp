@@ -475,12 +475,16 @@ private slots:
         QCOMPARE(verdict.verdict.pass, pass);
         QCOMPARE(QString::fromStdString(verdict.percent), percent);
         QCOMPARE(verdict.assumedBubbleMl, assumed > 0 ? std::optional(assumed) : std::nullopt);
-        // The record keeps the limit as shown, and the bubble wherever the verdict said one.
+        // The record keeps the limit as shown, and the bubbles in m³/h at the settings' bubble,
+        // which it names.
         const std::optional<TestRecord> record = model->record();
         QVERIFY(record);
         QCOMPARE(QString::fromStdString(record->limit), limit);
-        if (assumed > 0)
-            QCOMPARE(lineNumber(record->settings, "set.BubbleMl", "ml"), assumed);
+        QCOMPARE(lineNumber(record->settings, "set.BubbleMl", "ml"), 0.2);
+        QCOMPARE(parseNumber(record->measuredCubicMetresPerHour, "."),
+                 std::optional(
+                     countedLeak(measured.toDouble(), CountedThing::Bubbles, 60, m_live.volumes)
+                         .cubicMetresPerHour));
     }
 
     // The limits table in "Bubbles/min" counts as the verdict does, and its title says the

@@ -267,7 +267,7 @@ std::optional<std::string> CalculatorModel::limitInUnit(int unit, std::string_vi
 CalculatorModel::Judged CalculatorModel::judge(double measuredCubicMetresPerHour,
                                                const std::optional<Counted> &) const
 {
-    return {{}, judgeLeak(measuredCubicMetresPerHour, limit()), {}, {}, 0};
+    return {{}, judgeLeak(measuredCubicMetresPerHour, limit()), {}, {}, 0, {}, {}};
 }
 
 CalculatorModel::VerdictState CalculatorModel::verdict() const
@@ -341,8 +341,10 @@ std::optional<TestRecord> CalculatorModel::record() const
                     {countVolumeKey(thing), machineNumber(*millilitres), "ml", ""});
         };
         assumed(CountedThing::Bubbles, judged.assumedBubbleMl);
+        assumed(CountedThing::Bubbles, judged.measuredBubbleMl);
         assumed(CountedThing::Drops, judged.assumedDropMl);
-        record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
+        record.measuredCubicMetresPerHour = machineNumber(
+            judged.measuredCubicMetresPerHour.value_or(measured->leak.cubicMetresPerHour));
         if (judged.status.ok())
             record.verdict = verdict.pass ? Judgement::Pass : Judgement::Fail;
         if (judged.status.ok() && verdict.percent)

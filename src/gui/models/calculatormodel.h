@@ -168,6 +168,10 @@ protected:
         std::optional<double> assumedBubbleMl;
         std::optional<double> assumedDropMl;
         double conventionDropsPerMl = 0;
+        // The measured leak in m³/h the record keeps, where it is not the typed one's, and the
+        // settings' bubble it rests on.
+        std::optional<double> measuredCubicMetresPerHour;
+        std::optional<double> measuredBubbleMl;
     };
     // The verdict of a measured leak (in m³/h; a count also as counted) against the last limit;
     // by default the leak against the limit in m³/h.

@@ -291,18 +291,30 @@ CalculatorModel::Judged SizedStandardModel::judge(double measuredCubicMetresPerH
         measurement.seconds = counted->seconds;
     }
     const CountVolumes volumes = m_settings().volumes;
-    // A value in "Bubbles/min" is counted bubbles, judged as a count.
+    // A value in "Bubbles/min" is counted bubbles, judged as a count; the record keeps them in
+    // m³/h at the settings' bubble, not at the unit's 0.15 ml.
+    Judged judged;
     if (const std::optional<double> typed = number(measured().trimmed()); typed && !counted) {
-        if (const std::optional<SizedMeasurement> bubbles = bubbleCount(*typed, measuredIn()))
+        if (const std::optional<SizedMeasurement> bubbles = bubbleCount(*typed, measuredIn())) {
             measurement = *bubbles;
+            const MeasuredLeak leak = countedLeak(*typed, CountedThing::Bubbles, 60, volumes);
+            if (leak.status.ok()) {
+                judged.measuredCubicMetresPerHour = leak.cubicMetresPerHour;
+                judged.measuredBubbleMl = volumes.bubbleMl;
+            }
+        }
     }
     SizedVerdict verdict = judgeSized(m_result, measurement, volumes);
     // The limit shown in "Bubbles/min" beside the verdict may rest on the settings' bubble too.
     if (const SizedInUnit shown = sizedLimitInUnit(m_result, unit(), volumes);
         verdict.status.ok() && shown.assumedBubbleMl)
         verdict.assumedBubbleMl = shown.assumedBubbleMl;
-    return {verdict.status, verdict.verdict, verdict.assumedBubbleMl, verdict.assumedDropMl,
-            verdict.conventionDropsPerMl};
+    judged.status = verdict.status;
+    judged.verdict = verdict.verdict;
+    judged.assumedBubbleMl = verdict.assumedBubbleMl;
+    judged.assumedDropMl = verdict.assumedDropMl;
+    judged.conventionDropsPerMl = verdict.conventionDropsPerMl;
+    return judged;
 }
 
 std::optional<std::string> SizedStandardModel::limitInUnit(int unit,
