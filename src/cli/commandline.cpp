@@ -633,19 +633,15 @@ void writeSizedDetails(JsonWriter &json, const sizestd::SizeStandard &standard, 
     } else {
         json.null("limit_count_per_min");
     }
-    // Every settings volume used: for the limit in m³/h, or for a counted leak judged as a volume.
-    const SizedVerdict *verdict = result.sizedBy ? &*result.sizedBy : nullptr;
-    if (const std::optional<double> bubble =
-            sized.assumedBubbleMl ? sized.assumedBubbleMl
-                                  : (verdict ? verdict->assumedBubbleMl : std::nullopt))
-        json.field("assumed_bubble_ml", *bubble);
-    if (const std::optional<double> drop = sized.assumedDropMl
-                                               ? sized.assumedDropMl
-                                               : (verdict ? verdict->assumedDropMl : std::nullopt))
-        json.field("assumed_drop_ml", *drop);
+    // Every settings volume used for a figure here: the limit in m³/h or in the unit, or a
+    // counted leak judged as a volume; "assumption" says the same in words.
+    if (result.assumed.bubbleMl)
+        json.field("assumed_bubble_ml", *result.assumed.bubbleMl);
+    if (result.assumed.dropMl)
+        json.field("assumed_drop_ml", *result.assumed.dropMl);
     if (sized.conventionDropsPerMl > 0)
         json.field("standard_drops_per_ml", sized.conventionDropsPerMl);
-    json.field("assumption", result.assumption);
+    json.field("assumption", assumedText(result, kSeparator));
     json.beginArray("working");
     for (const sizestd::Step &step : steps) {
         json.beginObject()

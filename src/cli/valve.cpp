@@ -536,20 +536,31 @@ void computeSizedValve(const Valve &valve, const ValveTexts &texts, const RunSet
     if (!status.ok())
         return;
     result.leak = result.sized.limit;
-    result.converted = *convertLeak(result.leak, valve.unit);
-    if (!isShowable(result.converted)) {
-        status = {MessageId::ResultTooLarge};
+    const sizestd::Result &sized = result.sized;
+    // In "Bubbles/min" the printed bubble count, else bubbles of the settings' volume.
+    const SizedInUnit limitShown = sizedLimitInUnit(sized, valve.unit, settings.volumes);
+    if (!limitShown.status.ok()) {
+        status = limitShown.status;
         return;
     }
-    const sizestd::Result &sized = result.sized;
+    result.converted = limitShown.value;
+    ValveResult::Assumed &assumed = result.assumed;
+    assumed = {sized.assumedBubbleMl ? sized.assumedBubbleMl : limitShown.assumedBubbleMl,
+               sized.assumedDropMl, sized.conventionDropsPerMl};
     if (valve.measurement == MeasurementKind::None) {
-        result.assumption =
-            sizestd::assumptionText(sized.assumedBubbleMl, sized.assumedDropMl,
-                                    sized.conventionDropsPerMl, Language::English, kSeparator);
+        // The limit alone, in the unit: a printed bubble count rests on no bubble volume.
+        result.assumption = sizestd::assumptionText(
+            countsBubbles(valve.unit) ? limitShown.assumedBubbleMl : sized.assumedBubbleMl,
+            sized.assumedDropMl, sized.conventionDropsPerMl, Language::English, kSeparator);
         return;
     }
     SizedMeasurement measurement;
-    if (valve.measurement == MeasurementKind::Value) {
+    if (const std::optional<SizedMeasurement> bubbles =
+            valve.measurement == MeasurementKind::Value
+                ? bubbleCount(measuredValue, valve.measuredUnit)
+                : std::nullopt) {
+        measurement = *bubbles; // a value in "Bubbles/min" is counted bubbles
+    } else if (valve.measurement == MeasurementKind::Value) {
         const MeasuredLeak measured = measuredLeak(measuredValue, valve.measuredUnit);
         if (!measured.status.ok()) {
             status = measured.status;
@@ -564,19 +575,34 @@ void computeSizedValve(const Valve &valve, const ValveTexts &texts, const RunSet
         status = verdict.status;
         return;
     }
+    std::optional<double> unitBubbleMl;
     if (!verdict.byCount) {
-        result.measuredConverted = *convertLeak(verdict.measured, valve.unit);
-        if (!isShowable(result.measuredConverted)) {
-            status = {MessageId::ResultTooLarge};
+        // Judged as volumes: both shown in the unit alike, in "Bubbles/min" at the settings'
+        // bubble.
+        const SizedInUnit measuredShown =
+            sizedVolumeInUnit(verdict.measured, valve.unit, settings.volumes);
+        const SizedInUnit volumeShown =
+            sizedVolumeInUnit(sized.limit, valve.unit, settings.volumes);
+        if (!measuredShown.status.ok() || !volumeShown.status.ok()) {
+            status = measuredShown.status.ok() ? volumeShown.status : measuredShown.status;
             return;
         }
+        result.measuredConverted = measuredShown.value;
+        result.converted = volumeShown.value;
+        unitBubbleMl = volumeShown.assumedBubbleMl;
     }
     result.measured = verdict.measured;
     result.verdict = verdict.verdict;
     result.sizedBy = verdict;
+    const std::optional<double> verdictBubbleMl =
+        verdict.assumedBubbleMl ? verdict.assumedBubbleMl : unitBubbleMl;
     result.assumption =
-        sizestd::assumptionText(verdict.assumedBubbleMl, verdict.assumedDropMl,
+        sizestd::assumptionText(verdictBubbleMl, verdict.assumedDropMl,
                                 verdict.conventionDropsPerMl, Language::English, kSeparator);
+    if (!assumed.bubbleMl)
+        assumed.bubbleMl = verdictBubbleMl;
+    if (!assumed.dropMl)
+        assumed.dropMl = verdict.assumedDropMl;
 }
 
 } // namespace
@@ -586,19 +612,8 @@ std::string sizedNote(const ValveResult &result, std::string_view separator)
     if (!result.status.ok())
         return {};
     std::string note;
-    std::string_view assumed = result.assumption;
-    std::string local;
-    if (separator != kSeparator) {
-        const SizedVerdict *verdict = result.sizedBy ? &*result.sizedBy : nullptr;
-        const sizestd::Result &sized = result.sized;
-        local = verdict ? sizestd::assumptionText(verdict->assumedBubbleMl, verdict->assumedDropMl,
-                                                  verdict->conventionDropsPerMl, Language::English,
-                                                  separator)
-                        : sizestd::assumptionText(sized.assumedBubbleMl, sized.assumedDropMl,
-                                                  sized.conventionDropsPerMl, Language::English,
-                                                  separator);
-        assumed = local;
-    }
+    // The row's limit column may rest on a settings volume the verdict did not need.
+    const std::string assumed = assumedText(result, separator);
     if (result.sizedBy && result.sizedBy->byCount) {
         const std::string_view unit =
             result.sized.countedThing == CountedThing::Bubbles ? " bubbles/min" : " drops/min";
@@ -611,6 +626,12 @@ std::string sizedNote(const ValveResult &result, std::string_view separator)
     if (!assumed.empty())
         note += (note.empty() ? "" : ", ") + std::string(assumed);
     return note;
+}
+
+std::string assumedText(const ValveResult &result, std::string_view separator)
+{
+    return sizestd::assumptionText(result.assumed.bubbleMl, result.assumed.dropMl,
+                                   result.assumed.dropsPerMl, Language::English, separator);
 }
 
 void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &settings,
@@ -626,6 +647,7 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
     TypedNumber enDn;
     result.sizedBy.reset();
     result.assumption.clear();
+    result.assumed = {};
     // The first number that is refused is the run's status.
     const auto takeNumber = [&](std::optional<std::string_view> given, Key key) {
         TypedNumber number = typedNumber(given, asTyped);

@@ -184,12 +184,23 @@ struct ValveResult
     sizestd::Result sized;               // Sized: the limit, its count and working
     std::optional<SizedVerdict> sizedBy; // Sized: how the verdict was reached
     std::string assumption; // Sized: what the limit or verdict rests on, "at 0.15 ml per bubble"
+    // Sized: every settings volume a figure of the answer rests on (the limit in m³/h or in the
+    // unit, the measured leak), and the standard's own drop.
+    struct Assumed
+    {
+        std::optional<double> bubbleMl;
+        std::optional<double> dropMl;
+        double dropsPerMl = 0;
+    } assumed;
 };
 
 // What a row of a standard held as data adds to its answer, with the decimal separator: a count
 // judged against a count ("measured 15 bubbles/min, limit 16 bubbles/min") and what was assumed
 // ("at 0.15 ml per bubble"); empty for anything else.
 std::string sizedNote(const ValveResult &result, std::string_view separator);
+
+// Every settings volume a figure of a sized answer rests on, in words; empty for none.
+std::string assumedText(const ValveResult &result, std::string_view separator);
 
 // Computes the limit, converts it into the valve's unit, and judges the measurement. Numbers are
 // checked first, the limit's then the measurement's (cleaned instead with asTyped); then the

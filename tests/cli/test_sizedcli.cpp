@@ -198,6 +198,7 @@ TEST(LeakcalcSized, JsonNamesEverySettingsVolumeUsed)
                                       "--count", "15", "--seconds", "60", "--bubbles", "--json"});
     EXPECT_EQ(counted.code, 0);
     EXPECT_EQ(jsonNumber(counted.out, "assumed_bubble_ml"), "0.15");
+    EXPECT_NE(counted.out.find("\"assumption\":\"at 0.15 ml per bubble\""), std::string::npos);
     EXPECT_EQ(jsonNumber(counted.out, "measured_count_per_min"), "15");
     EXPECT_EQ(jsonNumber(counted.out, "limit_count_per_min"), "16");
     EXPECT_NE(counted.out.find("\"judged_by\":\"count\""), std::string::npos);
@@ -205,7 +206,98 @@ TEST(LeakcalcSized, JsonNamesEverySettingsVolumeUsed)
     const Outcome iso = leakcalc({"iso5208", "--rate", "D", "--dn", "100", "--medium", "liquid",
                                   "--measured", "0.5", "--unit", "ml/min", "--json"});
     EXPECT_EQ(iso.out.find("assumed_"), std::string::npos);
+    EXPECT_NE(iso.out.find("\"assumption\":\"\""), std::string::npos);
     EXPECT_NE(iso.out.find("\"percentText\":\"83.3\""), std::string::npos);
+    // A bubble count against the printed count, in "Bubbles/min": only the limit in m³/h rests on
+    // the settings' bubble, and both fields say so.
+    const Outcome perMinute =
+        leakcalc({"api598", "--seat", "metal", "--nps", "4", "--medium", "gas", "--measured", "16",
+                  "--unit", "Bubbles/min", "--bubble-ml", "0.2", "--json"});
+    EXPECT_NE(perMinute.out.find("\"judged_by\":\"count\""), std::string::npos);
+    EXPECT_EQ(jsonNumber(perMinute.out, "assumed_bubble_ml"), "0.2");
+    EXPECT_NE(perMinute.out.find("\"assumption\":\"at 0.2 ml per bubble\""), std::string::npos);
+    EXPECT_EQ(jsonNumber(perMinute.out, "converted"), "16");
+}
+
+// A value in "Bubbles/min" is a count of bubbles per minute: judged against the bubble count the
+// standard prints, else turned into a volume with the settings' bubble, said so. The limit shown
+// in that unit is counted the same way, so that the line reads as it was judged.
+TEST(LeakcalcSized, AValueInBubblesPerMinuteIsACount)
+{
+    const auto api598 = [](std::vector<std::string_view> more) {
+        std::vector<std::string_view> args{"api598",      "--seat",      "metal", "--nps",
+                                           "4",           "--medium",    "gas",   "--unit",
+                                           "Bubbles/min", "--bubble-ml", "0.2"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const auto mss = [](std::vector<std::string_view> more) {
+        std::vector<std::string_view> args{"mss-sp61",    "--nps",       "2",
+                                           "--medium",    "gas",         "--unit",
+                                           "Bubbles/min", "--bubble-ml", "0.2"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const struct
+    {
+        std::vector<std::string_view> args;
+        const char *out;
+    } cases[] = {
+        {api598({"--measured", "16"}),
+         "PASS measured 16 bubbles/min, limit 16 bubbles/min, 100 %\n"},
+        {api598({"--measured", "17"}),
+         "FAIL measured 17 bubbles/min, limit 16 bubbles/min, 106 %\n"},
+        {api598({}), "16\n"},
+        {mss({"--measured", "150"}),
+         "PASS measured 150 Bubbles/min, limit 471.9474432 Bubbles/min, 31.8 %, at 0.2 ml per "
+         "bubble\n"},
+        {mss({}), "471.9474432 at 0.2 ml per bubble\n"},
+        // A volume against a volume, both shown in bubbles of the settings' volume.
+        {{"iso5208", "--rate", "CC", "--dn", "100", "--medium", "gas", "--measured", "140",
+          "--measured-unit", "ml/min", "--unit", "Bubbles/min", "--bubble-ml", "0.2"},
+         "FAIL measured 700 Bubbles/min, limit 669 Bubbles/min, 105 %, at 0.2 ml per bubble\n"},
+        // The printed count is ISO 5208's own bubble, not the unit's 0.15 ml.
+        {{"iso5208", "--rate", "CC", "--dn", "100", "--medium", "gas", "--measured", "2000",
+          "--unit", "Bubbles/min"},
+         "PASS measured 2000 bubbles/min, limit 2044.2 bubbles/min, 97.8 %\n"},
+        {{"iso5208", "--rate", "CC", "--dn", "100", "--medium", "gas", "--measured", "-1", "--unit",
+          "Bubbles/min"},
+         ""},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = leakcalc(c.args);
+        SCOPED_TRACE(c.out);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.code, !*c.out ? 1 : (c.out[0] == 'F' ? 3 : 0)) << outcome.err;
+    }
+    // The batch reads the unit the same way.
+    const Outcome batch = leakcalc({"batch", "--bubble-ml", "0.2"},
+                                   "tag,standard,seat_type,nps,medium,unit,measured\n"
+                                   "B1,api598,metal,4,gas,Bubbles/min,16\n"
+                                   "B2,mss-sp61,,2,gas,Bubbles/min,150\n");
+    const auto records = csvRecords(batch.out);
+    ASSERT_EQ(records.size(), 3u) << batch.out;
+    EXPECT_EQ(std::vector<std::string>(records[1].end() - 6, records[1].end()),
+              (std::vector<std::string>{"16", "Bubbles/min", "pass", "100", "ok",
+                                        "measured 16 bubbles/min, limit 16 bubbles/min, at 0.2 "
+                                        "ml per bubble"}));
+    EXPECT_EQ(std::vector<std::string>(records[2].end() - 6, records[2].end()),
+              (std::vector<std::string>{"471.9474432", "Bubbles/min", "pass", "31.8", "ok",
+                                        "at 0.2 ml per bubble"}));
+}
+
+// A step that changes nothing is left out: a limit printed in m³/h is the last step.
+TEST(LeakcalcSized, TheWorkingHasNoIdentityStep)
+{
+    const Outcome check =
+        leakcalc({"api598", "--seat", "check", "--nps", "48", "--medium", "gas", "--json"});
+    EXPECT_NE(check.out.find("{\"name\":\"Leak limit\",\"formula\":\"0.042 × 48\",\"value\":2.016,"
+                             "\"unit\":\"m³/h\"}]"),
+              std::string::npos)
+        << check.out;
+    const Outcome mss = leakcalc({"mss-sp61", "--nps", "2", "--medium", "gas", "--json"});
+    EXPECT_NE(mss.out.find("\"formula\":\"0.2 × 0.028316846592\""), std::string::npos) << mss.out;
+    EXPECT_EQ(mss.out.find(" ÷ 1\""), std::string::npos) << mss.out;
 }
 
 TEST(LeakcalcSized, RefusesWhatItCannotAnswer)
@@ -407,8 +499,11 @@ TEST(LeakcalcSized, BatchAnswersEachStandardAndReadsItsOwnOutput)
     };
     const Row expected[] = {
         {"2230", "", "", "ok", ""},
-        {"2.4", "pass", "93.8", "ok", "measured 15 bubbles/min, limit 16 bubbles/min"},
-        {"2.4", "fail", "106", "ok", "measured 17 bubbles/min, limit 16 bubbles/min"},
+        // The limit column in ml/min rests on the settings' bubble though the verdict does not.
+        {"2.4", "pass", "93.8", "ok",
+         "measured 15 bubbles/min, limit 16 bubbles/min, at 0.15 ml per bubble"},
+        {"2.4", "fail", "106", "ok",
+         "measured 17 bubbles/min, limit 16 bubbles/min, at 0.15 ml per bubble"},
         {"2.4", "fail", "104", "ok", "at 0.15 ml per bubble"},
         {"18", "", "", "ok", ""},
         {"0.6", "", "", "ok", ""},

@@ -257,6 +257,37 @@ private slots:
         QCOMPARE(notes, QStringList{"MSS SP-61 (2019)"});
     }
 
+    // A value in "Bubbles/min" is bubbles counted in a minute: against the printed count where
+    // the standard prints one, else at the settings' bubble, said under the verdict; the limit
+    // shown in that unit beside the verdict is counted alike.
+    void bubblesPerMinuteAreCounted()
+    {
+        fileExec(path(), QStringLiteral("UPDATE countvolumes SET BubbleMl = 0.2"));
+        const QString perMinute = QStringLiteral("Bubbles/min");
+        auto *note = control<QLabel>(m_window, QStringLiteral("LVerdictNote"));
+        pick("API 598", "Metal-seated", "NPS 4", "Air");
+        calculate();
+        choose(list(QStringLiteral("CBConversionFactor")), perMinute);
+        QCOMPARE(result(QStringLiteral("EConvertedResult")), QStringLiteral("16"));
+        measure(perMinute, QStringLiteral("16"));
+        QCOMPARE(result(QStringLiteral("EVerdict")), QStringLiteral("Pass · 100 %"));
+        QVERIFY(!note->isVisible());
+        measure(perMinute, QStringLiteral("17"));
+        QCOMPARE(result(QStringLiteral("EVerdict")), QStringLiteral("Fail · 106 %"));
+
+        // MSS SP-61 gives a volume: 0.2 ft³/h is 471.95 bubbles of 0.2 ml a minute.
+        pick("MSS SP-61", "All valves", "NPS 2", "Air");
+        calculate();
+        QCOMPARE(result(QStringLiteral("EConvertedResult")), QStringLiteral("471.9474432"));
+        measure(perMinute, QStringLiteral("472"));
+        QVERIFY2(result(QStringLiteral("EVerdict")).startsWith(QStringLiteral("Fail")),
+                 qPrintable(result(QStringLiteral("EVerdict"))));
+        measure(perMinute, QStringLiteral("150"));
+        QCOMPARE(result(QStringLiteral("EVerdict")), QStringLiteral("Pass · 31.8 %"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("at 0.2 ml per bubble"));
+    }
+
     // In German, with the largest size picked by keys: every row's control is named by the
     // row's German text, the other size shows beside it, and the limits are drawn whole.
     void germanByKeysAtTheLargestSize()

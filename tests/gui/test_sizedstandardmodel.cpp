@@ -62,10 +62,12 @@ std::pair<Judgement, std::string> recomputed(const TestRecord &record)
 {
     double measured = 0;
     double limit = parseNumber(record.limitCubicMetresPerHour, ".").value_or(-1);
+    // A value in "Bubbles/min" is bubbles counted over a minute.
     static const QRegularExpression countForm(
-        QStringLiteral("^(\\S+) (bubbles|drops|ml) / (\\S+) s$"));
-    const QRegularExpressionMatch counted =
-        countForm.match(QString::fromStdString(record.measurement));
+        QStringLiteral("^(\\S+) (bubbles|drops|ml) / (\\S+) s$|^(\\S+) (Bubbles)/min$"));
+    QRegularExpressionMatch counted = countForm.match(QString::fromStdString(record.measurement));
+    if (counted.hasMatch() && counted.lastCapturedIndex() == 5)
+        counted = countForm.match(counted.captured(4) + QStringLiteral(" bubbles / 60 s"));
     if (counted.hasMatch()) {
         const double count = counted.captured(1).toDouble();
         const double seconds = counted.captured(3).toDouble();
@@ -407,6 +409,108 @@ private slots:
         QCOMPARE(api->limitAssumption(Language::German), QStringLiteral("bei 0.3 ml je Blase"));
     }
 
+    // A value in "Bubbles/min" is a bubble count per minute: judged against the printed count
+    // where the standard prints one, else as a volume at the settings' bubble, said so; the
+    // limit shown in that unit is counted alike, so that it and the verdict agree. The unit's own
+    // 0.15 ml is never used.
+    void aValueInBubblesPerMinuteIsACount_data()
+    {
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("medium");
+        QTest::addColumn<QString>("limit"); // in Bubbles/min
+        QTest::addColumn<QString>("measured");
+        QTest::addColumn<bool>("pass");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<double>("assumed"); // the bubble said; 0 for none
+        QTest::newRow("API 598 metal gas NPS 4, exactly the printed 16")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 4" << 1 << "16"
+            << "16" << true << "100" << 0.0;
+        QTest::newRow("API 598 metal gas NPS 4, 17") << "API 598"
+                                                     << "Metal-seated"
+                                                     << "NPS 4" << 1 << "16"
+                                                     << "17" << false << "106" << 0.0;
+        // 34.07 bubbles/s: ISO 5208's own bubble, about 65 mm³.
+        QTest::newRow("ISO 5208 CC gas DN 100") << "ISO 5208"
+                                                << "Rate CC"
+                                                << "DN 100" << 1 << "2044.2"
+                                                << "2000" << true << "97.8" << 0.0;
+        // 0.2 ft³/h = 94.389 ml/min: 471.95 bubbles of 0.2 ml.
+        QTest::newRow("MSS SP-61 gas NPS 2") << "MSS SP-61"
+                                             << "All valves"
+                                             << "NPS 2" << 1 << "471.9474432"
+                                             << "472" << false << "100.01" << 0.2;
+        QTest::newRow("API 598 check gas NPS 1") << "API 598"
+                                                 << "Metal-seated check valve"
+                                                 << "NPS 1" << 1 << "3500"
+                                                 << "3500" << true << "100" << 0.2;
+        QTest::newRow("ISO 5208 A gas, none seen") << "ISO 5208"
+                                                   << "Rate A"
+                                                   << "DN 50" << 1 << "0"
+                                                   << "0" << true << "" << 0.0;
+    }
+    void aValueInBubblesPerMinuteIsACount()
+    {
+        QFETCH(QString, standard);
+        QFETCH(QString, choice);
+        QFETCH(QString, size);
+        QFETCH(int, medium);
+        QFETCH(QString, limit);
+        QFETCH(QString, measured);
+        QFETCH(bool, pass);
+        QFETCH(QString, percent);
+        QFETCH(double, assumed);
+        m_live.volumes.bubbleMl = 0.2;
+        auto model = calculated(standard, choice, size, medium);
+        const int perMinute = findLeakUnit("Bubbles/min");
+        model->setUnit(perMinute);
+        QCOMPARE(model->convertedText(), limit);
+        model->setMeasuredIn(perMinute);
+        model->setMeasured(measured);
+        const CalculatorModel::VerdictState verdict = model->verdict();
+        QCOMPARE(verdict.kind, Kind::Judged);
+        QCOMPARE(verdict.verdict.pass, pass);
+        QCOMPARE(QString::fromStdString(verdict.percent), percent);
+        QCOMPARE(verdict.assumedBubbleMl, assumed > 0 ? std::optional(assumed) : std::nullopt);
+        // The record keeps the limit as shown, and the bubbles in m³/h at the settings' bubble,
+        // which it names.
+        const std::optional<TestRecord> record = model->record();
+        QVERIFY(record);
+        QCOMPARE(QString::fromStdString(record->limit), limit);
+        QCOMPARE(lineNumber(record->settings, "set.BubbleMl", "ml"), 0.2);
+        QCOMPARE(parseNumber(record->measuredCubicMetresPerHour, "."),
+                 std::optional(
+                     countedLeak(measured.toDouble(), CountedThing::Bubbles, 60, m_live.volumes)
+                         .cubicMetresPerHour));
+    }
+
+    // The limits table in "Bubbles/min" counts as the verdict does, and its title says the
+    // bubble where one was assumed.
+    void theTableCountsBubblesAsTheVerdict()
+    {
+        m_live.volumes.bubbleMl = 0.2;
+        auto api = calculated("API 598", "Metal-seated", "NPS 4", 1);
+        api->setUnit(findLeakUnit("Bubbles/min"));
+        CalculatorModel::LimitRows table = api->limitRows();
+        const auto row = [&](const char *label) {
+            return *std::find_if(table.rows.begin(), table.rows.end(),
+                                 [&](const LimitRow &r) { return r.sizeLabel == label; });
+        };
+        QCOMPARE(row("NPS 4").limitText, std::string("16"));
+        QCOMPARE(row("NPS 48").limitText, std::string("192"));
+        auto mss = calculated("MSS SP-61", "All valves", "NPS 4", 1);
+        mss->setUnit(findLeakUnit("Bubbles/min"));
+        table = mss->limitRows();
+        QCOMPARE(row("NPS 2").limitText, std::string("471.9474432"));
+        QCOMPARE(mss->tableAssumption(Language::English), QStringLiteral("at 0.2 ml per bubble"));
+        mss->setUnit(findLeakUnit("ml/min"));
+        table = mss->limitRows();
+        QCOMPARE(mss->tableAssumption(Language::English), QString());
+    }
+
     // A record saved and read back keeps what its verdict rests on: the settings' volume of one
     // under its settings-editor label with its unit wherever the limit or the count needed it,
     // the counting convention, each worked step with its formula; and its verdict and share of
@@ -476,6 +580,19 @@ private slots:
             << "API 598"
             << "Metal-seated"
             << "NPS 2" << 0 << kDrops << "0" << QStringList{"set.DropMl"} << pass;
+        const int perMinute = findLeakUnit("Bubbles/min");
+        QTest::newRow("API 598 metal gas, 16 Bubbles/min as printed")
+            << "API 598"
+            << "Metal-seated"
+            << "NPS 4" << 1 << perMinute << "16" << QStringList{"set.BubbleMl"} << pass;
+        QTest::newRow("MSS SP-61 gas, Bubbles/min at the assumed bubble")
+            << "MSS SP-61"
+            << "All valves"
+            << "NPS 2" << 1 << perMinute << "480" << QStringList{"set.BubbleMl"} << fail;
+        QTest::newRow("API 598 check gas, a volume")
+            << "API 598"
+            << "Metal-seated check valve"
+            << "NPS 48" << 1 << findLeakUnit("m³/h") << "2.016" << QStringList{} << pass;
         QTest::newRow("API 6D soft, a volume")
             << "API 6D"
             << "Soft-seated"

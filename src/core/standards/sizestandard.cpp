@@ -320,11 +320,14 @@ std::vector<Step> Result::steps() const
             {factorKey("sized.VolumeFactor", unit.text, rules.basis), {}, {}, rule.volume});
         steps.push_back({"sized.LeakLimit", number(rule.volume, separator) + " × " + sizeText,
                          std::string(unit.text), static_cast<double>(printed)});
-        steps.push_back({"sized.LeakLimit",
-                         number(static_cast<double>(printed), separator) + " × " +
-                             number(unit.multiply, separator) + " ÷ " +
-                             number(unit.divide, separator),
-                         "m³/h", limit});
+        // Into m³/h, each factor of 1 left out; a limit printed in m³/h needs no step.
+        std::string formula = number(static_cast<double>(printed), separator);
+        if (unit.multiply != 1)
+            formula += " × " + number(unit.multiply, separator);
+        if (unit.divide != 1)
+            formula += " ÷ " + number(unit.divide, separator);
+        if (unit.multiply != 1 || unit.divide != 1)
+            steps.push_back({"sized.LeakLimit", formula, "m³/h", limit});
     }
     if (rule.hasCount) {
         const std::string_view printedUnit = countUnit(liquid, rule.countPerSecond);

@@ -3,6 +3,7 @@
 #include "core/numbers/numbertext.h"
 #include "core/units/leakrate.h"
 #include "core/verdict/limitsseries.h"
+#include "core/verdict/sizedverdict.h"
 
 namespace kalvor {
 
@@ -22,17 +23,23 @@ std::vector<SizedLimitRow> sizedLimitsTable(sizestd::Inputs inputs, int unitInde
         row.result = sizestd::compute(inputs);
         if (!row.result.status.ok())
             return;
-        const std::optional<std::string> converted =
-            convertedLeakText(row.result.limit, unitIndex, separator);
-        if (converted && converted->empty()) {
-            row.result.status = {MessageId::ResultTooLarge};
-            return;
+        std::optional<double> bubbleMl = row.result.assumedBubbleMl;
+        if (unitIndex >= 0 && unitIndex < kLeakUnitCount) {
+            // In "Bubbles/min" as a verdict reads that unit.
+            const SizedInUnit shown = sizedLimitInUnit(row.result, unitIndex, inputs.volumes);
+            if (!shown.status.ok()) {
+                row.result.status = shown.status;
+                return;
+            }
+            row.limitText = formatLeak(shown.value, separator);
+            row.unitBubbleMl = shown.assumedBubbleMl;
+            if (!bubbleMl)
+                bubbleMl = shown.assumedBubbleMl;
         }
-        row.limitText = converted.value_or("");
         if (row.result.countPerMinute)
             row.countText = formatLeak(*row.result.countPerMinute, separator);
         row.assumption =
-            sizestd::assumptionText(row.result.assumedBubbleMl, row.result.assumedDropMl,
+            sizestd::assumptionText(bubbleMl, row.result.assumedDropMl,
                                     row.result.conventionDropsPerMl, language, separator);
     };
     if (inputs.basis == sizestd::SizeBasis::Dn) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ struct SizedLimitRow
     std::string limitText;  // in the chosen unit, "0.#######"
     std::string countText;  // the count the standard prints, per minute; empty where none
     std::string assumption; // what the limit rests on: "at 0.15 ml per bubble"
+    std::optional<double> unitBubbleMl; // the settings' bubble of a limit text in "Bubbles/min"
 };
 
 // The standard, choice, medium and volumes of the inputs over DN 10 to DN 1200 for a standard by

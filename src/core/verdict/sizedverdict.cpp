@@ -1,6 +1,9 @@
 #include "sizedverdict.h"
 
+#include <cmath>
+
 #include "core/numbers/numbertext.h"
+#include "core/units/leakrate.h"
 
 namespace kalvor {
 
@@ -55,6 +58,48 @@ SizedVerdict judgeSized(const sizestd::Result &limit, const SizedMeasurement &me
     result.limit = limit.limit;
     result.verdict = judgeLeak(result.measured, result.limit);
     return result;
+}
+
+bool countsBubbles(int unitIndex)
+{
+    return unitIndex >= 0 && unitIndex < kLeakUnitCount &&
+           kLeakUnits[static_cast<size_t>(unitIndex)].text == "Bubbles/min";
+}
+
+std::optional<SizedMeasurement> bubbleCount(double value, int unitIndex)
+{
+    if (!countsBubbles(unitIndex))
+        return std::nullopt;
+    return SizedMeasurement{
+        .counted = true, .count = value, .thing = CountedThing::Bubbles, .seconds = 60};
+}
+
+SizedInUnit sizedVolumeInUnit(double cubicMetresPerHour, int unitIndex, const CountVolumes &volumes)
+{
+    SizedInUnit shown;
+    if (!countsBubbles(unitIndex)) {
+        shown.value = convertLeak(cubicMetresPerHour, unitIndex).value_or(0);
+    } else if (!(volumes.bubbleMl > 0) || !std::isfinite(volumes.bubbleMl)) {
+        shown.status = {MessageId::MeasuredVolume};
+        return shown;
+    } else {
+        shown.value = countsPerMinute(cubicMetresPerHour, CountedThing::Bubbles, volumes);
+        shown.assumedBubbleMl = volumes.bubbleMl;
+    }
+    if (!isShowable(shown.value))
+        shown.status = {MessageId::ResultTooLarge};
+    return shown;
+}
+
+SizedInUnit sizedLimitInUnit(const sizestd::Result &limit, int unitIndex,
+                             const CountVolumes &volumes)
+{
+    if (countsBubbles(unitIndex) && limit.countPerMinute &&
+        limit.countedThing == CountedThing::Bubbles)
+        return {{}, *limit.countPerMinute, std::nullopt};
+    if (countsBubbles(unitIndex) && limit.noVisibleLeakage)
+        return {};
+    return sizedVolumeInUnit(limit.limit, unitIndex, volumes);
 }
 
 } // namespace kalvor

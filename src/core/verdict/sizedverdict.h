@@ -38,4 +38,29 @@ struct SizedVerdict
 SizedVerdict judgeSized(const sizestd::Result &limit, const SizedMeasurement &measurement,
                         const CountVolumes &volumes);
 
+// The unit list's "Bubbles/min": a value in it is a count of bubbles per minute, not a volume at
+// the unit's own 0.15 ml, wherever a standard held as data judges it.
+bool countsBubbles(int unitIndex);
+
+// A value typed in "Bubbles/min" as the verdict takes it: a count of bubbles over 60 s; nothing
+// for a value in another unit, a leak in m³/h.
+std::optional<SizedMeasurement> bubbleCount(double value, int unitIndex);
+
+// A figure in a unit of the list, and the settings' bubble it was counted in, if any.
+struct SizedInUnit
+{
+    CalcStatus status;
+    long double value = 0;
+    std::optional<double> assumedBubbleMl;
+};
+
+// A leak in m³/h in a unit of the list; in "Bubbles/min" as bubbles of the settings' volume.
+SizedInUnit sizedVolumeInUnit(double cubicMetresPerHour, int unitIndex,
+                              const CountVolumes &volumes);
+
+// The limit in a unit of the list: in "Bubbles/min" the bubble count the standard prints where it
+// prints one, else its volume in bubbles of the settings' volume.
+SizedInUnit sizedLimitInUnit(const sizestd::Result &limit, int unitIndex,
+                             const CountVolumes &volumes);
+
 } // namespace kalvor

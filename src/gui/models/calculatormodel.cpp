@@ -138,8 +138,7 @@ void CalculatorModel::setUnit(int index)
 
 void CalculatorModel::convert()
 {
-    if (const std::optional<std::string> text =
-            convertedLeakText(limit(), m_unit, m_separator.toStdString()))
+    if (const std::optional<std::string> text = limitInUnit(m_unit, m_separator.toStdString()))
         m_convertedText = QString::fromStdString(*text);
     changed();
 }
@@ -257,10 +256,15 @@ std::optional<CalculatorModel::TypedMeasurement> CalculatorModel::typedMeasureme
         Counted{*value, thing, *seconds}};
 }
 
+std::optional<std::string> CalculatorModel::limitInUnit(int unit, std::string_view separator) const
+{
+    return convertedLeakText(limit(), unit, separator);
+}
+
 CalculatorModel::Judged CalculatorModel::judge(double measuredCubicMetresPerHour,
                                                const std::optional<Counted> &) const
 {
-    return {{}, judgeLeak(measuredCubicMetresPerHour, limit()), {}, {}, 0};
+    return {{}, judgeLeak(measuredCubicMetresPerHour, limit()), {}, {}, 0, {}, {}};
 }
 
 CalculatorModel::VerdictState CalculatorModel::verdict() const
@@ -310,7 +314,7 @@ std::optional<TestRecord> CalculatorModel::record() const
              std::string(step.unit), step.formula});
     record.limitCubicMetresPerHour = machineNumber(limit());
     const int unit = m_unit >= 0 ? m_unit : 0;
-    if (const std::optional<std::string> converted = convertedLeakText(limit(), unit, "."))
+    if (const std::optional<std::string> converted = limitInUnit(unit, "."))
         record.limit = *converted;
     record.unit = std::string(kLeakUnits[static_cast<size_t>(unit)].text);
 
@@ -334,8 +338,10 @@ std::optional<TestRecord> CalculatorModel::record() const
                     {countVolumeKey(thing), machineNumber(*millilitres), "ml", ""});
         };
         assumed(CountedThing::Bubbles, judged.assumedBubbleMl);
+        assumed(CountedThing::Bubbles, judged.measuredBubbleMl);
         assumed(CountedThing::Drops, judged.assumedDropMl);
-        record.measuredCubicMetresPerHour = machineNumber(measured->leak.cubicMetresPerHour);
+        record.measuredCubicMetresPerHour = machineNumber(
+            judged.measuredCubicMetresPerHour.value_or(measured->leak.cubicMetresPerHour));
         if (judged.status.ok())
             record.verdict = verdict.pass ? Judgement::Pass : Judgement::Fail;
         if (judged.status.ok() && verdict.percent)

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QObject>
@@ -167,6 +168,10 @@ protected:
         std::optional<double> assumedBubbleMl;
         std::optional<double> assumedDropMl;
         double conventionDropsPerMl = 0;
+        // The measured leak in m³/h the record keeps, where it is not the typed one's, and the
+        // settings' bubble it rests on.
+        std::optional<double> measuredCubicMetresPerHour;
+        std::optional<double> measuredBubbleMl;
     };
     // The verdict of a measured leak (in m³/h; a count also as counted) against the last limit;
     // by default the leak against the limit in m³/h.
@@ -174,6 +179,9 @@ protected:
                          const std::optional<Counted> &counted) const;
     // The limit of the last run, in m³/h.
     virtual double limit() const = 0;
+    // The last limit in a unit of the list as the converted editor shows it: nothing for no
+    // unit, an empty text for a value too large to show.
+    virtual std::optional<std::string> limitInUnit(int unit, std::string_view separator) const;
     // What a run reads (inputs, choices, settings): the limit counts while these stand.
     virtual QStringList inputState() const = 0;
     // The standard, the choice and the inputs as a record keeps them.

@@ -289,9 +289,40 @@ CalculatorModel::Judged SizedStandardModel::judge(double measuredCubicMetresPerH
         measurement.thing = counted->thing;
         measurement.seconds = counted->seconds;
     }
-    const SizedVerdict verdict = judgeSized(m_result, measurement, m_settings().volumes);
-    return {verdict.status, verdict.verdict, verdict.assumedBubbleMl, verdict.assumedDropMl,
-            verdict.conventionDropsPerMl};
+    const CountVolumes volumes = m_settings().volumes;
+    // A value in "Bubbles/min" is counted bubbles, judged as a count; the record keeps them in
+    // m³/h at the settings' bubble, not at the unit's 0.15 ml.
+    Judged judged;
+    if (const std::optional<double> typed = number(measured().trimmed()); typed && !counted) {
+        if (const std::optional<SizedMeasurement> bubbles = bubbleCount(*typed, measuredIn())) {
+            measurement = *bubbles;
+            const MeasuredLeak leak = countedLeak(*typed, CountedThing::Bubbles, 60, volumes);
+            if (leak.status.ok()) {
+                judged.measuredCubicMetresPerHour = leak.cubicMetresPerHour;
+                judged.measuredBubbleMl = volumes.bubbleMl;
+            }
+        }
+    }
+    SizedVerdict verdict = judgeSized(m_result, measurement, volumes);
+    // The limit shown in "Bubbles/min" beside the verdict may rest on the settings' bubble too.
+    if (const SizedInUnit shown = sizedLimitInUnit(m_result, unit(), volumes);
+        verdict.status.ok() && shown.assumedBubbleMl)
+        verdict.assumedBubbleMl = shown.assumedBubbleMl;
+    judged.status = verdict.status;
+    judged.verdict = verdict.verdict;
+    judged.assumedBubbleMl = verdict.assumedBubbleMl;
+    judged.assumedDropMl = verdict.assumedDropMl;
+    judged.conventionDropsPerMl = verdict.conventionDropsPerMl;
+    return judged;
+}
+
+std::optional<std::string> SizedStandardModel::limitInUnit(int unit,
+                                                           std::string_view separator) const
+{
+    if (!countsBubbles(unit))
+        return CalculatorModel::limitInUnit(unit, separator);
+    const SizedInUnit shown = sizedLimitInUnit(m_result, unit, m_settings().volumes);
+    return shown.status.ok() ? formatLeak(shown.value, separator) : std::string();
 }
 
 CalculatorModel::LimitRows SizedStandardModel::limitRows()
@@ -317,10 +348,12 @@ CalculatorModel::LimitRows SizedStandardModel::limitRows()
         if (!row.status.ok())
             continue;
         // Sizes without visible leakage assume nothing: the first that does says it for all.
-        if (!tableAssumed && (sized.result.assumedBubbleMl || sized.result.assumedDropMl ||
-                              sized.result.conventionDropsPerMl > 0)) {
+        const std::optional<double> bubbleMl =
+            sized.result.assumedBubbleMl ? sized.result.assumedBubbleMl : sized.unitBubbleMl;
+        if (!tableAssumed &&
+            (bubbleMl || sized.result.assumedDropMl || sized.result.conventionDropsPerMl > 0)) {
             tableAssumed = true;
-            m_tableAssumption = {sized.result.assumedBubbleMl, sized.result.assumedDropMl,
+            m_tableAssumption = {bubbleMl, sized.result.assumedDropMl,
                                  sized.result.conventionDropsPerMl};
         }
         row.limit = sized.result.limit;
@@ -358,12 +391,17 @@ TestRecord SizedStandardModel::recordOfInputs() const
         {"NPS", formatRoundTrip(m_result.nps, "."), "unit.inch", ""},
         {inputKey(Screen::Standard12266, "ListMedium"), mediumName, "", ""},
     };
-    for (std::string &assumption : sizestd::assumptionKeys(
-             m_result.assumedBubbleMl, m_result.assumedDropMl, m_result.conventionDropsPerMl, "."))
+    // The limit in m³/h, or as shown in "Bubbles/min", may rest on the settings' bubble.
+    std::optional<double> bubbleMl = m_result.assumedBubbleMl;
+    if (!bubbleMl)
+        bubbleMl =
+            sizedLimitInUnit(m_result, std::max(unit(), 0), settings.volumes).assumedBubbleMl;
+    for (std::string &assumption : sizestd::assumptionKeys(bubbleMl, m_result.assumedDropMl,
+                                                           m_result.conventionDropsPerMl, "."))
         record.settings.push_back({"sized.Counting", std::move(assumption), "", ""});
     // A settings volume the limit rests on, under its settings-editor label, measured or not.
     for (const auto &[thing, millilitres] :
-         {std::pair{CountedThing::Bubbles, m_result.assumedBubbleMl},
+         {std::pair{CountedThing::Bubbles, bubbleMl},
           std::pair{CountedThing::Drops, m_result.assumedDropMl}}) {
         if (millilitres)
             record.settings.push_back(

@@ -70,6 +70,7 @@ public:
 protected:
     Run run() override;
     double limit() const override { return m_result.limit; }
+    std::optional<std::string> limitInUnit(int unit, std::string_view separator) const override;
     Judged judge(double measuredCubicMetresPerHour,
                  const std::optional<Counted> &counted) const override;
     QStringList inputState() const override;
