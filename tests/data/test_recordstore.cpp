@@ -591,3 +591,19 @@ TEST_F(RecordStoreTest, AKeptChoicesTableOfAnotherKind)
         }
     }
 }
+
+// Another program holding the file when the picks are written: told, and the kept row stays.
+TEST_F(RecordStoreTest, PicksWrittenWhileAnotherHoldsTheFileAreTold)
+{
+    const KeptChoices kept{"iso5208", "D", "50", "liquid"};
+    auto data = open();
+    ASSERT_TRUE(data->keepChoices(QStringLiteral("FormOtherStandards"), kept).ok());
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(data->keepChoices(QStringLiteral("FormOtherStandards"), {"api6d"}).ok());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::InputsNotSaved});
+    EXPECT_EQ(data->keptChoices(QStringLiteral("FormOtherStandards")), kept);
+}
