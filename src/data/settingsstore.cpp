@@ -143,16 +143,8 @@ DataResult SettingsStore::openTables()
         const MessageId notSaved = table == seatTable()         ? MessageId::SeatTableNotSaved
                                    : table == userValuesTable() ? MessageId::InputsNotSaved
                                                                 : MessageId::SettingsNotSaved;
-        // Every attempt that fails is told, once: the writes of one attempt (a save, the
-        // default seat rows, both calculators' inputs at the end) fail together, and are told
-        // together. The attempt is over when the program waits for the user again.
-        connect(table, &Table::failed, this, [this, notSaved](const QString &message) {
-            if (m_toldNotSaved.contains(notSaved))
-                return;
-            m_toldNotSaved.insert(notSaved);
-            report(notSaved, DataResult::failure(message));
-            QTimer::singleShot(0, this, [this, notSaved] { m_toldNotSaved.remove(notSaved); });
-        });
+        connect(table, &Table::failed, this,
+                [this, notSaved](const QString &message) { tellNotSaved(notSaved, message); });
     }
     m_readVersion = dataVersion();
     return DataResult::success();
@@ -210,6 +202,36 @@ void SettingsStore::openFallback()
         (void)writeFactoryDatabase(*m_connection);
     }
     (void)openTables();
+}
+
+// Every attempt that fails is told, once: the writes of one attempt (a save, the default seat
+// rows, the calculators' inputs at the end) fail together, and are told together. The attempt is
+// over when the program waits for the user again.
+void SettingsStore::tellNotSaved(MessageId notSaved, const QString &why)
+{
+    if (m_toldNotSaved.contains(notSaved))
+        return;
+    m_toldNotSaved.insert(notSaved);
+    report(notSaved, DataResult::failure(why));
+    QTimer::singleShot(0, this, [this, notSaved] { m_toldNotSaved.remove(notSaved); });
+}
+
+std::optional<KeptChoices> SettingsStore::keptChoices(const QString &calculator) const
+{
+    // A file that could not be used stands on the factory settings: nothing of it is kept.
+    if (!m_connection)
+        return std::nullopt;
+    return readKeptChoices(*m_connection, calculator);
+}
+
+DataResult SettingsStore::keepChoices(const QString &calculator, const KeptChoices &choices)
+{
+    if (m_fallback || !m_connection)
+        return DataResult::failure(QStringLiteral("the settings file is not written"));
+    DataResult written = writeKeptChoices(*m_connection, calculator, choices);
+    if (!written.ok())
+        tellNotSaved(MessageId::InputsNotSaved, written.error());
+    return written;
 }
 
 void SettingsStore::report(MessageId message, const DataResult &detail) const

@@ -11,6 +11,7 @@
 
 #include "core/standards/interpolation.h"
 #include "core/settings/schema.h"
+#include "data/keptchoices.h"
 #include "data/table.h"
 #include "core/text/messages.h"
 
@@ -80,6 +81,12 @@ public:
     // tables now hold what the file holds.
     bool refreshFromFile(bool discardEdits);
 
+    // A calculator's picks as last kept; nothing for none, or none that can be read.
+    std::optional<KeptChoices> keptChoices(const QString &calculator) const;
+    // Keeps them. Nothing is written while usesFactoryFallback() (a failure, not told); a write
+    // that fails is told as the inputs not saved.
+    DataResult keepChoices(const QString &calculator, const KeptChoices &choices);
+
     // The test records in the same file; saves nothing while usesFactoryFallback().
     RecordStore *records() const { return m_records.get(); }
 
@@ -92,6 +99,8 @@ private:
     DataResult openTables();
     void openFallback();
     void report(MessageId message, const DataResult &detail) const;
+    // Told once in an attempt: the writes of one attempt fail together.
+    void tellNotSaved(MessageId notSaved, const QString &why);
 
     QString m_path;
     QString m_separator;

@@ -1,5 +1,6 @@
 // The test records in the settings file: every field back as saved, from the file itself; the
-// order, deleting, old files, and files the store must not write to or must refuse.
+// order, deleting, old files, and files the store must not write to or must refuse; and the
+// calculators' picks kept in the same file.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -495,4 +496,114 @@ TEST_F(RecordStoreTest, AListThatCannotBeReadIsSaidOnce)
     EXPECT_FALSE(data->records()->list().ok());
     EXPECT_FALSE(data->records()->list(RecordStore::Detail::Summary).ok());
     EXPECT_EQ(told, std::vector<MessageId>{MessageId::RecordsUnreadable});
+}
+
+// A calculator's picks, kept beside the record forms in a table of their own.
+TEST_F(RecordStoreTest, PicksComeBackAndAnOldFileKeepsItsTablesAsTheyWere)
+{
+    ASSERT_TRUE(createFactoryFile(path()).ok());
+    const QString schema = QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE name IN ('Settings', 'seat', 'uservalues', "
+        "'countvolumes') ORDER BY name");
+    const QStringList before = query(schema);
+    const KeptChoices first{"iso5208", "CC", "100", "gas"};
+    const KeptChoices second{"api598", "check", "0.5", "liquid"};
+    {
+        auto data = open();
+        EXPECT_FALSE(data->keptChoices(QStringLiteral("FormOtherStandards")));
+        ASSERT_TRUE(data->keepChoices(QStringLiteral("FormOtherStandards"), first).ok());
+        ASSERT_TRUE(data->keepChoices(QStringLiteral("Another"), second).ok());
+    }
+    {
+        auto data = open();
+        EXPECT_EQ(data->keptChoices(QStringLiteral("FormOtherStandards")), first);
+        EXPECT_EQ(data->keptChoices(QStringLiteral("Another")), second);
+        ASSERT_TRUE(data->keepChoices(QStringLiteral("FormOtherStandards"), second).ok());
+    }
+    EXPECT_EQ(open()->keptChoices(QStringLiteral("FormOtherStandards")), second);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM keptchoices")), QStringList{"2"});
+    EXPECT_EQ(query(schema), before);
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(RecordStoreTest, PicksInAFileNotWrittenAreReadButNeverWritten)
+{
+    const KeptChoices kept{"mss-sp61", "", "2", "liquid"};
+    ASSERT_TRUE(open()->keepChoices(QStringLiteral("FormOtherStandards"), kept).ok());
+    const QByteArray before = bytes();
+    if (!makeImmutable(true))
+        GTEST_SKIP() << "cannot make files read-only here";
+    {
+        auto data = open();
+        ASSERT_TRUE(data->usesFactoryFallback());
+        EXPECT_EQ(data->keptChoices(QStringLiteral("FormOtherStandards")), kept);
+        EXPECT_FALSE(data->keepChoices(QStringLiteral("FormOtherStandards"), {}).ok());
+    }
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::SettingsFileReadOnly});
+    makeImmutable(false);
+    EXPECT_EQ(bytes(), before);
+}
+
+// A table of that name made by something else: read where it can be, written to one row per
+// calculator where it takes the columns, and a write it refuses told as the inputs not saved.
+TEST_F(RecordStoreTest, AKeptChoicesTableOfAnotherKind)
+{
+    const KeptChoices kept{"api6d", "metal", "100", "gas"};
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        bool takesWrites;
+    } foreign[] = {
+        {"no key", "CREATE TABLE keptchoices (Calculator, Standard, Choice, Size, Medium)", true},
+        {"a column missing", "CREATE TABLE keptchoices (Calculator TEXT, Standard TEXT)", false},
+        // More than the program reads, written past its limit.
+        {"a value too large",
+         "INSERT INTO keptchoices VALUES ('FormOtherStandards', 'iso5208', "
+         "'A', hex(zeroblob(600000)), 'gas')",
+         true},
+    };
+    for (const auto &f : foreign) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(path());
+        told.clear();
+        ASSERT_TRUE(createFactoryFile(path()).ok());
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        if (!QByteArray(f.sql).startsWith("CREATE"))
+            EXPECT_EQ(sqlite3_exec(other, foreign[0].sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, f.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        {
+            auto data = open();
+            EXPECT_FALSE(data->usesFactoryFallback());
+            EXPECT_FALSE(data->keptChoices(QStringLiteral("FormOtherStandards")));
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(data->keepChoices(QStringLiteral("FormOtherStandards"), kept).ok(),
+                          f.takesWrites);
+        }
+        if (f.takesWrites) {
+            EXPECT_EQ(open()->keptChoices(QStringLiteral("FormOtherStandards")), kept);
+            EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM keptchoices")), QStringList{"1"});
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_EQ(told, std::vector<MessageId>{MessageId::InputsNotSaved});
+        }
+    }
+}
+
+// Another program holding the file when the picks are written: told, and the kept row stays.
+TEST_F(RecordStoreTest, PicksWrittenWhileAnotherHoldsTheFileAreTold)
+{
+    const KeptChoices kept{"iso5208", "D", "50", "liquid"};
+    auto data = open();
+    ASSERT_TRUE(data->keepChoices(QStringLiteral("FormOtherStandards"), kept).ok());
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(data->keepChoices(QStringLiteral("FormOtherStandards"), {"api6d"}).ok());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::InputsNotSaved});
+    EXPECT_EQ(data->keptChoices(QStringLiteral("FormOtherStandards")), kept);
 }

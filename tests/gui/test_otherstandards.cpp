@@ -644,6 +644,67 @@ private slots:
         QCOMPARE(named, expected);
     }
 
+    // The picks and the measurement are kept when the window is left by Back and when the
+    // program ends with the window up, and are there again after a restart, ready to calculate.
+    void picksAreKeptAcrossRestarts()
+    {
+        const auto reopen = [this] {
+            m_program.reset();
+            startAsUser();
+            m_window = openFromMenu(QStringLiteral("BOtherStandards"));
+        };
+        const auto shownPicks = [this] {
+            QStringList picks;
+            for (const char *name :
+                 {"CBStandard", "CBSizedChoice", "CBSize", "CBTestMedium", "CBMeasuredIn"})
+                picks << list(QLatin1String(name))->currentText();
+            return picks << label(QStringLiteral("LOtherSize"))
+                         << shown(QStringLiteral("EMeasured"));
+        };
+        pick("API 598", "Metal-seated check valve", "NPS 1¼", "Air");
+        measure(QStringLiteral("Bubbles counted"), QStringLiteral("12"));
+        click(findControl(m_window, QStringLiteral("BBack")));
+        QVERIFY(!m_window->isVisible());
+        reopen();
+        QCOMPARE(shownPicks(), (QStringList{"API 598", "Metal-seated check valve", "NPS 1¼", "Air",
+                                            "Bubbles counted", "DN 32", "12"}));
+        QCOMPARE(label(QStringLiteral("LEdition")),
+                 QStringLiteral("API 598, 9th edition (2009) and later"));
+
+        pick("ISO 5208", "Rate EE", "DN 1200", "Water");
+        reopen();
+        QCOMPARE(shownPicks(), (QStringList{"ISO 5208", "Rate EE", "DN 1200", "Water",
+                                            "Bubbles counted", "NPS 48", "12"}));
+        // 0.39 mm³/s per mm of DN: 468 mm³/s at DN 1200.
+        calculate();
+        QCOMPARE(result(QStringLiteral("EVolumeLimit")), QStringLiteral("468 mm³/s"));
+    }
+
+    // Picks that the file keeps but no standard has read as the window first shows them, and
+    // are kept right at the next leaving.
+    void damagedPicksReadAsMade()
+    {
+        m_program.reset();
+        fileExec(path(), QStringLiteral("DROP TABLE IF EXISTS keptchoices; CREATE TABLE "
+                                        "keptchoices (Calculator TEXT PRIMARY KEY, "
+                                        "Standard, Choice, Size, Medium); INSERT INTO keptchoices "
+                                        "VALUES ('FormOtherStandards', 'api598', 'rate Z', "
+                                        "'4.0000001', x'c3')"));
+        startAsUser();
+        m_window = openFromMenu(QStringLiteral("BOtherStandards"));
+        QCOMPARE(list(QStringLiteral("CBStandard"))->currentText(), QStringLiteral("API 598"));
+        QCOMPARE(list(QStringLiteral("CBSizedChoice"))->currentText(),
+                 QStringLiteral("Resilient-seated"));
+        QCOMPARE(list(QStringLiteral("CBSize"))->currentText(), QStringLiteral("NPS 4"));
+        QCOMPARE(list(QStringLiteral("CBTestMedium"))->currentIndex(), -1);
+        choose(list(QStringLiteral("CBTestMedium")), QStringLiteral("Water"));
+        click(findControl(m_window, QStringLiteral("BBack")));
+        QCOMPARE(fileValue(path(), QStringLiteral("SELECT Standard || ',' || Choice || ',' || "
+                                                  "Size || ',' || Medium FROM keptchoices"))
+                     .toString(),
+                 QStringLiteral("api598,resilient,4,liquid"));
+    }
+
     // The record form's texts, as long as a bench writes them and left by Tab, are drawn whole
     // from their first letter, smaller where need be.
     void recordFormReadsFromTheStart()

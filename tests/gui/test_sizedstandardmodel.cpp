@@ -685,6 +685,52 @@ private slots:
         QVERIFY(!model->isCurrent());
     }
 
+    // The picks as the settings file keeps them, written there by hand: each one that is not
+    // the standard's own reads as made, and nothing is told.
+    void keptPicksAreChecked_data()
+    {
+        QTest::addColumn<QString>("kept"); // standard, choice, size, medium as stored
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char *name, const char *kept, const char *shown) {
+            QTest::newRow(name) << QString::fromUtf8(kept) << QString::fromUtf8(shown);
+        };
+        row("as kept", "'iso5208', 'CC', '100', 'gas'", "ISO 5208|Rate CC|DN 100|1");
+        row("a fraction of an inch", "'api598', 'check', '0.5', 'liquid'",
+            "API 598|Metal-seated check valve|NPS ½|0");
+        row("no choice to make", "'mss-sp61', '', '48', 'gas'", "MSS SP-61|All valves|NPS 48|1");
+        row("an unknown standard", "'iso5209', 'CC', '50', 'gas'", "ISO 5208|Rate A|DN 100|-1");
+        row("a standard in other letters", "'ISO 5208', 'CC', '50', 'gas'",
+            "ISO 5208|Rate A|DN 100|-1");
+        row("another standard's choice", "'iso5208', 'metal', '50', 'liquid'",
+            "ISO 5208|Rate A|DN 50|0");
+        row("a size between two", "'iso5208', 'D', '101', 'gas'", "ISO 5208|Rate D|DN 100|1");
+        row("a DN where NPS is asked", "'api598', 'metal', '50', 'gas'",
+            "API 598|Metal-seated|NPS 4|1");
+        row("sizes that are no numbers", "'api6d', 'soft', '1e999', 'gas'",
+            "API 6D|Soft-seated|DN 100|1");
+        row("a negative size", "'api6d', 'metal', '-50', 'Gas'", "API 6D|Metal-seated|DN 100|-1");
+        row("a medium by its number", "'iso5208', 'G', '1200', '1'", "ISO 5208|Rate G|DN 1200|-1");
+        row("nothing but NULLs", "NULL, NULL, NULL, NULL", "ISO 5208|Rate A|DN 100|-1");
+        row("numbers and blobs", "5208, x'00ff', 100.0, 1", "ISO 5208|Rate A|DN 100|-1");
+    }
+    void keptPicksAreChecked()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, shown);
+        kalvortest::fileExec(
+            storePath(), QStringLiteral("CREATE TABLE keptchoices (Calculator TEXT PRIMARY KEY, "
+                                        "Standard, Choice, Size, Medium); INSERT INTO "
+                                        "keptchoices VALUES ('FormOtherStandards', %1)")
+                             .arg(kept));
+        SizedStandardModel model(m_store.get(), live(), QStringLiteral("."));
+        model.load();
+        QCOMPARE(QStringList({SizedStandardModel::standards().value(model.standard()),
+                              model.choices(Language::English).value(model.choice()),
+                              model.sizes().value(model.size()), QString::number(model.medium())})
+                     .join(u'|'),
+                 shown);
+    }
+
     // The working names the edition and what the counting rests on; the record keeps the
     // edition, the sizes and the assumed bubble.
     void workingAndRecord()

@@ -8,6 +8,7 @@
 #include "core/verdict/limitsseries.h"
 #include "core/verdict/sizedlimits.h"
 #include "core/verdict/sizedverdict.h"
+#include "data/settingsstore.h"
 
 namespace kalvor {
 
@@ -408,6 +409,53 @@ TestRecord SizedStandardModel::recordOfInputs() const
                 {countVolumeKey(thing), formatRoundTrip(*millilitres, "."), "ml", ""});
     }
     return record;
+}
+
+KeptChoices SizedStandardModel::keptChoices() const
+{
+    const sizestd::SizeStandard &standard = current();
+    const std::vector<SeriesSize> sizes = series(standard.basis);
+    KeptChoices kept;
+    kept.standard = std::string(standard.command);
+    if (m_choice >= 0 && static_cast<size_t>(m_choice) < standard.choices.size())
+        kept.choice = std::string(standard.choices[static_cast<size_t>(m_choice)].name);
+    if (m_size >= 0 && static_cast<size_t>(m_size) < sizes.size())
+        kept.size = formatRoundTrip(sizes[static_cast<size_t>(m_size)].value, ".");
+    kept.medium = m_medium == 0 ? "liquid" : (m_medium == 1 ? "gas" : "");
+    return kept;
+}
+
+void SizedStandardModel::loadInputs()
+{
+    m_kept = m_data->keptChoices(QStringLiteral("FormOtherStandards"));
+    if (!m_kept)
+        return;
+    // An unknown standard leaves every pick as made; a known one takes what is its own.
+    const int standard = sizestd::findSizeStandard(m_kept->standard);
+    if (standard < 0)
+        return;
+    m_standard = standard;
+    const sizestd::SizeStandard &chosen = current();
+    const int choice = sizestd::findChoice(chosen, m_kept->choice);
+    m_choice = choice >= 0 ? choice : 0;
+    const std::vector<SeriesSize> sizes = series(chosen.basis);
+    m_size = defaultSize(chosen.basis);
+    if (const std::optional<double> size = parseNumber(m_kept->size, ".")) {
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            if (sizes[i].value == *size)
+                m_size = static_cast<int>(i);
+        }
+    }
+    m_medium = m_kept->medium == "liquid" ? 0 : (m_kept->medium == "gas" ? 1 : -1);
+}
+
+void SizedStandardModel::storeInputs()
+{
+    const KeptChoices kept = keptChoices();
+    if (kept == m_kept)
+        return;
+    if (m_data->keepChoices(QStringLiteral("FormOtherStandards"), kept).ok())
+        m_kept = kept;
 }
 
 } // namespace kalvor

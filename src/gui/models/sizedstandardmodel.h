@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/standards/sizestandard.h"
+#include "data/keptchoices.h"
 #include "gui/models/calculatormodel.h"
 
 namespace kalvor {
@@ -14,7 +15,7 @@ namespace kalvor {
 // the standard, its rate or seat type, a nominal size of its own series (DN or NPS, the other
 // one worked out beside it) and the test medium give the limit in the standard's own quantity
 // and in m³/h. A count is judged against the count the standard prints, where it prints one.
-// The inputs live as long as the program runs.
+// The picks are kept in the settings file between runs.
 class SizedStandardModel : public CalculatorModel
 {
     Q_OBJECT
@@ -75,8 +76,11 @@ protected:
                  const std::optional<Counted> &counted) const override;
     QStringList inputState() const override;
     TestRecord recordOfInputs() const override;
-    void loadInputs() override {}
-    void storeInputs() override {}
+    // The picks as kept in the settings file, each checked against the standards; what is not
+    // theirs stays as made.
+    void loadInputs() override;
+    // The picks into the settings file, when changed since kept.
+    void storeInputs() override;
 
 private:
     const sizestd::SizeStandard &current() const;
@@ -95,6 +99,9 @@ private:
         double dropsPerMl = 0;
     };
     Assumption m_tableAssumption;
+    // The picks by their stable names, and those last read or kept: unchanged, nothing written.
+    KeptChoices keptChoices() const;
+    std::optional<KeptChoices> m_kept;
 };
 
 } // namespace kalvor
