@@ -21,10 +21,9 @@ SettingsStore::SettingsStore(const QString &folder, const QString &decimalSepara
       m_separator(decimalSeparator), m_reportProblem(std::move(reportProblem))
 {
     open();
-    m_records = std::make_unique<RecordStore>(m_connection.get(), !m_fallback,
-                                              [this](MessageId message, const QString &detail) {
-                                                  report(message, DataResult::failure(detail));
-                                              });
+    m_records = std::make_unique<RecordStore>(
+        m_connection.get(), !m_fallback,
+        [this](MessageId message, const DataResult &detail) { report(message, detail); });
 }
 
 void SettingsStore::open()
@@ -146,11 +145,11 @@ DataResult SettingsStore::openTables()
         // Every attempt that fails is told, once: the writes of one attempt (a save, the
         // default seat rows, both calculators' inputs at the end) fail together, and are told
         // together. The attempt is over when the program waits for the user again.
-        connect(table, &Table::failed, this, [this, notSaved](const QString &message) {
+        connect(table, &Table::failed, this, [this, notSaved](const DataResult &failure) {
             if (m_toldNotSaved.contains(notSaved))
                 return;
             m_toldNotSaved.insert(notSaved);
-            report(notSaved, DataResult::failure(message));
+            report(notSaved, failure);
             QTimer::singleShot(0, this, [this, notSaved] { m_toldNotSaved.remove(notSaved); });
         });
     }
