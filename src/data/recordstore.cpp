@@ -151,7 +151,7 @@ RecordStore::RecordStore(SqliteConnection *connection, bool writable, Reporter r
 {
 }
 
-void RecordStore::tell(MessageId message, const QString &detail)
+void RecordStore::tell(MessageId message, const DataResult &detail)
 {
     if (m_report)
         m_report(message, detail);
@@ -164,12 +164,12 @@ DataResult RecordStore::ensureTable()
     case State::Missing:
         return DataResult::success();
     case State::Refused:
-        return DataResult::failure(m_refusal);
+        return m_refusal;
     case State::Unchecked:
         break;
     }
     if (!m_connection)
-        return DataResult::failure(QStringLiteral("there is no settings file"));
+        return DataResult::failure(TextId::DataNoSettingsFile);
     if (m_writable) {
         QStringList columns;
         for (int i = 0; i < ColumnCount; ++i)
@@ -185,7 +185,7 @@ DataResult RecordStore::ensureTable()
     }
     if (DataResult checked = checkTable(); !checked.ok()) {
         m_state = State::Refused;
-        m_refusal = checked.error();
+        m_refusal = checked;
         if (!m_toldRefused) {
             m_toldRefused = true;
             tell(MessageId::RecordsUnusable, m_refusal);
@@ -214,17 +214,16 @@ DataResult RecordStore::checkTable()
         return DataResult::success();
     }
     if (types != QStringList{QStringLiteral("table")})
-        return DataResult::failure(QStringLiteral("its \"%1\" is a %2, not a table")
-                                       .arg(QString::fromLatin1(kTable), types.join(u'/')));
+        return DataResult::failure(TextId::DataNotATable,
+                                   {QString::fromLatin1(kTable), types.join(u'/')});
     auto columns = tableColumns(*m_connection, QString::fromLatin1(kTable));
     if (!columns.ok())
         return columns.result();
     const QSet<QString> &present = columns.value();
     for (const char *column : kColumns) {
         if (!present.contains(QString::fromLatin1(column).toLower()))
-            return DataResult::failure(
-                QStringLiteral("its table \"%1\" has no column \"%2\"")
-                    .arg(QString::fromLatin1(kTable), QString::fromLatin1(column)));
+            return DataResult::failure(TextId::DataNoColumn,
+                                       {QString::fromLatin1(kTable), QString::fromLatin1(column)});
     }
     // Deleting by ID must delete one record: ID is the row's own key, and the only one.
     if (DataResult keyed = checkKey(); !keyed.ok())
@@ -236,9 +235,7 @@ DataResult RecordStore::checkTable()
 DataResult RecordStore::checkKey()
 {
     const QString table = quotedIdentifier(QString::fromLatin1(kTable));
-    const DataResult noKey =
-        DataResult::failure(QStringLiteral("its table \"%1\" has no \"ID INTEGER PRIMARY KEY\"")
-                                .arg(QString::fromLatin1(kTable)));
+    const DataResult noKey = DataResult::failure(TextId::DataNoRowKey, QString::fromLatin1(kTable));
     auto info = m_connection->prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
     if (!info.ok())
         return info.result();
@@ -265,9 +262,7 @@ DataResult RecordStore::checkKey()
 DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
 {
     const bool refusalTold = m_toldRefused;
-    DataResult saved =
-        m_writable ? ensureTable()
-                   : DataResult::failure(QStringLiteral("the settings file is not written"));
+    DataResult saved = m_writable ? ensureTable() : DataResult::failure(TextId::DataNotWritten);
     // A table refused just now has been told of in its own words.
     if (!saved.ok() && m_state == State::Refused && !refusalTold)
         return saved;
@@ -317,7 +312,7 @@ DataValue<std::int64_t> RecordStore::add(const TestRecord &record)
     }
     // Each save is one press of a button: each failed one is told.
     if (!saved.ok()) {
-        tell(MessageId::RecordNotSaved, saved.error());
+        tell(MessageId::RecordNotSaved, saved);
         return saved;
     }
     emit changed();
@@ -335,7 +330,7 @@ constexpr const char *kFormColumns[] = {"Calculator", "ValveTag", "SerialNumber"
 DataResult RecordStore::saveForm(const QString &calculator, const RecordForm &form)
 {
     if (!m_writable)
-        return DataResult::failure(QStringLiteral("the settings file is not written"));
+        return DataResult::failure(TextId::DataNotWritten);
     QStringList columns;
     for (const char *column : kFormColumns)
         columns << quotedIdentifier(QString::fromLatin1(column)) +
@@ -441,7 +436,7 @@ DataValue<std::vector<TestRecord>> RecordStore::select(std::optional<std::int64_
         if (!m_toldUnreadable.contains(*unreadable)) {
             m_toldUnreadable.insert(*unreadable);
             tell(MessageId::RecordUnreadable,
-                 QStringLiteral("%1 (%2)").arg(*unreadable).arg(read.error()));
+                 DataResult::failure(QStringLiteral("%1 (%2)").arg(*unreadable).arg(read.error())));
         }
         if (only)
             break;
@@ -471,7 +466,7 @@ DataValue<std::vector<TestRecord>> RecordStore::list(Detail detail)
     // A list that cannot be read shows none: said once (a refused table in its own words).
     if (!listed.ok() && m_state != State::Refused && !m_toldListUnreadable) {
         m_toldListUnreadable = true;
-        tell(MessageId::RecordsUnreadable, listed.result().error());
+        tell(MessageId::RecordsUnreadable, listed.result());
     }
     return listed;
 }
@@ -482,7 +477,7 @@ DataValue<TestRecord> RecordStore::get(std::int64_t id)
     if (!found.ok())
         return found.result();
     if (found.value().empty())
-        return DataResult::failure(QStringLiteral("there is no record %1").arg(id));
+        return DataResult::failure(TextId::DataNoRecord, QString::number(id));
     if (!found.value().front().unreadable.empty())
         return DataResult::failure(QString::fromStdString(found.value().front().unreadable));
     return std::move(found.value().front());
@@ -502,9 +497,7 @@ bool RecordStore::contains(std::int64_t id)
 
 DataResult RecordStore::remove(std::int64_t id)
 {
-    DataResult removed =
-        m_writable ? ensureTable()
-                   : DataResult::failure(QStringLiteral("the settings file is not written"));
+    DataResult removed = m_writable ? ensureTable() : DataResult::failure(TextId::DataNotWritten);
     if (removed.ok() && m_state == State::Ready) {
         auto statement =
             m_connection->prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?1")
@@ -518,7 +511,7 @@ DataResult RecordStore::remove(std::int64_t id)
     }
     if (!removed.ok()) {
         if (m_state != State::Refused)
-            tell(MessageId::RecordNotDeleted, removed.error());
+            tell(MessageId::RecordNotDeleted, removed);
         return removed;
     }
     emit changed();

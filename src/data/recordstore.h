@@ -48,7 +48,7 @@ public:
     static constexpr int kMaxText = 200;
     static constexpr int kMaxLines = 100;
 
-    using Reporter = std::function<void(MessageId message, const QString &detail)>;
+    using Reporter = std::function<void(MessageId message, const DataResult &detail)>;
 
     // writable: whether a record would reach the file. The connection outlives the store.
     RecordStore(SqliteConnection *connection, bool writable, Reporter report,
@@ -89,13 +89,13 @@ private:
     DataValue<std::vector<TestRecord>> select(std::optional<std::int64_t> only, Detail detail);
     // The id that follows below a given one (or the newest), if any.
     std::optional<std::int64_t> nextId(std::optional<std::int64_t> below);
-    void tell(MessageId message, const QString &detail);
+    void tell(MessageId message, const DataResult &detail);
 
     SqliteConnection *m_connection;
     bool m_writable;
     Reporter m_report;
     State m_state = State::Unchecked;
-    QString m_refusal;
+    DataResult m_refusal = DataResult::success();
     bool m_toldRefused = false;
     QSet<std::int64_t> m_toldUnreadable;
     bool m_toldListUnreadable = false;

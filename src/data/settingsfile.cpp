@@ -175,9 +175,8 @@ DataResult createFactoryFile(const QString &path)
     if (!QFile::rename(partial, path)) {
         const bool appeared = QFile::exists(path);
         QFile::remove(partial);
-        return DataResult::failure(appeared
-                                       ? QStringLiteral("the file appeared while it was being made")
-                                       : QStringLiteral("it cannot be written in this folder"));
+        return DataResult::failure(appeared ? TextId::DataFileAppeared
+                                            : TextId::DataFolderNotWritable);
     }
     return DataResult::success();
 }
@@ -225,9 +224,8 @@ DataResult checkSchema(SqliteConnection &connection)
         while (statement.next()) {
             const QString type = statement.column(0).toString();
             if (type != QLatin1String("table"))
-                return DataResult::failure(
-                    QStringLiteral("it holds a %1 \"%2\", which the program never writes")
-                        .arg(type, statement.column(1).toString()));
+                return DataResult::failure(TextId::DataHoldsForeign,
+                                           {type, statement.column(1).toString()});
         }
         if (DataResult read = statement.finished(); !read.ok())
             return read;
@@ -239,12 +237,11 @@ DataResult checkSchema(SqliteConnection &connection)
             return found.result();
         const QSet<QString> &present = found.value();
         if (present.isEmpty())
-            return DataResult::failure(
-                QStringLiteral("it has no table \"%1\"").arg(toQString(table)));
+            return DataResult::failure(TextId::DataNoTable, toQString(table));
         for (const ColumnInfo &column : columns) {
             if (!present.contains(toQString(column.name).toLower()))
-                return DataResult::failure(QStringLiteral("its table \"%1\" has no column \"%2\"")
-                                               .arg(toQString(table), toQString(column.name)));
+                return DataResult::failure(TextId::DataNoColumn,
+                                           {toQString(table), toQString(column.name)});
         }
         // Counting stops one past the cap, so that a huge table costs no more than that.
         auto count =
@@ -256,9 +253,8 @@ DataResult checkSchema(SqliteConnection &connection)
         if (!count.value()->next())
             return count.value()->finished();
         if (count.value()->column(0).toLongLong() > maxRows)
-            return DataResult::failure(QStringLiteral("its table \"%1\" has more than %2 rows")
-                                           .arg(toQString(table))
-                                           .arg(maxRows));
+            return DataResult::failure(TextId::DataTooManyRows,
+                                       {toQString(table), QString::number(maxRows)});
         return DataResult::success();
     };
     for (const auto &[table, columns, maxRows] :

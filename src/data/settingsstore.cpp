@@ -21,10 +21,9 @@ SettingsStore::SettingsStore(const QString &folder, const QString &decimalSepara
       m_separator(decimalSeparator), m_reportProblem(std::move(reportProblem))
 {
     open();
-    m_records = std::make_unique<RecordStore>(m_connection.get(), !m_fallback,
-                                              [this](MessageId message, const QString &detail) {
-                                                  report(message, DataResult::failure(detail));
-                                              });
+    m_records = std::make_unique<RecordStore>(
+        m_connection.get(), !m_fallback,
+        [this](MessageId message, const DataResult &detail) { report(message, detail); });
 }
 
 void SettingsStore::open()
@@ -143,8 +142,9 @@ DataResult SettingsStore::openTables()
         const MessageId notSaved = table == seatTable()         ? MessageId::SeatTableNotSaved
                                    : table == userValuesTable() ? MessageId::InputsNotSaved
                                                                 : MessageId::SettingsNotSaved;
-        connect(table, &Table::failed, this,
-                [this, notSaved](const QString &message) { tellNotSaved(notSaved, message); });
+        connect(table, &Table::failed, this, [this, notSaved](const DataResult &failure) {
+            tellNotSaved(notSaved, failure);
+        });
     }
     m_readVersion = dataVersion();
     return DataResult::success();
@@ -207,12 +207,12 @@ void SettingsStore::openFallback()
 // Every attempt that fails is told, once: the writes of one attempt (a save, the default seat
 // rows, the calculators' inputs at the end) fail together, and are told together. The attempt is
 // over when the program waits for the user again.
-void SettingsStore::tellNotSaved(MessageId notSaved, const QString &why)
+void SettingsStore::tellNotSaved(MessageId notSaved, const DataResult &why)
 {
     if (m_toldNotSaved.contains(notSaved))
         return;
     m_toldNotSaved.insert(notSaved);
-    report(notSaved, DataResult::failure(why));
+    report(notSaved, why);
     QTimer::singleShot(0, this, [this, notSaved] { m_toldNotSaved.remove(notSaved); });
 }
 
@@ -230,7 +230,7 @@ DataResult SettingsStore::keepChoices(const QString &calculator, const KeptChoic
         return DataResult::failure(QStringLiteral("the settings file is not written"));
     DataResult written = writeKeptChoices(*m_connection, calculator, choices);
     if (!written.ok())
-        tellNotSaved(MessageId::InputsNotSaved, written.error());
+        tellNotSaved(MessageId::InputsNotSaved, written);
     return written;
 }
 

@@ -100,7 +100,7 @@ private:
     void openFallback();
     void report(MessageId message, const DataResult &detail) const;
     // Told once in an attempt: the writes of one attempt fail together.
-    void tellNotSaved(MessageId notSaved, const QString &why);
+    void tellNotSaved(MessageId notSaved, const DataResult &why);
 
     QString m_path;
     QString m_separator;

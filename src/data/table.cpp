@@ -33,7 +33,7 @@ Table::Table(SqliteConnection *connection, QString name, std::span<const ColumnI
 DataResult Table::open()
 {
     if (!m_connection)
-        return fail(tr("The table %1 has no database").arg(m_name));
+        return fail(DataResult::failure(TextId::DataTableNoDatabase, m_name));
     QStringList names;
     for (const ColumnInfo &column : m_columns)
         names << quotedIdentifier(
@@ -159,7 +159,7 @@ void Table::insert()
 DataResult Table::remove()
 {
     if (m_state == State::Inactive)
-        return DataResult::failure(tr("The table %1 is not open").arg(m_name));
+        return DataResult::failure(TextId::DataTableNotOpen, m_name);
     if (m_state == State::Edit || m_state == State::Insert)
         cancel();
     if (m_rows.empty() || eof())
@@ -249,7 +249,7 @@ DataResult Table::post()
 DataResult Table::replaceRows(const std::vector<QVariantList> &rows)
 {
     if (m_state == State::Inactive)
-        return DataResult::failure(tr("The table %1 is not open").arg(m_name));
+        return DataResult::failure(TextId::DataTableNotOpen, m_name);
     cancel();
     QStringList names;
     QStringList marks;
@@ -317,11 +317,11 @@ QVariant Table::valueAt(int column) const
 void Table::setValueAt(int column, const QVariant &value)
 {
     if (column < 0 || column >= columnCount()) {
-        report(tr("The table %1 has no column %2").arg(m_name).arg(column));
+        report(DataResult::failure(TextId::DataTableNoColumn, {m_name, QString::number(column)}));
         return;
     }
     if (m_state != State::Edit && m_state != State::Insert) {
-        report(tr("The table %1 is not being edited").arg(m_name));
+        report(DataResult::failure(TextId::DataTableNotEdited, m_name));
         return;
     }
     const QVariant stored = typed(column, value);
@@ -427,15 +427,15 @@ QVariant Table::typed(int column, const QVariant &value) const
     return value;
 }
 
-DataResult Table::fail(const QString &message)
+DataResult Table::fail(const DataResult &failure)
 {
-    report(message);
-    return DataResult::failure(message);
+    report(failure);
+    return failure;
 }
 
-void Table::report(const QString &message)
+void Table::report(const DataResult &failure)
 {
-    emit failed(message);
+    emit failed(failure);
 }
 
 const QVariantList *Table::currentValues() const

@@ -121,7 +121,7 @@ signals:
     void changed();
     // A read or write failed; the operation was not carried out. Also sent for the writes that
     // a move makes on its own (completing an edit), which return nothing to their caller.
-    void failed(const QString &message);
+    void failed(const kalvor::DataResult &failure);
     // A change reached the file.
     void written();
 
@@ -136,10 +136,9 @@ private:
     void orderByColumn(int column);
     void sortRows();
     QVariant typed(int column, const QVariant &value) const;
-    DataResult fail(const QString &message);
+    DataResult fail(const DataResult &failure);
     // For the calls that return nothing to their caller: told through failed() alone.
-    void report(const QString &message);
-    DataResult fail(const DataResult &failure) { return fail(failure.error()); }
+    void report(const DataResult &failure);
     const QVariantList *currentValues() const;
 
     SqliteConnection *m_connection;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "data/settingsfile.h"
 #include "data/sqlite.h"
 #include "data/recordstore.h"
+#include "core/text/messages.h"
 
 using namespace kalvor;
 
@@ -87,9 +90,11 @@ protected:
     QString path() const { return folder.filePath(QStringLiteral("KalvorCalc.db")); }
     std::unique_ptr<SettingsStore> open()
     {
-        return std::make_unique<SettingsStore>(
-            folder.path(), QStringLiteral("."),
-            [this](const DataProblem &problem) { told.push_back(problem.message); });
+        return std::make_unique<SettingsStore>(folder.path(), QStringLiteral("."),
+                                               [this](const DataProblem &problem) {
+                                                   told.push_back(problem.message);
+                                                   problems.push_back(problem);
+                                               });
     }
     // Straight from the file, without the data module.
     QStringList query(const QString &sql)
@@ -132,6 +137,7 @@ protected:
 
     QTemporaryDir folder;
     std::vector<MessageId> told;
+    std::vector<DataProblem> problems;
     bool immutable = false;
 };
 
@@ -309,6 +315,74 @@ TEST_F(RecordStoreTest, AForeignRecordsTableIsRefusedAndLeftAlone)
         EXPECT_EQ(told,
                   (std::vector<MessageId>{MessageId::RecordsUnusable, MessageId::RecordNotSaved}));
         EXPECT_EQ(query(foreignTable), before);
+    }
+}
+
+// What is wrong with the file is said in the reader's language from the first word to the last:
+// only the names in quotes (the file, a table, a column) stay as they are.
+TEST_F(RecordStoreTest, WhatIsWrongWithTheFileIsSaidInTheReadersLanguage)
+{
+    // Every word of the program's English that the same text's German does not use as well
+    // ("in" and "an" are words in both).
+    const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    const auto words = [&](std::string_view text) {
+        QSet<QString> found;
+        for (const auto &match : word.globalMatch(QString::fromUtf8(text.data(), text.size())))
+            found << match.captured();
+        return found;
+    };
+    QSet<QString> english;
+    for (const OwnText &text : kOwnTexts)
+        english += words(text.english) - words(text.german);
+    for (const MessageText &text : kMessageTexts)
+        english += words(text.english) - words(text.german);
+    ASSERT_TRUE(english.contains(QStringLiteral("column")));
+
+    const struct
+    {
+        const char *name;
+        const char *sql; // done to a new file
+        bool readOnly;
+        MessageId checked; // the message whose reason is the program's own
+        const char *named; // a name the reason gives
+    } cases[] = {
+        {"a settings table without a column", "ALTER TABLE Settings DROP COLUMN GasT1", false,
+         MessageId::SettingsFileUnusable, "GasT1"},
+        {"a settings file holding a view", "CREATE VIEW notes AS SELECT 1", false,
+         MessageId::SettingsFileUnusable, "notes"},
+        {"a records table of another program", "CREATE TABLE records (id INTEGER, note TEXT)",
+         false, MessageId::RecordsUnusable, "CreatedAt"},
+        {"a read-only file", "", true, MessageId::RecordNotSaved, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (immutable)
+            makeImmutable(false);
+        QFile::remove(path());
+        problems.clear();
+        ASSERT_TRUE(createFactoryFile(path()).ok());
+        if (*c.sql)
+            exec(QString::fromLatin1(c.sql));
+        if (c.readOnly && !makeImmutable(true))
+            GTEST_SKIP() << "cannot make files read-only here";
+        {
+            auto data = open();
+            (void)data->records()->list();
+            EXPECT_FALSE(data->records()->add(awkwardRecord()).ok());
+        }
+        const auto shown = std::find_if(problems.begin(), problems.end(),
+                                        [&](const auto &p) { return p.message == c.checked; });
+        ASSERT_NE(shown, problems.end());
+        const QString text = shown->text(Language::German);
+        EXPECT_TRUE(text.contains(QLatin1String(c.named))) << text.toStdString();
+        // The names in quotes are left out: a table may be called "records".
+        QString ours = text;
+        ours.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));
+        QStringList left;
+        for (const auto &match : word.globalMatch(ours))
+            if (english.contains(match.captured()))
+                left << match.captured();
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString() << "\n" << text.toStdString();
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(TableTest, AFailedPostIsReportedAndKeepsTheEdit)
     ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE").ok()); // another program holds the file
     QString reported;
     QObject::connect(settings.get(), &Table::failed, settings.get(),
-                     [&](const QString &message) { reported = message; });
+                     [&](const DataResult &failure) { reported = failure.error(); });
     settings->edit();
     settings->setValue(SettingsColumn::GasM, 7.0);
     EXPECT_FALSE(settings->post().ok());
@@ -178,7 +178,7 @@ TEST_F(TableTest, AMoveWhoseEditCannotBeStoredGivesItUp)
     ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE").ok());
     QString reported;
     QObject::connect(seat.get(), &Table::failed, seat.get(),
-                     [&](const QString &message) { reported = message; });
+                     [&](const DataResult &failure) { reported = failure.error(); });
     seat->edit();
     seat->setValue(SeatColumn::Factor, firstFactor + 1000);
     seat->next();

@@ -207,7 +207,7 @@ private:
              {m_program->settingsStore()->settingsTable(), m_program->settingsStore()->seatTable(),
               m_program->settingsStore()->userValuesTable()})
             connect(table, &Table::failed, this,
-                    [this](const QString &message) { m_tableFailures << message; });
+                    [this](const DataResult &failure) { m_tableFailures << failure.error(); });
         m_program->mainWindow()->show();
     }
 

@@ -123,6 +123,23 @@ enum class TextId {
     SeatCancel,
     SeatRefresh,
     PrintingNotPossible, // %1: why Qt's print support cannot be loaded
+    // Why the settings file or its records cannot be used or written, after its message. Names
+    // of tables and columns, and SQLite's words (%1 of DataHoldsForeign), stay as they are.
+    DataFileAppeared,
+    DataFolderNotWritable,
+    DataHoldsForeign, // %1: "view" or "trigger", %2: its name
+    DataNoTable,      // %1: the table
+    DataNoColumn,     // %1: the table, %2: the column
+    DataTooManyRows,  // %1: the table, %2: the most rows
+    DataNoSettingsFile,
+    DataNotATable, // %1: the name, %2: what it is ("view")
+    DataNoRowKey,  // %1: the table
+    DataNotWritten,
+    DataNoRecord,        // %1: the record's number
+    DataTableNoDatabase, // %1: the table
+    DataTableNotOpen,    // %1: the table
+    DataTableNoColumn,   // %1: the table, %2: the column's number
+    DataTableNotEdited,  // %1: the table
     Count                // not a text: how many there are
 };
 

@@ -353,7 +353,7 @@ void RecordsWindow::showRecord(std::int64_t id)
             return;
         m_shown = TestRecord();
         m_shown.id = id;
-        m_shown.unreadable = record.result().error().toStdString();
+        m_shown.unreadable = record.result().explanation(language()).toStdString();
     }
     renderRecord();
     tabControl()->slideTo(TabRecord, SlidingPages::Direction::Forward);
