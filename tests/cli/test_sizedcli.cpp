@@ -443,8 +443,8 @@ TEST(LeakcalcSized, EveryTableRowIsTheSingleCommand)
             ASSERT_EQ(table.code, 0) << table.err;
             const auto records = csvRecords(table.out);
             const bool byNps = choice[0] == "api598" || choice[0] == "mss-sp61";
-            ASSERT_EQ(records.size(), (byNps ? 33u : 26u) + 1);
-            EXPECT_EQ(records[1][0], byNps ? "NPS ½" : "DN 10");
+            ASSERT_EQ(records.size(), 37u + 1);
+            EXPECT_EQ(records[1][0], byNps ? "NPS ⅛" : "DN 6");
             for (size_t i = 1; i < records.size(); ++i) {
                 const std::vector<std::string> &row = records[i];
                 SCOPED_TRACE(std::string(choice[0]) + " " + row[0]);

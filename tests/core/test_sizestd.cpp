@@ -1,6 +1,7 @@
 // The standards held as data: ISO 5208, API 598, API 6D and MSS SP-61, their sizes and verdicts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -74,6 +75,31 @@ TEST(NominalSize, PairsDnAndNpsAsIso6708)
     }
 }
 
+TEST(NominalSize, SeriesOffersEveryListedPairInBothBases)
+{
+    const std::vector<SizePair> series = sizeSeries();
+    ASSERT_EQ(series.size(), kSizePairs.size() + kListedRuleSizes.size());
+    for (const SizePair &listed : kSizePairs)
+        EXPECT_NE(std::ranges::find(series, listed.dn, &SizePair::dn), series.end()) << listed.dn;
+    for (size_t i = 0; i < series.size(); ++i) {
+        SCOPED_TRACE(series[i].dn);
+        if (i > 0) {
+            EXPECT_LT(series[i - 1].nps, series[i].nps);
+            EXPECT_LT(series[i - 1].dn, series[i].dn);
+        }
+        // Each size is the same valve by its DN and by its NPS.
+        const NominalSize byDn = nominalSize(SizeBasis::Dn, series[i].dn);
+        const NominalSize byNps = nominalSize(SizeBasis::Nps, series[i].nps);
+        ASSERT_TRUE(byDn.status.ok() && byNps.status.ok());
+        EXPECT_EQ(byDn.nps, series[i].nps);
+        EXPECT_EQ(byNps.dn, series[i].dn);
+        EXPECT_EQ(sizeLabel(SizeBasis::Nps, series[i].nps),
+                  "NPS " + std::string(series[i].npsLabel));
+    }
+    EXPECT_EQ(series.front().dn, 6);
+    EXPECT_EQ(series.back().dn, 1200);
+}
+
 TEST(NominalSize, RefusesASizeInNeitherColumnNamingTheNearest)
 {
     struct Case
@@ -92,6 +118,10 @@ TEST(NominalSize, RefusesASizeInNeitherColumnNamingTheNearest)
         {SizeBasis::Nps, 2.25, "NPS 2.25", "NPS 2 or NPS 2½"},
         {SizeBasis::Nps, 4.25, "NPS 4.25", "NPS 4 or NPS 4½"},
         {SizeBasis::Nps, 22.5, "NPS 22.5", "NPS 22 or NPS 23"},
+        // Plain digits, however large.
+        {SizeBasis::Dn, 99999999, "DN 99999999", "DN 99999975 or DN 100000000"},
+        {SizeBasis::Nps, 99999999999.5, "NPS 99999999999.5", "NPS 99999999999 or NPS 100000000000"},
+        {SizeBasis::Dn, 1e9 + 1, "DN 1000000001", "DN 1000000000 or DN 1000000025"},
     };
     for (const Case &c : cases) {
         const NominalSize size = nominalSize(c.basis, c.given);
@@ -363,14 +393,14 @@ TEST(SizedLimits, EachRowIsTheRunForItsSizeInTheLanguage)
     constexpr int kMlPerMinute = 4;
     const std::vector<SizedLimitRow> rows =
         sizedLimitsTable(inputs, kMlPerMinute, Language::German, ",");
-    ASSERT_EQ(rows.size(), 33u);
-    EXPECT_EQ(rows.front().sizeLabel, "NPS ½");
+    ASSERT_EQ(rows.size(), 37u);
+    EXPECT_EQ(rows.front().sizeLabel, "NPS ⅛");
     EXPECT_EQ(rows.back().sizeLabel, "NPS 48");
-    const SizedLimitRow &two = rows[5];
+    const SizedLimitRow &two = rows[8];
     EXPECT_EQ(two.sizeLabel, "NPS 2");
     EXPECT_TRUE(two.result.noVisibleLeakage);
     EXPECT_EQ(two.assumption, "");
-    const SizedLimitRow &twoAndAHalf = rows[6];
+    const SizedLimitRow &twoAndAHalf = rows[9];
     EXPECT_EQ(twoAndAHalf.limitText, "1,5");
     EXPECT_EQ(twoAndAHalf.countText, "10");
     EXPECT_EQ(twoAndAHalf.assumption, "bei 0,15 ml je Blase");
@@ -383,8 +413,8 @@ TEST(SizedLimits, EachRowIsTheRunForItsSizeInTheLanguage)
     inputs.standard = findSizeStandard("iso5208");
     inputs.choice = findChoice(sizeStandards()[static_cast<size_t>(inputs.standard)], "CC");
     const std::vector<SizedLimitRow> byDn = sizedLimitsTable(inputs, 0, Language::English, ".");
-    ASSERT_EQ(byDn.size(), 26u);
-    EXPECT_EQ(byDn[9].sizeLabel, "DN 100");
-    EXPECT_EQ(byDn[9].limitText, "0.008028");
-    EXPECT_EQ(byDn[9].result.nps, 4);
+    ASSERT_EQ(byDn.size(), 37u);
+    EXPECT_EQ(byDn[12].sizeLabel, "DN 100");
+    EXPECT_EQ(byDn[12].limitText, "0.008028");
+    EXPECT_EQ(byDn[12].result.nps, 4);
 }

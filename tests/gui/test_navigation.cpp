@@ -273,15 +273,20 @@ private slots:
         click(find(QStringLiteral("BRecordBack")));
         QTRY_VERIFY(inView(row));
 
-        // Tab from the top of the page down: each control it reaches is brought into view.
+        // Tab from the top of the page down: each control it reaches is brought into view, and
+        // on round to Back, its tool bar whole.
         bar->setValue(0);
         click(fieldOf(find(QStringLiteral("P out"))));
+        int furthest = 0;
         for (int i = 0; i < 12; ++i) {
             press(Qt::Key_Tab);
             QWidget *focused = QApplication::focusWidget();
             QVERIFY2(inView(focused), qPrintable(focused->objectName()));
+            furthest = std::max(furthest, bar->value());
+            if (focused->objectName() == QLatin1String("BBack1"))
+                QCOMPARE(bar->value(), 0);
         }
-        QVERIFY(bar->value() > 0);
+        QVERIFY(furthest > 0);
     }
 
     // Each kind of change leaves the last results readable but dimmed, described as of the

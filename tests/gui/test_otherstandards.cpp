@@ -322,6 +322,37 @@ private slots:
         QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("DN 1200"));
     }
 
+    // Every size of the DN and NPS table can be picked, by keys and by clicks, and a standard
+    // stated the other way takes the same valve.
+    void everyTableSizeCanBePicked()
+    {
+        pick("ISO 5208", "Rate D", "DN 100", "Water");
+        QComboBox *size = list(QStringLiteral("CBSize"));
+        size->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_Home);
+        QCOMPARE(size->currentText(), QStringLiteral("DN 6"));
+        QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("NPS ⅛"));
+        press(Qt::Key_Down);
+        QCOMPARE(size->currentText(), QStringLiteral("DN 8"));
+        QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("NPS ¼"));
+        choose(size, QStringLiteral("DN 90"));
+        QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("NPS 3½"));
+        calculate();
+        QCOMPARE(result(QStringLiteral("EVolumeLimit")), QStringLiteral("9 mm³/s"));
+        QCOMPARE(result(QStringLiteral("ECountLimit")), QStringLiteral("0.144 drops/s"));
+        choose(size, QStringLiteral("DN 1050"));
+        QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("NPS 42"));
+        choose(list(QStringLiteral("CBStandard")), QStringLiteral("API 598"));
+        QCOMPARE(size->currentText(), QStringLiteral("NPS 42"));
+        choose(list(QStringLiteral("CBSizedChoice")), QStringLiteral("Metal-seated"));
+        calculate();
+        QCOMPARE(result(QStringLiteral("ECountLimit")), QStringLiteral("84 drops/min"));
+        choose(size, QStringLiteral("NPS 4½"));
+        QCOMPARE(label(QStringLiteral("LOtherSize")), QStringLiteral("DN 115"));
+        choose(list(QStringLiteral("CBStandard")), QStringLiteral("API 6D"));
+        QCOMPARE(size->currentText(), QStringLiteral("DN 115"));
+    }
+
     // Every entry of every list is drawn whole when chosen, stepped through by the arrow keys:
     // each standard's rates or seat types ("Metallisch dichtende Rückschlagarmatur" on two
     // lines) and sizes, the standards, the media and both unit lists; so are the rows' texts
@@ -770,22 +801,22 @@ private slots:
         QTest::addColumn<int>("countColumn");    // bubbles 2, drops 3
         QTest::addColumn<QString>("title");
         QTest::newRow("API 598 metal-seated gas")
-            << QList<int>{1, 1, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", "16"} << 2
+            << QList<int>{1, 1, 1} << QStringList{"NPS ⅛", "NPS 48", "NPS 4½", "18"} << 2
             << "API 598, 9th edition (2009) and later · Metal-seated · Air · at 0.15 ml per "
                "bubble";
         QTest::newRow("German, API 598 metal-seated liquid")
-            << QList<int>{1, 1, 0} << QStringList{"NPS ½", "NPS 48", "NPS 4", "8"} << 3
+            << QList<int>{1, 1, 0} << QStringList{"NPS ⅛", "NPS 48", "NPS 4", "8"} << 3
             << "API 598, 9. Ausgabe (2009) und später · Metallisch dichtend · Wasser · bei 16 "
                "Tropfen je ml (nach der Norm)";
         QTest::newRow("German, API 598 check valve gas")
-            << QList<int>{1, 2, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", ""} << 2
+            << QList<int>{1, 2, 1} << QStringList{"NPS ⅛", "NPS 48", "NPS 4", ""} << 2
             << "API 598, 9. Ausgabe (2009) und später · Metallisch dichtende "
                "Rückschlagarmatur · Luft";
         QTest::newRow("ISO 5208 rate E gas")
-            << QList<int>{0, 6, 1} << QStringList{"DN 10", "DN 1200", "DN 100", "27502.2"} << 2
+            << QList<int>{0, 6, 1} << QStringList{"DN 6", "DN 1200", "DN 115", "31627.53"} << 2
             << "ISO 5208:2015 (values as in 2008) · Rate E · Air";
         QTest::newRow("MSS SP-61 gas")
-            << QList<int>{3, 0, 1} << QStringList{"NPS ½", "NPS 48", "NPS 4", ""} << 2
+            << QList<int>{3, 0, 1} << QStringList{"NPS ⅛", "NPS 48", "NPS 4", ""} << 2
             << "MSS SP-61 (2019) · All valves · Air";
     }
     void limitsTableOverTheSeries()

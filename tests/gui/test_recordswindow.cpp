@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTableView>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -223,6 +224,31 @@ private slots:
     {
         m_window = nullptr;
         end();
+    }
+
+    // Opened again from the menu after its page was scrolled down, the list shows its tool bar
+    // whole, Back focused (at 200 % on a small screen the empty list's page is taller than the
+    // window).
+    void toolBarWholeWhenOpenedAgain()
+    {
+        startIn(true);
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        auto *box = m_window->findChild<QScrollArea *>(QStringLiteral("VertScrollBox"));
+        QWidget *bar = findControl(m_window, QStringLiteral("ToolBar1"));
+        const auto barWhole = [box, bar] {
+            return box->viewport()->rect().contains(
+                QRect(bar->mapTo(box->viewport(), QPoint(0, 0)), bar->size()));
+        };
+        QVERIFY(barWhole());
+        turnWheel(box->viewport(), -3);
+        const bool scrolls = box->verticalScrollBar()->value() > 0;
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!m_window->isVisible());
+        m_window = openFromMenu(QStringLiteral("BRecords"));
+        QCOMPARE(QApplication::focusWidget(), findControl(m_window, QStringLiteral("BBack")));
+        QVERIFY2(barWhole(), qPrintable(QStringLiteral("the page is scrolled to %1 (%2)")
+                                            .arg(box->verticalScrollBar()->value())
+                                            .arg(scrolls ? "it scrolls" : "it fits")));
     }
 
     void listShowDeleteAndExport_data()

@@ -1,8 +1,8 @@
 #include "nominalsize.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-
-#include "core/numbers/numbertext.h"
 
 namespace kalvor::sizestd {
 
@@ -58,6 +58,14 @@ NominalSize nominalSize(SizeBasis basis, double value)
     return {{MessageId::SizeNotNominal, sizeLabel(basis, value), nearestSizes(basis, value)}};
 }
 
+std::vector<SizePair> sizeSeries()
+{
+    std::vector<SizePair> sizes(kSizePairs.begin(), kSizePairs.end());
+    sizes.insert(sizes.end(), kListedRuleSizes.begin(), kListedRuleSizes.end());
+    std::ranges::sort(sizes, {}, &SizePair::nps);
+    return sizes;
+}
+
 std::string sizeLabel(SizeBasis basis, double value)
 {
     if (basis == SizeBasis::Nps) {
@@ -66,7 +74,12 @@ std::string sizeLabel(SizeBasis basis, double value)
                 return "NPS " + std::string(pair.npsLabel);
         }
     }
-    return (basis == SizeBasis::Dn ? "DN " : "NPS ") + formatRoundTrip(value, ".");
+    // Plain digits however large: "DN 100000000", never "DN 1e+08".
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return (basis == SizeBasis::Dn ? "DN " : "NPS ") +
+           std::string(buffer, ec == std::errc() ? end : buffer);
 }
 
 std::optional<double> npsOfLabel(std::string_view text)

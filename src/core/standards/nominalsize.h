@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text/messages.h"
 
@@ -33,6 +34,21 @@ inline constexpr std::array<SizePair, 30> kSizePairs = {{
 inline constexpr double kDnPerNps = 25; // for the whole NPS from 4 on that are not listed
 inline constexpr double kFirstRuleNps = 4;
 
+// The whole NPS of that rule that a size list offers besides the listed pairs.
+inline constexpr std::array<SizePair, 7> kListedRuleSizes = {{
+    {22, "22", 22 * kDnPerNps},
+    {26, "26", 26 * kDnPerNps},
+    {30, "30", 30 * kDnPerNps},
+    {34, "34", 34 * kDnPerNps},
+    {38, "38", 38 * kDnPerNps},
+    {44, "44", 44 * kDnPerNps},
+    {46, "46", 46 * kDnPerNps},
+}};
+
+// The sizes a standard's size list offers in either basis, ascending: the listed pairs and
+// kListedRuleSizes, NPS ⅛ / DN 6 to NPS 48 / DN 1200.
+std::vector<SizePair> sizeSeries();
+
 // A size in both bases, or the status that says why it is no nominal size: SizeNotNominal with
 // the size as its subject ("DN 110") and the nearest sizes as its detail ("DN 100 or DN 115");
 // ResultTooLarge for a whole NPS whose DN has no double.
@@ -45,7 +61,8 @@ struct NominalSize
 
 NominalSize nominalSize(SizeBasis basis, double value);
 
-// "DN 100", "NPS 1¼", "NPS 22"; any other number as its shortest text ("NPS 2.25").
+// "DN 100", "NPS 1¼", "NPS 22"; any other number as its shortest text in plain digits
+// ("NPS 2.25", "DN 100000000").
 std::string sizeLabel(SizeBasis basis, double value);
 
 // The NPS a label names: "1¼", "NPS 1¼"; nothing for any other text.

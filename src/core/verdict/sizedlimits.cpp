@@ -2,7 +2,6 @@
 
 #include "core/numbers/numbertext.h"
 #include "core/units/leakrate.h"
-#include "core/verdict/limitsseries.h"
 #include "core/verdict/sizedverdict.h"
 
 namespace kalvor {
@@ -42,12 +41,9 @@ std::vector<SizedLimitRow> sizedLimitsTable(sizestd::Inputs inputs, int unitInde
             sizestd::assumptionText(bubbleMl, row.result.assumedDropMl,
                                     row.result.conventionDropsPerMl, language, separator);
     };
-    if (inputs.basis == sizestd::SizeBasis::Dn) {
-        for (const int dn : kDnSeries)
-            addRow("DN " + std::to_string(dn), dn);
-    } else {
-        for (const NominalPipeSize &size : kNpsSeries)
-            addRow("NPS " + std::string(size.label), parseNumber(size.inches, ".").value_or(0));
+    for (const sizestd::SizePair &pair : sizestd::sizeSeries()) {
+        const double size = inputs.basis == sizestd::SizeBasis::Dn ? pair.dn : pair.nps;
+        addRow(sizestd::sizeLabel(inputs.basis, size), size);
     }
     return rows;
 }

@@ -21,9 +21,9 @@ struct SizedLimitRow
     std::optional<double> unitBubbleMl; // the settings' bubble of a limit text in "Bubbles/min"
 };
 
-// The standard, choice, medium and volumes of the inputs over DN 10 to DN 1200 for a standard by
-// DN, NPS ½ to 48 for one by NPS. The limit text is in the unit with that index (an index outside
-// the list leaves it empty); texts use the language and the decimal separator.
+// The standard, choice, medium and volumes of the inputs over its size series (sizestd::sizeSeries)
+// in the basis the standard states sizes in. The limit text is in the unit with that index (an
+// index outside the list leaves it empty); texts use the language and the decimal separator.
 std::vector<SizedLimitRow> sizedLimitsTable(sizestd::Inputs inputs, int unitIndex,
                                             Language language, std::string_view separator);
 

@@ -58,13 +58,9 @@ struct SeriesSize
 std::vector<SeriesSize> series(sizestd::SizeBasis basis)
 {
     std::vector<SeriesSize> sizes;
-    if (basis == sizestd::SizeBasis::Dn) {
-        for (const int dn : kDnSeries)
-            sizes.push_back({QStringLiteral("DN %1").arg(dn), double(dn)});
-    } else {
-        for (const NominalPipeSize &size : kNpsSeries)
-            sizes.push_back({QStringLiteral("NPS ") + toQString(size.label),
-                             parseNumber(size.inches, ".").value_or(0)});
+    for (const sizestd::SizePair &pair : sizestd::sizeSeries()) {
+        const double value = basis == sizestd::SizeBasis::Dn ? pair.dn : pair.nps;
+        sizes.push_back({QString::fromStdString(sizestd::sizeLabel(basis, value)), value});
     }
     return sizes;
 }

@@ -213,7 +213,9 @@ void ScrollableForm::bringIntoView(QWidget *control)
         return;
     QWidget *shown = control;
     for (QWidget *w = control; w && w != m_mainLayout; w = w->parentWidget()) {
-        if (shown == control && qobject_cast<ListRow *>(w))
+        // A tool bar's button shows its whole bar: Back alone left the bar's top edge cut off.
+        if (shown == control &&
+            (qobject_cast<ListRow *>(w) || w->property("role").toString() == u"toolbar"))
             shown = w;
         // The focus moves onto a page before the page counts as switched to: where that page
         // is scrolled to is for the switch to say.

@@ -31,7 +31,8 @@ public:
     void FormVirtualKeyboardHidden();
     void FormFocusChanged(Qt::FocusReason reason = Qt::OtherFocusReason);
 
-    // Scrolls just far enough for the control (its row, if it stands in one) to be seen whole.
+    // Scrolls just far enough for the control (its row or tool bar, if it stands in one) to be
+    // seen whole.
     void bringIntoView(QWidget *control);
 
 protected:
