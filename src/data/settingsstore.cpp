@@ -142,9 +142,8 @@ DataResult SettingsStore::openTables()
         const MessageId notSaved = table == seatTable()         ? MessageId::SeatTableNotSaved
                                    : table == userValuesTable() ? MessageId::InputsNotSaved
                                                                 : MessageId::SettingsNotSaved;
-        connect(table, &Table::failed, this, [this, notSaved](const DataResult &failure) {
-            tellNotSaved(notSaved, failure);
-        });
+        connect(table, &Table::failed, this,
+                [this, notSaved](const DataResult &failure) { tellNotSaved(notSaved, failure); });
     }
     m_readVersion = dataVersion();
     return DataResult::success();

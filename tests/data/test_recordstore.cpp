@@ -644,8 +644,9 @@ TEST_F(RecordStoreTest, AKeptChoicesTableOfAnotherKind)
         ASSERT_TRUE(createFactoryFile(path()).ok());
         sqlite3 *other = nullptr;
         ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
-        if (!QByteArray(f.sql).startsWith("CREATE"))
+        if (!QByteArray(f.sql).startsWith("CREATE")) {
             EXPECT_EQ(sqlite3_exec(other, foreign[0].sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
         EXPECT_EQ(sqlite3_exec(other, f.sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
         {
@@ -675,7 +676,8 @@ TEST_F(RecordStoreTest, PicksWrittenWhileAnotherHoldsTheFileAreTold)
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_FALSE(data->keepChoices(QStringLiteral("FormOtherStandards"), {"api6d"}).ok());
+    EXPECT_FALSE(
+        data->keepChoices(QStringLiteral("FormOtherStandards"), {"api6d", "", "", ""}).ok());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(told, std::vector<MessageId>{MessageId::InputsNotSaved});
