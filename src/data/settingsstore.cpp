@@ -226,8 +226,18 @@ std::optional<KeptChoices> SettingsStore::keptChoices(const QString &calculator)
 DataResult SettingsStore::keepChoices(const QString &calculator, const KeptChoices &choices)
 {
     if (m_fallback || !m_connection)
-        return DataResult::failure(QStringLiteral("the settings file is not written"));
+        return DataResult::failure(TextId::DataNotWritten);
     DataResult written = writeKeptChoices(*m_connection, calculator, choices);
+    if (!written.ok())
+        tellNotSaved(MessageId::InputsNotSaved, written);
+    return written;
+}
+
+DataResult SettingsStore::keepRecordForm(const QString &calculator, const RecordForm &form)
+{
+    if (!m_records->canSave())
+        return DataResult::failure(TextId::DataNotWritten);
+    DataResult written = m_records->saveForm(calculator, form);
     if (!written.ok())
         tellNotSaved(MessageId::InputsNotSaved, written);
     return written;

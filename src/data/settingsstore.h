@@ -18,6 +18,7 @@
 namespace kalvor {
 
 class RecordStore;
+struct RecordForm;
 class SqliteConnection;
 
 // Something the user must hear about the settings file: which message, about which file, and
@@ -86,6 +87,9 @@ public:
     // Keeps them. Nothing is written while usesFactoryFallback() (a failure, not told); a write
     // that fails is told as the inputs not saved.
     DataResult keepChoices(const QString &calculator, const KeptChoices &choices);
+    // A calculator's record form, kept the same way: a write the file refuses is told as the
+    // inputs not saved, and a file that is not written is left alone.
+    DataResult keepRecordForm(const QString &calculator, const RecordForm &form);
 
     // The test records in the same file; saves nothing while usesFactoryFallback().
     RecordStore *records() const { return m_records.get(); }

@@ -683,3 +683,24 @@ TEST_F(RecordStoreTest, PicksWrittenWhileAnotherHoldsTheFileAreTold)
     EXPECT_EQ(told, std::vector<MessageId>{MessageId::InputsNotSaved});
     EXPECT_EQ(data->keptChoices(QStringLiteral("FormOtherStandards")), kept);
 }
+
+// The same for a calculator's record form: a write the file refuses is told, never taken as
+// kept, and the form kept before stays.
+TEST_F(RecordStoreTest, ARecordFormWrittenWhileAnotherHoldsTheFileIsTold)
+{
+    RecordForm kept;
+    kept.valveTag = "FV-101";
+    kept.measured = "3";
+    auto data = open();
+    ASSERT_TRUE(data->keepRecordForm(QStringLiteral("FormStandard12266"), kept).ok());
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    RecordForm changed = kept;
+    changed.valveTag = "FV-102";
+    EXPECT_FALSE(data->keepRecordForm(QStringLiteral("FormStandard12266"), changed).ok());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(told, std::vector<MessageId>{MessageId::InputsNotSaved});
+    EXPECT_EQ(data->records()->form(QStringLiteral("FormStandard12266")), kept);
+}

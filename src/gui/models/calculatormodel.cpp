@@ -78,7 +78,7 @@ void CalculatorModel::store()
     storeInputs();
     // Nothing changed, nothing written.
     if (const RecordForm form = this->form();
-        form != m_keptForm && m_data->records()->saveForm(m_formKey, form).ok())
+        form != m_keptForm && m_data->keepRecordForm(m_formKey, form).ok())
         m_keptForm = form;
 }
 

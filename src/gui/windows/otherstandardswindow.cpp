@@ -51,7 +51,7 @@ void OtherStandardsWindow::buildContents()
     ScrollableForm::buildContents();
     QWidget *page = addPage(QStringLiteral("TabMain"));
     QFrame *toolBar = addToolBar(page, QStringLiteral("ToolBar1"), 48);
-    QPushButton *back = addToolButton(toolBar, QStringLiteral("BBack"), QStringLiteral("Back"));
+    QPushButton *back = addToolButton(toolBar, QStringLiteral("BBack"), screenText("BBack"));
     m_title = addToolTitle(toolBar, QStringLiteral("LOtherTitle"), QString());
     m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -85,7 +85,7 @@ void OtherStandardsWindow::buildContents()
     m_otherSize->setObjectName(QStringLiteral("LOtherSize"));
     m_sizeRow->setUnit(m_otherSize, ListRow::kInputUnitWidth + 16);
     m_medium = combo(QStringLiteral("CBTestMedium"), ListRow::kWideWidth);
-    addRow(list, QStringLiteral("ListMedium"), QStringLiteral("Test Medium"), m_medium);
+    addRow(list, QStringLiteral("ListMedium"), screenText("ListMedium"), m_medium);
 
     const ResultControls results = addResultRows(
         list, {QStringLiteral("ListCalcResults"), QStringLiteral("BCalculate"),
