@@ -73,10 +73,15 @@ QStringList cutRowTexts(QWidget *window)
     QStringList cut;
     for (const ListRow *row : window->findChildren<ListRow *>()) {
         for (const QLabel *label : row->findChildren<QLabel *>()) {
-            if (!label->isVisible() || label->text() != row->text() || label->wordWrap())
+            if (!label->isVisible() || label->text() != row->text())
                 continue;
-            if (label->fontMetrics().horizontalAdvance(label->text()) >
-                label->contentsRect().width())
+            // A text that wraps needs its lines' height inside the row; one that does not, its
+            // width.
+            const bool fits = label->wordWrap()
+                                  ? label->heightForWidth(label->width()) <= label->height()
+                                  : label->fontMetrics().horizontalAdvance(label->text()) <=
+                                        label->contentsRect().width();
+            if (!fits)
                 cut << label->text();
         }
     }
@@ -462,6 +467,7 @@ private slots:
             }
         }
         QVERIFY(values >= 4);
+        problems << cutRowTexts(working);
         problems.removeAll(QString());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }

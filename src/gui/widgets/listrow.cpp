@@ -56,6 +56,11 @@ void ListRow::setTextWraps()
 {
     m_text->setWordWrap(true);
     m_text->setProperty("wraps", true);
+    // A text of three lines needs more than a row's height: the row grows with it, and keeps a
+    // little air above and below so that it never touches the lines between rows.
+    setMinimumHeight(44);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    layout()->setContentsMargins(12, 4, 10, 4);
 }
 
 QString ListRow::text() const
