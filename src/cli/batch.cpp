@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -83,9 +85,21 @@ public:
         if (kLongest > m_capacity - m_size)
             grow(kLongest);
         char *at = m_data.get() + m_size;
-        const auto [end, ec] = std::to_chars(at, at + kLongest, value);
-        if (ec != std::errc())
-            return;
+        // A list repeats its limits (the same rates and sizes over and over): the shortest text
+        // is searched once per value.
+        const auto bits = std::bit_cast<uint64_t>(value);
+        RoundTrip &known = m_roundTrips[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kRoundTripBits)];
+        if (known.length == 0 || known.bits != bits) {
+            const auto [end, ec] = std::to_chars(known.text, known.text + kLongest, value);
+            if (ec != std::errc()) {
+                known.length = 0;
+                return;
+            }
+            known.bits = bits;
+            known.length = static_cast<unsigned char>(end - known.text);
+        }
+        std::memcpy(at, known.text, known.length);
+        char *const end = at + known.length;
         if (decimalMark != '.')
             std::replace(at, end, '.', decimalMark);
         m_size += static_cast<size_t>(end - at);
@@ -114,8 +128,17 @@ private:
         m_capacity = capacity;
     }
 
+    struct RoundTrip
+    {
+        uint64_t bits = 0;
+        unsigned char length = 0; // 0: nothing held yet
+        char text[32];
+    };
+    static constexpr int kRoundTripBits = 10;
+
     Streams &m_streams;
     char m_separator;
+    std::vector<RoundTrip> m_roundTrips = std::vector<RoundTrip>(size_t(1) << kRoundTripBits);
     std::unique_ptr<char[]> m_data;
     size_t m_size = 0;
     size_t m_capacity = 0;
@@ -324,6 +347,7 @@ Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
     std::string limitText;
     std::string percentText;
     ValveTexts commaTexts;
+    ValveTexts texts; // as the valve takes them
     while (reader.next()) {
         const std::span<const std::string_view> fields = reader.fields();
         ++counts.rows;
@@ -358,14 +382,15 @@ Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             }
             word = "bad_text";
         } else {
-            ValveTexts texts; // as the valve takes them
+            // A key no column names stays empty; the others are set or emptied each row.
             std::string_view standardName;
             for (size_t i = 0; i < columns; ++i) {
                 const int role = roles[i];
                 if (role == kStandard)
                     standardName = fields[i];
-                else if (role >= 0 && role < kKeyCount && !fields[i].empty())
-                    texts.values[static_cast<size_t>(role)] = fields[i];
+                else if (role >= 0 && role < kKeyCount)
+                    texts.values[static_cast<size_t>(role)] =
+                        fields[i].empty() ? std::nullopt : std::optional(fields[i]);
             }
             // As the row holds them: the same, but for a semicolon list's numbers.
             if (decimalMark != '.')
