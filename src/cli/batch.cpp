@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -143,6 +144,39 @@ private:
     size_t m_size = 0;
     size_t m_capacity = 0;
     std::string m_scratch;
+};
+
+// The texts of leaks as formatLeak writes them, held per value: a list repeats its limits.
+class LeakTexts
+{
+public:
+    explicit LeakTexts(std::string_view separator) : m_separator(separator) {}
+
+    std::string_view text(long double value)
+    {
+        const auto bits = std::bit_cast<uint64_t>(static_cast<double>(value));
+        Known &known = m_known[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+        // Equal values but for the sign of 0 are told apart by the sign.
+        if (!known.held || known.value != value ||
+            std::signbit(known.value) != std::signbit(value)) {
+            known.text = formatLeak(value, m_separator);
+            known.value = value;
+            known.held = true;
+        }
+        return known.text;
+    }
+
+private:
+    struct Known
+    {
+        long double value = 0;
+        bool held = false;
+        std::string text;
+    };
+    static constexpr int kBits = 10;
+
+    std::string m_separator;
+    std::vector<Known> m_known = std::vector<Known>(size_t(1) << kBits);
 };
 
 // A line for a message: the record's fields as they would be written, cut short.
@@ -345,6 +379,7 @@ Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
     std::array<std::string, kKeyCount> converted; // the semicolon list's numbers with a point
     std::array<std::string_view, kAnswerColumns.size()> answers;
     std::string limitText;
+    LeakTexts leakTexts(decimalText);
     std::string percentText;
     ValveTexts commaTexts;
     ValveTexts texts; // as the valve takes them
@@ -445,25 +480,24 @@ Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             if (measured) {
                 const bool pass = result.verdict->pass;
                 // A count judged against a count: the limit in the unit as without a verdict.
-                limitText = result.sizedBy && result.sizedBy->byCount
-                                ? formatLeak(result.converted, decimalText)
-                                : formatVerdictLimit(result.measuredConverted, result.converted,
-                                                     pass, decimalText);
+                if (result.sizedBy && result.sizedBy->byCount)
+                    answers[Limit] = leakTexts.text(result.converted);
+                else
+                    answers[Limit] = limitText = formatVerdictLimit(
+                        result.measuredConverted, result.converted, pass, decimalText);
                 answers[VerdictColumn] = pass ? "pass" : "fail";
                 if (result.verdict->percent)
                     answers[Percent] = percentText =
                         formatPercent(*result.verdict->percent, pass, decimalText);
                 ++(pass ? counts.passed : counts.failed);
             } else {
-                limitText = formatLeak(result.converted, decimalText);
+                answers[Limit] = leakTexts.text(result.converted);
             }
         } else {
             ++counts.problems;
         }
         if (valveRead)
             answers[LimitUnit] = kLeakUnits[static_cast<size_t>(valve.unit)].text;
-        if (answered)
-            answers[Limit] = limitText;
         answers[Status] = word;
         answers[Message] = message;
 
