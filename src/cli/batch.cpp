@@ -173,7 +173,8 @@ private:
         bool held = false;
         std::string text;
     };
-    static constexpr int kBits = 10;
+    // Room for a list's limits in all of its units, few of them sharing a slot.
+    static constexpr int kBits = 12;
 
     std::string m_separator;
     std::vector<Known> m_known = std::vector<Known>(size_t(1) << kBits);
