@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -83,9 +86,21 @@ public:
         if (kLongest > m_capacity - m_size)
             grow(kLongest);
         char *at = m_data.get() + m_size;
-        const auto [end, ec] = std::to_chars(at, at + kLongest, value);
-        if (ec != std::errc())
-            return;
+        // A list repeats its limits (the same rates and sizes over and over): the shortest text
+        // is searched once per value.
+        const auto bits = std::bit_cast<uint64_t>(value);
+        RoundTrip &known = m_roundTrips[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kRoundTripBits)];
+        if (known.length == 0 || known.bits != bits) {
+            const auto [end, ec] = std::to_chars(known.text, known.text + kLongest, value);
+            if (ec != std::errc()) {
+                known.length = 0;
+                return;
+            }
+            known.bits = bits;
+            known.length = static_cast<unsigned char>(end - known.text);
+        }
+        std::memcpy(at, known.text, known.length);
+        char *const end = at + known.length;
         if (decimalMark != '.')
             std::replace(at, end, '.', decimalMark);
         m_size += static_cast<size_t>(end - at);
@@ -114,12 +129,55 @@ private:
         m_capacity = capacity;
     }
 
+    struct RoundTrip
+    {
+        uint64_t bits = 0;
+        unsigned char length = 0; // 0: nothing held yet
+        char text[32];
+    };
+    static constexpr int kRoundTripBits = 10;
+
     Streams &m_streams;
     char m_separator;
+    std::vector<RoundTrip> m_roundTrips = std::vector<RoundTrip>(size_t(1) << kRoundTripBits);
     std::unique_ptr<char[]> m_data;
     size_t m_size = 0;
     size_t m_capacity = 0;
     std::string m_scratch;
+};
+
+// The texts of leaks as formatLeak writes them, held per value: a list repeats its limits.
+class LeakTexts
+{
+public:
+    explicit LeakTexts(std::string_view separator) : m_separator(separator) {}
+
+    std::string_view text(long double value)
+    {
+        const auto bits = std::bit_cast<uint64_t>(static_cast<double>(value));
+        Known &known = m_known[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+        // Equal values but for the sign of 0 are told apart by the sign.
+        if (!known.held || known.value != value ||
+            std::signbit(known.value) != std::signbit(value)) {
+            known.text = formatLeak(value, m_separator);
+            known.value = value;
+            known.held = true;
+        }
+        return known.text;
+    }
+
+private:
+    struct Known
+    {
+        long double value = 0;
+        bool held = false;
+        std::string text;
+    };
+    // Room for a list's limits in all of its units, few of them sharing a slot.
+    static constexpr int kBits = 12;
+
+    std::string m_separator;
+    std::vector<Known> m_known = std::vector<Known>(size_t(1) << kBits);
 };
 
 // A line for a message: the record's fields as they would be written, cut short.
@@ -322,8 +380,10 @@ Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
     std::array<std::string, kKeyCount> converted; // the semicolon list's numbers with a point
     std::array<std::string_view, kAnswerColumns.size()> answers;
     std::string limitText;
+    LeakTexts leakTexts(decimalText);
     std::string percentText;
     ValveTexts commaTexts;
+    ValveTexts texts; // as the valve takes them
     while (reader.next()) {
         const std::span<const std::string_view> fields = reader.fields();
         ++counts.rows;
@@ -358,14 +418,15 @@ Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             }
             word = "bad_text";
         } else {
-            ValveTexts texts; // as the valve takes them
+            // A key no column names stays empty; the others are set or emptied each row.
             std::string_view standardName;
             for (size_t i = 0; i < columns; ++i) {
                 const int role = roles[i];
                 if (role == kStandard)
                     standardName = fields[i];
-                else if (role >= 0 && role < kKeyCount && !fields[i].empty())
-                    texts.values[static_cast<size_t>(role)] = fields[i];
+                else if (role >= 0 && role < kKeyCount)
+                    texts.values[static_cast<size_t>(role)] =
+                        fields[i].empty() ? std::nullopt : std::optional(fields[i]);
             }
             // As the row holds them: the same, but for a semicolon list's numbers.
             if (decimalMark != '.')
@@ -420,25 +481,24 @@ Outcome runBatch(csv::Reader &reader, RunSettings &settings, Streams &streams)
             if (measured) {
                 const bool pass = result.verdict->pass;
                 // A count judged against a count: the limit in the unit as without a verdict.
-                limitText = result.sizedBy && result.sizedBy->byCount
-                                ? formatLeak(result.converted, decimalText)
-                                : formatVerdictLimit(result.measuredConverted, result.converted,
-                                                     pass, decimalText);
+                if (result.sizedBy && result.sizedBy->byCount)
+                    answers[Limit] = leakTexts.text(result.converted);
+                else
+                    answers[Limit] = limitText = formatVerdictLimit(
+                        result.measuredConverted, result.converted, pass, decimalText);
                 answers[VerdictColumn] = pass ? "pass" : "fail";
                 if (result.verdict->percent)
                     answers[Percent] = percentText =
                         formatPercent(*result.verdict->percent, pass, decimalText);
                 ++(pass ? counts.passed : counts.failed);
             } else {
-                limitText = formatLeak(result.converted, decimalText);
+                answers[Limit] = leakTexts.text(result.converted);
             }
         } else {
             ++counts.problems;
         }
         if (valveRead)
             answers[LimitUnit] = kLeakUnits[static_cast<size_t>(valve.unit)].text;
-        if (answered)
-            answers[Limit] = limitText;
         answers[Status] = word;
         answers[Message] = message;
 

@@ -298,8 +298,10 @@ std::optional<ValveProblem> readOwnValve(const ValveTexts &texts, Valve &valve)
     const bool en = valve.standard == Standard::En12266;
     for (const Key key :
          en ? std::span<const Key>(kIec60534Only) : std::span<const Key>(kEn12266Only)) {
-        const bool switchedOff = (key == Key::Psi || key == Key::Cv) && texts[key] == "0";
-        if (texts[key] && !switchedOff)
+        if (!texts[key])
+            continue; // the usual case: the other standard's column is empty
+        const bool switchedOff = (key == Key::Psi || key == Key::Cv) && *texts[key] == "0";
+        if (!switchedOff)
             return ValveProblem{Kind::OtherStandard, key};
     }
 
@@ -720,8 +722,8 @@ void computeValve(const Valve &valve, const ValveTexts &texts, RunSettings &sett
         count = takeMeasurement(Key::Count);
         seconds = takeMeasurement(Key::Seconds);
     }
-    if (status.ok())
-        status = settings.volumesStatus;
+    if (status.ok() && !settings.volumesStatus.ok())
+        status = settings.volumesStatus; // copied only when it holds a problem
     if (!status.ok()) {
         if (valve.standard == Standard::En12266) {
             result.en = en12266::Result(); // no run
