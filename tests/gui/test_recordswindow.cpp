@@ -854,7 +854,8 @@ private slots:
              {"ISO 5208:2015 (values as in 2008)", "CC, Luft", "rate CC", "4 inch", "Medium Luft",
               "Counting at 0.15 ml per bubble", "Count factor [bubbles/s/DN] 0,3407",
               "Count limit 0,3407 × 100 34,07 bubbles/s"})
-            QVERIFY2(sheet.contains(QString::fromUtf8(text)), qPrintable(text + u'\n' + sheet));
+            QVERIFY2(sheet.contains(QString::fromUtf8(text)),
+                     qPrintable(QString::fromUtf8(text) + u'\n' + sheet));
     }
 
     // A file that cannot be written is told in the window's language; nothing is left behind.
