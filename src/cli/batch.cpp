@@ -45,6 +45,13 @@ constexpr int kFirstAnswer = kKeyCount + 1;
 constexpr Key kNumberKeys[] = {Key::Dn, Key::Pin,      Key::Pout,  Key::Kv,      Key::Seat, Key::Xt,
                                Key::Fl, Key::Measured, Key::Count, Key::Seconds, Key::Nps};
 
+// The slot of a value's bits in a table of 2^tableBits texts held per value (Fibonacci hashing:
+// values that differ in their low bits only still spread).
+constexpr size_t slotOf(uint64_t bits, int tableBits)
+{
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - tableBits));
+}
+
 // Output gathered in a large buffer and written in blocks; appending is a copy, nothing more.
 class Output
 {
@@ -89,7 +96,7 @@ public:
         // A list repeats its limits (the same rates and sizes over and over): the shortest text
         // is searched once per value.
         const auto bits = std::bit_cast<uint64_t>(value);
-        RoundTrip &known = m_roundTrips[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kRoundTripBits)];
+        RoundTrip &known = m_roundTrips[slotOf(bits, kRoundTripBits)];
         if (known.length == 0 || known.bits != bits) {
             const auto [end, ec] = std::to_chars(known.text, known.text + kLongest, value);
             if (ec != std::errc()) {
@@ -155,7 +162,7 @@ public:
     std::string_view text(long double value)
     {
         const auto bits = std::bit_cast<uint64_t>(static_cast<double>(value));
-        Known &known = m_known[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+        Known &known = m_known[slotOf(bits, kBits)];
         // Equal values but for the sign of 0 are told apart by the sign.
         if (!known.held || known.value != value ||
             std::signbit(known.value) != std::signbit(value)) {

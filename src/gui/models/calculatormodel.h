@@ -144,6 +144,9 @@ signals:
     void problem(const kalvor::CalcStatus &status);
 
 protected:
+    // The name of the calculator's stored rows (its record form, its kept picks).
+    const QString &formKey() const { return m_formKey; }
+
     // The calculator's own run: the limit and its working, or the status that says why not.
     struct Run
     {

@@ -423,7 +423,7 @@ KeptChoices SizedStandardModel::keptChoices() const
 
 void SizedStandardModel::loadInputs()
 {
-    m_kept = m_data->keptChoices(QStringLiteral("FormOtherStandards"));
+    m_kept = m_data->keptChoices(formKey());
     if (!m_kept)
         return;
     // An unknown standard leaves every pick as made; a known one takes what is its own.
@@ -450,7 +450,7 @@ void SizedStandardModel::storeInputs()
     const KeptChoices kept = keptChoices();
     if (kept == m_kept)
         return;
-    if (m_data->keepChoices(QStringLiteral("FormOtherStandards"), kept).ok())
+    if (m_data->keepChoices(formKey(), kept).ok())
         m_kept = kept;
 }
 
